@@ -1,0 +1,59 @@
+#include "artnum.h"
+
+#include <QBrush>
+#include <QDir>
+#include <QFontComboBox>
+#include <QPalette>
+#include <QSettings>
+
+ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResolution)
+{
+    setupUi(this);
+
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir::currentPath());
+    profileStore = new QSettings(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+
+    cmbFont->setFontFilters(QFontComboBox::ProportionalFonts);
+
+    sboxKoeffX->setValue(36.0);
+    sboxKoeffY->setValue(38.0);
+
+    fontColor = Qt::black;
+    SetLabelColor(labFontColorValue, fontColor);
+
+    connect(btnPrint, SIGNAL(clicked()), this, SLOT(Print()));
+    connect(btnAbout, SIGNAL(clicked()), this, SLOT(ShowAbout()));
+    connect(btnSaveProfile, SIGNAL(clicked()), this, SLOT(SaveProfile()));
+    connect(btnDeleteProfile, SIGNAL(clicked()), this, SLOT(DeleteProfile()));
+    connect(chkPrintDialog, SIGNAL(toggled(bool)), this, SLOT(slotControlPrinter(bool)));
+    connect(chkZeroFill, SIGNAL(toggled(bool)), this, SLOT(slotChangeRazr()));
+    connect(txtStartNum, SIGNAL(textChanged(QString)), this, SLOT(slotChangeRazr()));
+
+    connectPositionChain();
+    connect(btnFontColor, SIGNAL(clicked()), this, SLOT(ShowColorDialog()));
+    connectProfileList();
+
+    chkList = {chk1, chk2, chk3, chk4, chk5, chk6, chk7, chk8, chk9, chk10, chk11, chk12};
+    dispXList = {sboxX1, sboxX2, sboxX3, sboxX4,  sboxX5,  sboxX6,
+                 sboxX7, sboxX8, sboxX9, sboxX10, sboxX11, sboxX12};
+    dispYList = {sboxY1, sboxY2, sboxY3, sboxY4,  sboxY5,  sboxY6,
+                 sboxY7, sboxY8, sboxY9, sboxY10, sboxY11, sboxY12};
+    rotList = {cmbRot1, cmbRot2, cmbRot3, cmbRot4,  cmbRot5,  cmbRot6,
+               cmbRot7, cmbRot8, cmbRot9, cmbRot10, cmbRot11, cmbRot12};
+
+    RefreshProfileList();
+}
+
+ArtNum::~ArtNum()
+{
+    delete profileStore;
+}
+
+void ArtNum::SetLabelColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    const QBrush solid(color, Qt::SolidPattern);
+    palette.setBrush(QPalette::All, widget->backgroundRole(), solid);
+    palette.setBrush(QPalette::All, widget->foregroundRole(), solid);
+    widget->setPalette(palette);
+}

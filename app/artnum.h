@@ -1,0 +1,83 @@
+#ifndef ARTNUM_H
+#define ARTNUM_H
+
+#include "ui_numdialog.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QPrinter>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPainter;
+class QSettings;
+class QWidget;
+
+// The main dialog: the form is the data model, and every operation of the
+// program is a private slot or operation of this class. The class is split
+// over several source files by concern:
+//   app/artnum.cpp          construction, destruction, SetLabelColor
+//   app/interlocks.cpp      couplings between controls, colour choice
+//   app/showabout.cpp       the About box
+//   print/printrun.cpp      the print run
+//   profiles/profiles.cpp   the profile operations
+class ArtNum : public QDialog, public Ui::NumDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ArtNum(QWidget *parent = nullptr);
+    ~ArtNum() override;
+
+private slots:
+    void Print();
+    void slotControlPrinter(bool bEnable);
+    void slotControlChk3(bool bEnable);
+    void slotControlChk4(bool bEnable);
+    void slotControlChk5(bool bEnable);
+    void slotControlChk6(bool bEnable);
+    void slotControlChk7(bool bEnable);
+    void slotControlChk8(bool bEnable);
+    void slotControlChk9(bool bEnable);
+    void slotControlChk10(bool bEnable);
+    void slotControlChk11(bool bEnable);
+    void slotControlChk12(bool bEnable);
+    void slotChangeRazr();
+    void ShowAbout();
+    void SaveProfile();
+    void DeleteProfile();
+    void SetProfile(QString profile_name);
+    void ControlProfileButtons(QString profile_name);
+    void ShowColorDialog();
+
+private:
+    void SetLabelColor(QWidget *widget, const QColor &color);
+
+    // interlocks
+    void connectPositionChain();
+    void setPositionAvailable(int position, bool bEnable);
+
+    // print run
+    void SetupPrinter(QPrinter &target);
+    void CalcOffsets(QList<int> &offsetX, QList<int> &offsetY);
+    void DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
+                    const QList<int> &offsetX, const QList<int> &offsetY);
+
+    // profiles
+    void connectProfileList();
+    void WriteProfile(QString profile_name);
+    void RefreshProfileList();
+
+    QPrinter printer;
+    QColor fontColor;
+    QList<QCheckBox *> chkList;
+    QList<QDoubleSpinBox *> dispXList;
+    QList<QDoubleSpinBox *> dispYList;
+    QList<QComboBox *> rotList;
+    QSettings *profileStore = nullptr;
+};
+
+#endif // ARTNUM_H

@@ -1,0 +1,33 @@
+# Shared by ./run and ./test: install missing Debian packages and build.
+
+RUNTIME_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools fonts-dejavu-core"
+TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
+binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+ensure_packages() {
+    local missing=""
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $pkg"
+        fi
+    done
+    if [ -n "$missing" ]; then
+        echo "Installing:$missing"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+    fi
+}
+
+build_project() {
+    local testing="$1"
+    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" >/dev/null
+    cmake --build "$ROOT/build" -j "$(nproc)"
+}

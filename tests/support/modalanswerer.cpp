@@ -1,0 +1,64 @@
+#include "modalanswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+
+ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent)
+{
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    timer.start();
+}
+
+void ModalAnswerer::then(Action action)
+{
+    actions.append(std::move(action));
+}
+
+void ModalAnswerer::thenPress(QMessageBox::StandardButton button)
+{
+    then([button](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        if (QAbstractButton *target = box->button(button))
+            target->click();
+    });
+}
+
+void ModalAnswerer::thenReject()
+{
+    then([](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+}
+
+static SeenModal describe(QWidget *modal)
+{
+    SeenModal seen;
+    seen.className = QString::fromLatin1(modal->metaObject()->className());
+    seen.title = modal->windowTitle();
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons << button->text();
+        if (QPushButton *def = box->defaultButton())
+            seen.defaultButton = def->text();
+    }
+    return seen;
+}
+
+void ModalAnswerer::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal == lastHandled || actions.isEmpty())
+        return;
+    lastHandled = modal;
+    seenModals.append(describe(modal));
+    Action action = actions.takeFirst();
+    action(modal);
+}
