@@ -65,6 +65,15 @@ private:
     void CalcOffsets(QList<int> &offsetX, QList<int> &offsetY);
     void DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
                     const QList<int> &offsetX, const QList<int> &offsetY);
+    bool PositionOneOutsideObject() const;
+    bool PreparePrinter();
+    QString PrinterOpenFailure() const;
+    QFont NumberFont() const;
+    void PrintSheets(QPainter &painter, quint64 start);
+    void ShowPrintError(const QString &text);
+    // Angle of each enabled number position for the current print run, in
+    // the order of the offset lists; 0 draws the copy unrotated.
+    QList<int> copyAngles;
 
     // profiles
     void connectProfileList();
