@@ -1,0 +1,130 @@
+// The floor: the least a Qt program can do to put the job's numbers on PDF
+// pages. A QPrinter in screen resolution, full page, and a bare loop of
+// QPainter::drawText at integer points, with the same font, positions,
+// rotations, order and number text as the program.
+
+#include "benchjob.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+struct Copy
+{
+    int dx;
+    int dy;
+    int angle;
+};
+
+QString numberText(quint64 number, int digits)
+{
+    QString text = QString::number(number);
+    if (text.size() < digits)
+        text.prepend(QString(digits - text.size(), QLatin1Char('0')));
+    return text;
+}
+
+void drawSheets(QPainter &painter, QPrinter &printer, const BenchJob &job, quint64 start)
+{
+    const int stepX = toDeviceUnits(job.sizeX, job.koeffX);
+    const int stepY = toDeviceUnits(job.sizeY, job.koeffY);
+    QVector<Copy> copies;
+    for (const BenchPosition &position : job.positions)
+        copies.append({toDeviceUnits(position.x, job.koeffX), toDeviceUnits(position.y, job.koeffY),
+                       position.angle});
+    const int digits = job.effectiveDigits();
+    const quint64 perSheet = quint64(job.across) * quint64(job.down);
+    const quint64 columnStep = quint64(job.sheets) * quint64(job.down);
+
+    auto drawObject = [&](quint64 number, int x0, int y0) {
+        const QString text = numberText(number, digits);
+        for (const Copy &copy : copies) {
+            const int x = x0 + copy.dx;
+            const int y = y0 + copy.dy;
+            if (copy.angle == 0) {
+                painter.drawText(QPoint(x, y), text);
+            } else {
+                painter.translate(x, y);
+                painter.rotate(-copy.angle);
+                painter.drawText(QPoint(0, 0), text);
+                painter.resetTransform();
+            }
+        }
+    };
+
+    for (int sheet = 0; sheet < job.sheets; ++sheet) {
+        if (sheet > 0)
+            printer.newPage();
+        if (job.order == 1) {
+            const quint64 first = start + quint64(sheet) * perSheet;
+            for (int c = 0; c < job.across; ++c)
+                for (int r = 0; r < job.down; ++r)
+                    drawObject(first + quint64(c) * job.down + r, c * stepX, r * stepY);
+        } else {
+            for (int r = 0; r < job.down; ++r)
+                for (int c = 0; c < job.across; ++c) {
+                    const quint64 number =
+                        job.order == 0
+                            ? start + quint64(sheet) * perSheet + quint64(r) * job.across + c
+                            : start + quint64(sheet) * job.down + r + quint64(c) * columnStep;
+                    drawObject(number, c * stepX, r * stepY);
+                }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    BenchJob job;
+    QString error;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (!parseBenchJob(args, job, error)) {
+        if (error.isEmpty()) {
+            std::printf("%s", qPrintable(benchUsage(argv[0])));
+            return 0;
+        }
+        std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(benchUsage(argv[0])));
+        return 2;
+    }
+    useOffscreenPlatformByDefault();
+    QApplication app(argc, argv);
+    if (job.fontFamily.isEmpty())
+        job.fontFamily = defaultNumberFamily();
+
+    QTemporaryDir workDir;
+    QDir::setCurrent(workDir.path());
+
+    QElapsedTimer clock;
+    clock.start();
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("print.pdf"));
+    QPainter painter(&printer);
+    painter.setFont(job.numberFont());
+    painter.setPen(QColor(Qt::black));
+    drawSheets(painter, printer, job, job.startText.toULongLong());
+    painter.end();
+    const double runMs = clock.nsecsElapsed() / 1e6;
+
+    const QFileInfo pdf(QStringLiteral("print.pdf"));
+    if (!job.pdfCopy.isEmpty()) {
+        QFile::remove(job.pdfCopy);
+        QFile::copy(pdf.absoluteFilePath(), job.pdfCopy);
+    }
+    printReport("floor", job, runMs, pdf.exists() ? pdf.size() : 0);
+    return 0;
+}

@@ -1,0 +1,197 @@
+#include "benchjob.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontComboBox>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+
+qint64 BenchJob::copies() const
+{
+    return qint64(sheets) * across * down * positions.size();
+}
+
+int BenchJob::effectiveDigits() const
+{
+    if (!zeroFill)
+        return 0;
+    return qBound(digits, startText.size(), 99);
+}
+
+QFont BenchJob::numberFont() const
+{
+    QFont font;
+    font.setFamily(fontFamily);
+    font.setPointSize(fontSize);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+namespace {
+
+bool parsePair(const QString &text, double &first, double &second)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    bool okFirst = false;
+    bool okSecond = false;
+    if (parts.size() == 2) {
+        first = parts[0].toDouble(&okFirst);
+        second = parts[1].toDouble(&okSecond);
+    }
+    return okFirst && okSecond;
+}
+
+bool parsePosition(const QString &text, BenchPosition &position)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return false;
+    bool okX = false;
+    bool okY = false;
+    bool okAngle = false;
+    position.x = asSpinBoxValue(parts[0].toDouble(&okX));
+    position.y = asSpinBoxValue(parts[1].toDouble(&okY));
+    position.angle = parts[2].toInt(&okAngle);
+    return okX && okY && okAngle && position.x >= 0 && position.x <= 99 && position.y >= 0 &&
+           position.y <= 99 && position.angle >= 0 && position.angle <= 315 &&
+           position.angle % 45 == 0;
+}
+
+bool inRange(double value, double low, double high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+bool parseBenchJob(const QStringList &args, BenchJob &job, QString &error)
+{
+    bool positionsGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString option = args[i];
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            error.clear();
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = QStringLiteral("%1 needs a value").arg(option);
+            return false;
+        }
+        const QString value = args[++i];
+        bool ok = true;
+        if (option == QLatin1String("--sheets")) {
+            job.sheets = value.toInt(&ok);
+            ok = ok && inRange(job.sheets, 1, 9999);
+        } else if (option == QLatin1String("--grid")) {
+            double across = 0;
+            double down = 0;
+            ok = parsePair(value, across, down) && inRange(across, 1, 9999) &&
+                 inRange(down, 1, 9999);
+            job.across = int(across);
+            job.down = int(down);
+        } else if (option == QLatin1String("--size")) {
+            ok = parsePair(value, job.sizeX, job.sizeY) && inRange(job.sizeX, 0, 99) &&
+                 inRange(job.sizeY, 0, 99);
+            job.sizeX = asSpinBoxValue(job.sizeX);
+            job.sizeY = asSpinBoxValue(job.sizeY);
+        } else if (option == QLatin1String("--koeff")) {
+            ok = parsePair(value, job.koeffX, job.koeffY) && inRange(job.koeffX, 0, 999) &&
+                 inRange(job.koeffY, 0, 999);
+            job.koeffX = asSpinBoxValue(job.koeffX);
+            job.koeffY = asSpinBoxValue(job.koeffY);
+        } else if (option == QLatin1String("--pos")) {
+            if (!positionsGiven)
+                job.positions.clear();
+            positionsGiven = true;
+            BenchPosition position;
+            ok = parsePosition(value, position) && job.positions.size() < 12;
+            job.positions.append(position);
+        } else if (option == QLatin1String("--order")) {
+            job.order = value.toInt(&ok);
+            ok = ok && inRange(job.order, 0, 2);
+        } else if (option == QLatin1String("--zero")) {
+            job.digits = value.toInt(&ok);
+            job.zeroFill = ok && job.digits > 0;
+            ok = ok && (job.digits == 0 || inRange(job.digits, 2, 99));
+        } else if (option == QLatin1String("--start")) {
+            job.startText = value;
+            value.toULongLong(&ok);
+        } else if (option == QLatin1String("--font")) {
+            job.fontFamily = value;
+        } else if (option == QLatin1String("--font-size")) {
+            job.fontSize = value.toInt(&ok);
+            ok = ok && inRange(job.fontSize, 4, 99);
+        } else if (option == QLatin1String("--pdf")) {
+            job.pdfCopy = QFileInfo(value).absoluteFilePath();
+        } else {
+            error = QStringLiteral("unknown option %1").arg(option);
+            return false;
+        }
+        if (!ok) {
+            error = QStringLiteral("bad value for %1: %2").arg(option, value);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString benchUsage(const char *program)
+{
+    return QStringLiteral(
+               "usage: %1 [--sheets N] [--grid AxD] [--size WxH] [--koeff KXxKY]\n"
+               "          [--pos X,Y,ANGLE]... [--order 0|1|2] [--zero DIGITS] [--start N]\n"
+               "          [--font FAMILY] [--font-size PT] [--pdf COPY.pdf]\n"
+               "Defaults: 1000 sheets, grid 4x10, size 5.0x2.9 cm, koeff 36x38,\n"
+               "          positions 0.5,1.0,0 and 4.5,2.5,90, order 0, no zero fill, start 1,\n"
+               "          the first proportional font of the program's font list, 14 pt bold.\n")
+        .arg(QString::fromLocal8Bit(program));
+}
+
+QString defaultNumberFamily()
+{
+    QFontComboBox fonts;
+    fonts.setFontFilters(QFontComboBox::ProportionalFonts);
+    return fonts.currentText();
+}
+
+int toDeviceUnits(double centimetres, double koeff)
+{
+    return int(std::floor(centimetres * koeff + 0.5));
+}
+
+double asSpinBoxValue(double value)
+{
+    return QString::number(value, 'f', 1).toDouble();
+}
+
+long peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(status.readAll());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+)")).match(text);
+    return match.hasMatch() ? match.captured(1).toLong() : -1;
+}
+
+void useOffscreenPlatformByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void printReport(const char *name, const BenchJob &job, double runMs, qint64 pdfBytes)
+{
+    const qint64 copies = job.copies();
+    const double perSecond = runMs > 0 ? copies * 1000.0 / runMs : 0.0;
+    std::printf("%s sheets=%d grid=%dx%d copies=%lld run_ms=%.1f copies_per_s=%.0f "
+                "peak_rss_kb=%ld pdf_bytes=%lld font=\"%s\"\n",
+                name, job.sheets, job.across, job.down, static_cast<long long>(copies), runMs,
+                perSecond, peakResidentKb(), static_cast<long long>(pdfBytes),
+                qPrintable(job.fontFamily));
+    std::fflush(stdout);
+}

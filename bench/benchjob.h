@@ -1,0 +1,73 @@
+#ifndef BENCHJOB_H
+#define BENCHJOB_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QFont;
+
+// One number position of the job: offset inside the object in centimetres
+// and the angle in degrees (a multiple of 45 from 0 to 315).
+struct BenchPosition
+{
+    double x = 0.0;
+    double y = 0.0;
+    int angle = 0;
+};
+
+// A print job as the form states it, shared by the program's benchmark and
+// the floor so that both draw the same pages. The defaults are the reference
+// job: 1000 sheets of 4 x 10 objects, two positions, one turned 90 degrees.
+struct BenchJob
+{
+    QString startText = QStringLiteral("1");
+    int sheets = 1000;
+    int across = 4;
+    int down = 10;
+    double sizeX = 5.0;
+    double sizeY = 2.9;
+    double koeffX = 36.0;
+    double koeffY = 38.0;
+    QVector<BenchPosition> positions{{0.5, 1.0, 0}, {4.5, 2.5, 90}};
+    int order = 0;
+    bool zeroFill = false;
+    int digits = 2;
+    QString fontFamily; // empty: what the program's font list shows first
+    int fontSize = 14;
+    QString pdfCopy; // where to keep print.pdf after the run, empty: nowhere
+
+    qint64 copies() const;
+    // The digit count the form ends up with: zero fill raises it to the
+    // length of the start number.
+    int effectiveDigits() const;
+    // The number font of the run: family, size and the form's default bold.
+    QFont numberFont() const;
+};
+
+// Parses the arguments (without the program name). On failure returns false
+// and puts the reason into error; on a request for help returns false with
+// an empty error.
+bool parseBenchJob(const QStringList &args, BenchJob &job, QString &error);
+QString benchUsage(const char *program);
+
+// The family that the program's font list selects after start-up: the
+// current item of a QFontComboBox restricted to proportional fonts.
+QString defaultNumberFamily();
+
+// Device units of a length in centimetres, as the program rounds them.
+int toDeviceUnits(double centimetres, double koeff);
+
+// Values read as the form's one-decimal spin boxes hold them.
+double asSpinBoxValue(double value);
+
+// Peak resident memory of this process (VmHWM), in kB.
+long peakResidentKb();
+
+// Makes Qt run without a display unless the caller chose a platform.
+void useOffscreenPlatformByDefault();
+
+// The one-line report shared by both programs.
+void printReport(const char *name, const BenchJob &job, double runMs, qint64 pdfBytes);
+
+#endif // BENCHJOB_H
