@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 
+#include <iterator>
+
 // Positions 3 to 12 form a chain: each position's check box is offered only
 // while the position before it is on. Switching a position off therefore
 // clears the next one, whose own toggled(false) carries on down the chain; the
@@ -12,11 +14,11 @@ void ArtNum::connectPositionChain()
     using PositionSlot = void (ArtNum::*)(bool);
     const QCheckBox *const previousPosition[] = {chk2, chk3, chk4, chk5,  chk6,
                                                  chk7, chk8, chk9, chk10, chk11};
-    const PositionSlot nextPositionSlot[] = {
-        &ArtNum::slotControlChk3, &ArtNum::slotControlChk4,  &ArtNum::slotControlChk5,
-        &ArtNum::slotControlChk6, &ArtNum::slotControlChk7,  &ArtNum::slotControlChk8,
-        &ArtNum::slotControlChk9, &ArtNum::slotControlChk10, &ArtNum::slotControlChk11,
-        &ArtNum::slotControlChk12};
+    const PositionSlot nextPositionSlot[] = {&ArtNum::slotControlChk3,  &ArtNum::slotControlChk4,
+                                             &ArtNum::slotControlChk5,  &ArtNum::slotControlChk6,
+                                             &ArtNum::slotControlChk7,  &ArtNum::slotControlChk8,
+                                             &ArtNum::slotControlChk9,  &ArtNum::slotControlChk10,
+                                             &ArtNum::slotControlChk11, &ArtNum::slotControlChk12};
     static_assert(std::size(previousPosition) == std::size(nextPositionSlot));
 
     for (std::size_t i = 0; i < std::size(previousPosition); ++i)
