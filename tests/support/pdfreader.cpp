@@ -1,0 +1,66 @@
+#include "pdfreader.h"
+
+#include <poppler-qt5.h>
+
+#include <memory>
+
+namespace pdf {
+
+namespace {
+
+std::unique_ptr<Poppler::Document> open(const QString &path)
+{
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
+    if (document && document->isLocked())
+        return nullptr;
+    return document;
+}
+
+} // namespace
+
+QList<Page> readPages(const QString &path)
+{
+    QList<Page> pages;
+    const auto document = open(path);
+    if (!document)
+        return pages;
+    for (int index = 0; index < document->numPages(); ++index) {
+        const std::unique_ptr<Poppler::Page> page(document->page(index));
+        Page read;
+        read.size = page->pageSizeF();
+        const QList<Poppler::TextBox *> boxes = page->textList();
+        for (Poppler::TextBox *box : boxes) {
+            read.words.append({box->text(), box->boundingBox()});
+            delete box;
+        }
+        pages.append(read);
+    }
+    return pages;
+}
+
+int pageCount(const QString &path)
+{
+    const auto document = open(path);
+    return document ? document->numPages() : -1;
+}
+
+QImage renderPage(const QString &path, int index, double dpi)
+{
+    const auto document = open(path);
+    if (!document || index < 0 || index >= document->numPages())
+        return QImage();
+    const std::unique_ptr<Poppler::Page> page(document->page(index));
+    return page->renderToImage(dpi, dpi);
+}
+
+QList<QPoint> inkPoints(const QImage &image)
+{
+    QList<QPoint> points;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                points.append(QPoint(x, y));
+    return points;
+}
+
+} // namespace pdf
