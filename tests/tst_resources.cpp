@@ -21,14 +21,17 @@ namespace {
 const QString sourceDir = QStringLiteral(ARTNUM_SOURCE_DIR);
 const QString windres = QStringLiteral("x86_64-w64-mingw32-windres");
 
+// Reads past the end give 0, so a malformed file fails the checks instead of crashing.
 quint16 word(const QByteArray &bytes, int at)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return at >= 0 && at + 2 <= bytes.size() ? qFromLittleEndian<quint16>(bytes.constData() + at)
+                                             : 0;
 }
 
 quint32 dword(const QByteArray &bytes, int at)
 {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+    return at >= 0 && at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at)
+                                             : 0;
 }
 
 int alignedTo4(int offset)
@@ -101,6 +104,8 @@ QVector<Resource> readResFile(const QByteArray &bytes)
     QVector<Resource> resources;
     for (int at = 0; at + 8 <= bytes.size();) {
         const int dataSize = int(dword(bytes, at)), headerSize = int(dword(bytes, at + 4));
+        if (headerSize < 8)
+            break;
         int field = at + 8;
         Resource resource;
         resource.type = readNameOrId(bytes, field);
