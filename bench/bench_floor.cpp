@@ -32,7 +32,8 @@ QString numberText(quint64 number, int digits)
     return text;
 }
 
-void drawSheets(QPainter &painter, QPrinter &printer, const BenchJob &job, quint64 start)
+Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const BenchJob &job,
+                               quint64 start)
 {
     const int stepX = toDeviceUnits(job.sizeX, job.koeffX);
     const int stepY = toDeviceUnits(job.sizeY, job.koeffY);
@@ -106,9 +107,12 @@ int main(int argc, char *argv[])
     QTemporaryDir workDir;
     QDir::setCurrent(workDir.path());
 
+    // Made before the clock starts, as the program makes its printer when it starts up.
+    QPrinter printer(QPrinter::ScreenResolution);
     QElapsedTimer clock;
     clock.start();
-    QPrinter printer(QPrinter::ScreenResolution);
+    CpuClock cpuClock;
+    cpuClock.start();
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -119,12 +123,13 @@ int main(int argc, char *argv[])
     drawSheets(painter, printer, job, job.startText.toULongLong());
     painter.end();
     const double runMs = clock.nsecsElapsed() / 1e6;
+    const double runCpuMs = cpuClock.elapsedMs();
 
     const QFileInfo pdf(QStringLiteral("print.pdf"));
     if (!job.pdfCopy.isEmpty()) {
         QFile::remove(job.pdfCopy);
         QFile::copy(pdf.absoluteFilePath(), job.pdfCopy);
     }
-    printReport("floor", job, runMs, pdf.exists() ? pdf.size() : 0);
+    printReport("floor", job, runMs, runCpuMs, pdf.exists() ? pdf.size() : 0);
     return 0;
 }

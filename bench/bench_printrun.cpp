@@ -16,6 +16,7 @@
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -92,18 +93,22 @@ void fillForm(QWidget *form, const BenchJob &job)
 class ConfirmationAnswerer : public QObject
 {
 public:
-    ConfirmationAnswerer()
+    explicit ConfirmationAnswerer(QWidget *form) : form(form)
     {
         connect(&timer, &QTimer::timeout, this, &ConfirmationAnswerer::poll);
         timer.start(1);
     }
 
     QElapsedTimer clock;
+    CpuClock cpuClock;
     QString unexpectedText;
+    bool progressShown = false;
 
 private:
     void poll()
     {
+        for (const QProgressDialog *progress : form->findChildren<QProgressDialog *>())
+            progressShown = progressShown || progress->isVisible();
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || box == handled)
             return;
@@ -111,6 +116,7 @@ private:
         if (box->text() == QStringLiteral("Начать печать?") && !clock.isValid()) {
             timer.setInterval(100);
             clock.start();
+            cpuClock.start();
             box->button(QMessageBox::Yes)->click();
         } else {
             unexpectedText = box->text();
@@ -118,6 +124,7 @@ private:
         }
     }
 
+    QWidget *form;
     QTimer timer;
     QMessageBox *handled = nullptr;
 };
@@ -153,9 +160,13 @@ int main(int argc, char *argv[])
     }
     fillForm(&dialog, job);
 
-    ConfirmationAnswerer answerer;
+    // A user clicks on a window that has been shown and painted.
+    QCoreApplication::processEvents();
+
+    ConfirmationAnswerer answerer(&dialog);
     control<QPushButton>(&dialog, QStringLiteral("btnPrint"))->click();
     const double runMs = answerer.clock.isValid() ? answerer.clock.nsecsElapsed() / 1e6 : 0.0;
+    const double runCpuMs = answerer.clock.isValid() ? answerer.cpuClock.elapsedMs() : 0.0;
 
     if (!answerer.unexpectedText.isEmpty()) {
         std::fprintf(stderr, "the program refused the job: %s\n",
@@ -171,6 +182,8 @@ int main(int argc, char *argv[])
         QFile::remove(job.pdfCopy);
         QFile::copy(pdf.absoluteFilePath(), job.pdfCopy);
     }
-    printReport("program", job, runMs, pdf.exists() ? pdf.size() : 0);
+    if (answerer.progressShown)
+        std::fprintf(stderr, "note: the progress dialog was shown during the run\n");
+    printReport("program", job, runMs, runCpuMs, pdf.exists() ? pdf.size() : 0);
     return 0;
 }

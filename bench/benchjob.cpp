@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 qint64 BenchJob::copies() const
 {
@@ -184,14 +185,23 @@ void useOffscreenPlatformByDefault()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-void printReport(const char *name, const BenchJob &job, double runMs, qint64 pdfBytes)
+double CpuClock::processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void printReport(const char *name, const BenchJob &job, double runMs, double runCpuMs,
+                 qint64 pdfBytes)
 {
     const qint64 copies = job.copies();
     const double perSecond = runMs > 0 ? copies * 1000.0 / runMs : 0.0;
-    std::printf("%s sheets=%d grid=%dx%d copies=%lld run_ms=%.1f copies_per_s=%.0f "
+    std::printf("%s sheets=%d grid=%dx%d copies=%lld run_ms=%.1f run_cpu_ms=%.1f "
+                "copies_per_s=%.0f "
                 "peak_rss_kb=%ld pdf_bytes=%lld font=\"%s\"\n",
                 name, job.sheets, job.across, job.down, static_cast<long long>(copies), runMs,
-                perSecond, peakResidentKb(), static_cast<long long>(pdfBytes),
+                runCpuMs, perSecond, peakResidentKb(), static_cast<long long>(pdfBytes),
                 qPrintable(job.fontFamily));
     std::fflush(stdout);
 }

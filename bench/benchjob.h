@@ -67,7 +67,21 @@ long peakResidentKb();
 // Makes Qt run without a display unless the caller chose a platform.
 void useOffscreenPlatformByDefault();
 
+// CPU time of this process (user and system), which a busy machine disturbs
+// less than the wall clock.
+class CpuClock
+{
+public:
+    void start() { begin = processCpuMs(); }
+    double elapsedMs() const { return processCpuMs() - begin; }
+
+private:
+    static double processCpuMs();
+    double begin = 0.0;
+};
+
 // The one-line report shared by both programs.
-void printReport(const char *name, const BenchJob &job, double runMs, qint64 pdfBytes);
+void printReport(const char *name, const BenchJob &job, double runMs, double runCpuMs,
+                 qint64 pdfBytes);
 
 #endif // BENCHJOB_H
