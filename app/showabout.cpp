@@ -1,4 +1,13 @@
+#include "aboutdialog.h"
 #include "artnum.h"
 
-// Placeholder body: the About box is built here.
-void ArtNum::ShowAbout() {}
+// Every call builds a fresh box; it is application-modal, so the main dialog
+// waits while it is open, and it stays allocated after it is closed.
+void ArtNum::ShowAbout()
+{
+    auto *about = new AboutDialog(nullptr);
+    about->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    about->setVersion(QStringLiteral("1.4.1"));
+    about->setTitle(QStringLiteral("Листомер"));
+    about->show();
+}

@@ -1,0 +1,39 @@
+#include "aboutdialog.h"
+
+#include "aboutlinks.h"
+
+#include <QUrl>
+
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+    fillLinks();
+}
+
+void AboutDialog::setVersion(const QString &text)
+{
+    version = text;
+    labVersionContent->setText(version);
+}
+
+void AboutDialog::setTitle(const QString &text)
+{
+    labTitle->setText(text);
+}
+
+// The form holds each link as a template, "<a href=\"%1\">%2</a>"; the target
+// and the visible text are settings of the build.
+static void fillLink(QLabel *label, const QUrl &target, const QString &visibleText)
+{
+    label->setText(label->text().arg(target.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                     visibleText.toHtmlEscaped()));
+}
+
+void AboutDialog::fillLinks()
+{
+    const QString mail = QString::fromUtf8(ARTNUM_DEVELOPER_MAIL);
+    const QString homepage = QString::fromUtf8(ARTNUM_HOMEPAGE);
+    fillLink(labCoderContent, QUrl(QStringLiteral("mailto:") + mail),
+             QString::fromUtf8(ARTNUM_DEVELOPER_NAME));
+    fillLink(labCoderContent_2, QUrl(homepage), homepage);
+}
