@@ -29,11 +29,23 @@ static void fillLink(QLabel *label, const QUrl &target, const QString &visibleTe
                                      visibleText.toHtmlEscaped()));
 }
 
+// A site address is shown as people write it, without "https://": the value
+// column of the box is narrow.
+static QString addressAsWritten(const QUrl &site)
+{
+    QString address = site.toDisplayString(QUrl::RemoveScheme);
+    if (address.startsWith(QLatin1String("//")))
+        address.remove(0, 2);
+    if (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
 void AboutDialog::fillLinks()
 {
     const QString mail = QString::fromUtf8(ARTNUM_DEVELOPER_MAIL);
-    const QString homepage = QString::fromUtf8(ARTNUM_HOMEPAGE);
+    const QUrl site(QString::fromUtf8(ARTNUM_HOMEPAGE));
     fillLink(labCoderContent, QUrl(QStringLiteral("mailto:") + mail),
              QString::fromUtf8(ARTNUM_DEVELOPER_NAME));
-    fillLink(labCoderContent_2, QUrl(homepage), homepage);
+    fillLink(labCoderContent_2, site, addressAsWritten(site));
 }

@@ -35,6 +35,13 @@ static QList<AboutDialog *> aboutBoxes()
     return boxes;
 }
 
+// The site as the box shows it: without the scheme and a trailing slash.
+static QString siteAsShown()
+{
+    static const QRegularExpression schemeOrEndSlash(QStringLiteral("^[a-z]+://|/$"));
+    return QString::fromUtf8(ARTNUM_HOMEPAGE).remove(schemeOrEndSlash);
+}
+
 static QString linkTarget(const QLabel *label)
 {
     static const QRegularExpression href(QStringLiteral("<a href=\"([^\"]*)\">"));
@@ -165,8 +172,7 @@ void TestAbout::texts_data()
                                   << "" << 9 << false;
     QTest::addRow("developer link")
         << "labCoderContent" << QString::fromUtf8(ARTNUM_DEVELOPER_NAME) << "Arial" << 9 << false;
-    QTest::addRow("site link") << "labCoderContent_2" << QString::fromUtf8(ARTNUM_HOMEPAGE)
-                               << "Arial" << 9 << false;
+    QTest::addRow("site link") << "labCoderContent_2" << siteAsShown() << "Arial" << 9 << false;
 }
 
 void TestAbout::texts()
@@ -254,7 +260,7 @@ void TestAbout::links_data()
     QTest::addRow("developer") << "labCoderContent" << QString::fromUtf8(ARTNUM_DEVELOPER_NAME)
                                << QUrl(QStringLiteral("mailto:") +
                                        QString::fromUtf8(ARTNUM_DEVELOPER_MAIL));
-    QTest::addRow("site") << "labCoderContent_2" << QString::fromUtf8(ARTNUM_HOMEPAGE)
+    QTest::addRow("site") << "labCoderContent_2" << siteAsShown()
                           << QUrl(QString::fromUtf8(ARTNUM_HOMEPAGE));
 }
 
