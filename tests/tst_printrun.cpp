@@ -1,0 +1,564 @@
+#include "artnum.h"
+#include "modalanswerer.h"
+#include "pdfreader.h"
+#include "workdir.h"
+
+#include <QColorDialog>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPrintDialog>
+#include <QProgressDialog>
+#include <QTest>
+#include <QtMath>
+
+#include <memory>
+
+// Every job below uses 40 device units per centimetre both ways, so an
+// object of 2.5 × 3.0 cm is 100 × 120 units and an offset of 0.5 cm is 20.
+namespace {
+
+const double unitsPerCm = 40.0;
+
+struct Position
+{
+    double x = 0.0; // cm
+    double y = 0.0; // cm
+    int rotationIndex = 0;
+};
+
+struct Job
+{
+    QString start = QStringLiteral("1");
+    int across = 1;
+    int down = 1;
+    int sheets = 1;
+    double sizeX = 2.5;
+    double sizeY = 3.0;
+    int order = 0;
+    bool zeroFill = false;
+    int digits = 2;
+    QList<Position> positions = {{0.5, 1.0}};
+    bool landscape = false;
+};
+
+// One number as a reader of the PDF finds it: its text and where its
+// baseline begins, in device units.
+struct Placed
+{
+    QString text;
+    int x;
+    int y;
+};
+
+// Each page as rows of space-separated numbers, from the top row down.
+using Pages = QList<QStringList>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Job)
+Q_DECLARE_METATYPE(Pages)
+
+class TestPrintRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void numbersAndPlaces_data();
+    void numbersAndPlaces();
+    void twoPositionsPerObject();
+    void rotationAboutAnchor_data();
+    void rotationAboutAnchor();
+    void landscapePage();
+    void redNumbers();
+    void offsetCheck_data();
+    void offsetCheck();
+    void noToConfirmationWritesNothing();
+    void badStartNumber_data();
+    void badStartNumber();
+    void cancelBeforeThirdSheet();
+    void unwritableOutput();
+    void printDialogLeavesFormUnapplied_data();
+    void printDialogLeavesFormUnapplied();
+
+private:
+    template <typename T> T *control(const char *name) const
+    {
+        T *found = dialog->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void setUp(const Job &job);
+    void answer(QMessageBox::StandardButton button);
+    void clickPrint();
+    QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
+    double resolution() const;
+    QFont numberFont() const;
+    QList<QList<Placed>> readNumbers(const QString &path) const;
+
+    std::unique_ptr<WorkDir> workDir;
+    std::unique_ptr<ArtNum> dialog;
+    std::unique_ptr<ModalAnswerer> answerer;
+};
+
+void TestPrintRun::init()
+{
+    workDir = std::make_unique<WorkDir>();
+    dialog = std::make_unique<ArtNum>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestPrintRun::cleanup()
+{
+    answerer.reset();
+    dialog.reset();
+    workDir.reset();
+}
+
+void TestPrintRun::setUp(const Job &job)
+{
+    control<QLineEdit>("txtStartNum")->setText(job.start);
+    control<QSpinBox>("sboxNumLists")->setValue(job.sheets);
+    control<QSpinBox>("sboxNumWidth")->setValue(job.across);
+    control<QSpinBox>("sboxNumHeigth")->setValue(job.down);
+    control<QDoubleSpinBox>("sboxSizeX")->setValue(job.sizeX);
+    control<QDoubleSpinBox>("sboxSizeY")->setValue(job.sizeY);
+    control<QDoubleSpinBox>("sboxKoeffX")->setValue(unitsPerCm);
+    control<QDoubleSpinBox>("sboxKoeffY")->setValue(unitsPerCm);
+    control<QComboBox>("cmbOrder")->setCurrentIndex(job.order);
+    control<QCheckBox>("chkZeroFill")->setChecked(job.zeroFill);
+    control<QSpinBox>("sboxRazr")->setValue(job.digits);
+    control<QFontComboBox>("cmbFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    control<QSpinBox>("sboxFontSize")->setValue(14);
+    for (int i = 0; i < job.positions.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        if (i > 0)
+            control<QCheckBox>("chk" + n)->setChecked(true);
+        control<QDoubleSpinBox>("sboxX" + n)->setValue(job.positions[i].x);
+        control<QDoubleSpinBox>("sboxY" + n)->setValue(job.positions[i].y);
+        control<QComboBox>("cmbRot" + n)->setCurrentIndex(job.positions[i].rotationIndex);
+    }
+    control<QRadioButton>("rbPdf")->setChecked(true);
+    control<QRadioButton>(job.landscape ? "rbLandscape" : "rbPortrait")->setChecked(true);
+}
+
+// Presses `button` in the next message box. A box without that button is
+// closed instead, so that an unexpected box fails the test instead of hanging it.
+void TestPrintRun::answer(QMessageBox::StandardButton button)
+{
+    answerer->then([button](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && box->button(button))
+            box->button(button)->click();
+        else if (auto *other = qobject_cast<QDialog *>(modal))
+            other->reject();
+    });
+}
+
+void TestPrintRun::clickPrint()
+{
+    QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton);
+}
+
+double TestPrintRun::resolution() const
+{
+    // The program's printer works at screen resolution; so does this one.
+    QPrinter probe(QPrinter::ScreenResolution);
+    return probe.resolution();
+}
+
+QFont TestPrintRun::numberFont() const
+{
+    QFont font(control<QFontComboBox>("cmbFont")->currentText(),
+               control<QSpinBox>("sboxFontSize")->value());
+    font.setWeight(QFont::Bold); // the form starts with bold on
+    return font;
+}
+
+// The numbers of each page with their baselines, for text printed unrotated.
+QList<QList<Placed>> TestPrintRun::readNumbers(const QString &path) const
+{
+    QPrinter probe(QPrinter::ScreenResolution);
+    const double unitsPerPoint = probe.resolution() / 72.0;
+    const double ascent = QFontMetricsF(numberFont(), &probe).ascent();
+    QList<QList<Placed>> numbers;
+    for (const pdf::Page &page : pdf::readPages(path)) {
+        QList<Placed> placed;
+        for (const pdf::Word &word : page.words)
+            placed.append({word.text, qRound(word.box.left() * unitsPerPoint),
+                           qRound(word.box.top() * unitsPerPoint + ascent)});
+        numbers.append(placed);
+    }
+    return numbers;
+}
+
+// Takes the number `text` placed at (x, y), give or take one device unit,
+// out of `found`.
+static bool takeNumber(QList<Placed> &found, const QString &text, int x, int y)
+{
+    for (int i = 0; i < found.size(); ++i) {
+        if (found[i].text == text && qAbs(found[i].x - x) <= 1 && qAbs(found[i].y - y) <= 1) {
+            found.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TestPrintRun::numbersAndPlaces_data()
+{
+    QTest::addColumn<Job>("job");
+    QTest::addColumn<Pages>("expected");
+
+    Job job;
+    job.across = 3;
+    job.down = 2;
+    job.sheets = 2;
+    QTest::addRow("across then down") << job << Pages{{"1 2 3", "4 5 6"}, {"7 8 9", "10 11 12"}};
+    job.order = 1;
+    QTest::addRow("down then across") << job << Pages{{"1 3 5", "2 4 6"}, {"7 9 11", "8 10 12"}};
+    job.order = 2;
+    job.across = 2;
+    job.down = 3;
+    QTest::addRow("down through the stack")
+        << job << Pages{{"1 7", "2 8", "3 9"}, {"4 10", "5 11", "6 12"}};
+
+    Job single;
+    single.sheets = 3;
+    for (int order = 0; order < 3; ++order) {
+        single.order = order;
+        QTest::addRow("one object, three sheets, order %d", order)
+            << single << Pages{{"1"}, {"2"}, {"3"}};
+    }
+    single.sheets = 1;
+    QTest::addRow("one sheet") << single << Pages{{"1"}};
+
+    Job filled;
+    filled.start = QStringLiteral("98");
+    filled.across = 3;
+    filled.zeroFill = true;
+    filled.digits = 3;
+    QTest::addRow("zero fill") << filled << Pages{{"098 099 100"}};
+
+    Job wrap;
+    wrap.start = QStringLiteral("18446744073709551615");
+    wrap.across = 2;
+    wrap.sizeX = 15.0; // room for twenty digits
+    QTest::addRow("wrap to zero") << wrap << Pages{{"18446744073709551615 0"}};
+}
+
+void TestPrintRun::numbersAndPlaces()
+{
+    QFETCH(Job, job);
+    QFETCH(Pages, expected);
+    setUp(job);
+    answer(QMessageBox::Yes);
+    clickPrint();
+
+    QList<QList<Placed>> found = readNumbers(printPdf());
+    QCOMPARE(found.size(), expected.size());
+    const int stepX = qRound(job.sizeX * unitsPerCm);
+    const int stepY = qRound(job.sizeY * unitsPerCm);
+    for (int page = 0; page < expected.size(); ++page) {
+        for (int row = 0; row < expected[page].size(); ++row) {
+            const QStringList numbers = expected[page][row].split(QLatin1Char(' '));
+            for (int column = 0; column < numbers.size(); ++column)
+                QVERIFY2(
+                    takeNumber(found[page], numbers[column], column * stepX + 20, row * stepY + 40),
+                    qPrintable(QStringLiteral("page %1: %2 not at row %3, column %4")
+                                   .arg(page + 1)
+                                   .arg(numbers[column])
+                                   .arg(row + 1)
+                                   .arg(column + 1)));
+        }
+        QVERIFY2(found[page].isEmpty(), "a number that was not asked for");
+    }
+}
+
+// Position 2 lies outside its object (3.0 cm in an object 2.5 cm wide): only
+// position 1 is checked against the object size.
+void TestPrintRun::twoPositionsPerObject()
+{
+    Job job;
+    job.across = 2;
+    job.positions = {{0.5, 1.0}, {3.0, 2.0}};
+    setUp(job);
+    answer(QMessageBox::Yes);
+    clickPrint();
+
+    QList<QList<Placed>> found = readNumbers(printPdf());
+    QCOMPARE(found.size(), 1);
+    QVERIFY(takeNumber(found[0], "1", 20, 40));
+    QVERIFY(takeNumber(found[0], "1", 120, 80));
+    QVERIFY(takeNumber(found[0], "2", 120, 40));
+    QVERIFY(takeNumber(found[0], "2", 220, 80));
+    QVERIFY(found[0].isEmpty());
+}
+
+void TestPrintRun::rotationAboutAnchor_data()
+{
+    QTest::addColumn<int>("rotationIndex");
+    QTest::addColumn<int>("degrees");
+    QTest::addRow("90") << 2 << 90;
+    QTest::addRow("45") << 1 << 45;
+}
+
+// The page is rendered at the printer's resolution, one pixel per device
+// unit; all ink must lie on the band that starts at the anchor and runs at
+// the angle counter-clockwise, between the font's descent and ascent, and
+// must reach from one end of the number to the other.
+void TestPrintRun::rotationAboutAnchor()
+{
+    QFETCH(int, rotationIndex);
+    QFETCH(int, degrees);
+    Job job;
+    job.start = QStringLiteral("12345");
+    job.sizeX = 10.0;
+    job.sizeY = 10.0;
+    job.positions = {{5.0, 5.0, rotationIndex}};
+    setUp(job);
+    answer(QMessageBox::Yes);
+    clickPrint();
+
+    const QList<QPoint> ink = pdf::inkPoints(pdf::renderPage(printPdf(), 0, resolution()));
+    QVERIFY(!ink.isEmpty());
+    const QPointF anchor(200, 200);
+    const double angle = qDegreesToRadians(double(degrees));
+    const QPointF along(qCos(angle), -qSin(angle)); // y grows downwards on the page
+    const QPointF up(-qSin(angle), -qCos(angle));
+    QPrinter probe(QPrinter::ScreenResolution);
+    const QFontMetricsF metrics(numberFont(), &probe);
+    const double length = metrics.horizontalAdvance(job.start);
+    const double tolerance = 2.0;
+    double nearest = length;
+    double farthest = 0.0;
+    for (const QPoint &point : ink) {
+        const QPointF d = QPointF(point) + QPointF(0.5, 0.5) - anchor;
+        const double a = QPointF::dotProduct(d, along);
+        const double u = QPointF::dotProduct(d, up);
+        QVERIFY2(a > -tolerance && a < length + tolerance && u > -metrics.descent() - tolerance &&
+                     u < metrics.ascent() + tolerance,
+                 qPrintable(QStringLiteral("ink at %1,%2").arg(point.x()).arg(point.y())));
+        nearest = qMin(nearest, a);
+        farthest = qMax(farthest, a);
+    }
+    QVERIFY(nearest < 0.1 * length);
+    QVERIFY(farthest > 0.9 * length);
+}
+
+void TestPrintRun::landscapePage()
+{
+    Job job;
+    job.landscape = true;
+    setUp(job);
+    answer(QMessageBox::Yes);
+    clickPrint();
+
+    const QList<pdf::Page> pages = pdf::readPages(printPdf());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].size.width() > pages[0].size.height(), "portrait page");
+}
+
+void TestPrintRun::redNumbers()
+{
+    setUp(Job());
+    answerer->then([](QWidget *modal) {
+        if (auto *colours = qobject_cast<QColorDialog *>(modal)) {
+            colours->setCurrentColor(Qt::red);
+            colours->accept();
+        }
+    });
+    QTest::mouseClick(control<QPushButton>("btnFontColor"), Qt::LeftButton);
+    answer(QMessageBox::Yes);
+    clickPrint();
+
+    const QImage page = pdf::renderPage(printPdf(), 0, resolution());
+    const QList<QPoint> ink = pdf::inkPoints(page);
+    QVERIFY(!ink.isEmpty());
+    for (const QPoint &point : ink)
+        QCOMPARE(QColor(page.pixel(point)), QColor(Qt::red));
+}
+
+void TestPrintRun::offsetCheck_data()
+{
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<double>("offsetY");
+    QTest::addColumn<bool>("printed");
+    // The object is 2.5 × 3.0 cm.
+    QTest::addRow("equal to the object") << 2.5 << 3.0 << true;
+    QTest::addRow("a tenth wider") << 2.6 << 0.0 << false;
+    QTest::addRow("a tenth taller") << 0.0 << 3.1 << false;
+}
+
+void TestPrintRun::offsetCheck()
+{
+    QFETCH(double, offsetX);
+    QFETCH(double, offsetY);
+    QFETCH(bool, printed);
+    Job job;
+    job.positions = {{offsetX, offsetY}};
+    setUp(job);
+    answer(printed ? QMessageBox::Yes : QMessageBox::Ok);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 1);
+    const SeenModal &box = answerer->seen().first();
+    if (printed) {
+        QCOMPARE(box.text, QStringLiteral("Начать печать?"));
+        QCOMPARE(pdf::pageCount(printPdf()), 1);
+    } else {
+        QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+        QCOMPARE(box.text, QStringLiteral("Смещение в объекте больше самого объекта!"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QVERIFY(!QFile::exists(printPdf()));
+    }
+}
+
+void TestPrintRun::noToConfirmationWritesNothing()
+{
+    setUp(Job());
+    answer(QMessageBox::No);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 1);
+    const SeenModal &box = answerer->seen().first();
+    QCOMPARE(box.title, QStringLiteral("Печать..."));
+    QCOMPARE(box.text, QStringLiteral("Начать печать?"));
+    QCOMPARE(box.defaultButton, box.buttons.first());
+    QVERIFY(!QFile::exists(printPdf()));
+}
+
+void TestPrintRun::badStartNumber_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addRow("empty") << QString();
+    QTest::addRow("a letter") << QStringLiteral("12a");
+    QTest::addRow("one above the largest") << QStringLiteral("18446744073709551616");
+}
+
+// Refused before the confirmation: no job is begun, so an earlier print.pdf
+// survives and no blank sheet comes out of a printer.
+void TestPrintRun::badStartNumber()
+{
+    QFETCH(QString, start);
+    QFile earlier(printPdf());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier job");
+    earlier.close();
+    Job job;
+    job.start = start;
+    setUp(job);
+    answer(QMessageBox::Ok);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 1);
+    const SeenModal &box = answerer->seen().first();
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.text, QStringLiteral("Начальный номер содержит недопустимые символы!"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier job"));
+}
+
+// The cancel is pressed in the event processing that comes before sheet 3.
+void TestPrintRun::cancelBeforeThirdSheet()
+{
+    Job job;
+    job.sheets = 5;
+    setUp(job);
+    answer(QMessageBox::Yes);
+    QTimer canceller;
+    canceller.setInterval(0);
+    connect(&canceller, &QTimer::timeout, [this] {
+        auto *progress = dialog->findChild<QProgressDialog *>();
+        if (progress && progress->value() == 3)
+            progress->cancel();
+    });
+    canceller.start();
+    clickPrint();
+    canceller.stop();
+
+    const QList<QList<Placed>> found = readNumbers(printPdf());
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[1].size(), 1);
+    QCOMPARE(found[1][0].text, QStringLiteral("2"));
+    QVERIFY(!dialog->findChild<QProgressDialog *>());
+}
+
+// A directory where the file should be: the error names the file, and the
+// run leaves no progress dialog behind.
+void TestPrintRun::unwritableOutput()
+{
+    QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("print.pdf")));
+    setUp(Job());
+    answer(QMessageBox::Yes);
+    bool progressBehindError = true;
+    answerer->then([this, &progressBehindError](QWidget *modal) {
+        progressBehindError = dialog->findChild<QProgressDialog *>() != nullptr;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 2);
+    QVERIFY(!progressBehindError);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.contains(QStringLiteral("«print.pdf»")), qPrintable(box.text));
+    QVERIFY(!dialog->findChild<QProgressDialog *>());
+    QVERIFY(QFileInfo(printPdf()).isDir());
+}
+
+void TestPrintRun::printDialogLeavesFormUnapplied_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("accepted") << true;
+    QTest::addRow("cancelled") << false;
+}
+
+// The form asks for a landscape print.pdf, but with the print dialog on only
+// the dialog decides: its file, its (portrait) page.
+void TestPrintRun::printDialogLeavesFormUnapplied()
+{
+    QFETCH(bool, accepted);
+    Job job;
+    job.landscape = true;
+    setUp(job);
+    control<QCheckBox>("chkPrintDialog")->setChecked(true);
+    const QString chosenFile = workDir->file(QStringLiteral("chosen.pdf"));
+    answer(QMessageBox::Yes);
+    answerer->then([accepted, chosenFile](QWidget *modal) {
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *fileName = modal->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!accepted || !printers || !fileName) {
+            qobject_cast<QDialog *>(modal)->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+        fileName->setText(chosenFile);
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 2);
+    QCOMPARE(answerer->seen()[1].className, QStringLiteral("QPrintDialog"));
+    QVERIFY(!QFile::exists(printPdf()));
+    if (!accepted) {
+        QVERIFY(!QFile::exists(chosenFile));
+        return;
+    }
+    const QList<pdf::Page> pages = pdf::readPages(chosenFile);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].size.width() < pages[0].size.height(), "the form's landscape was applied");
+    QList<QList<Placed>> found = readNumbers(chosenFile);
+    QVERIFY2(takeNumber(found[0], "1", 20, 40), "not counted from the corner of the paper");
+}
+
+QTEST_MAIN(TestPrintRun)
+#include "tst_printrun.moc"
