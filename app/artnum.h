@@ -76,6 +76,8 @@ private:
     QList<int> copyAngles;
 
     // profiles
+    struct ProfileKey;
+    QList<ProfileKey> profileKeys();
     void connectProfileList();
     void WriteProfile(QString profile_name);
     void RefreshProfileList();

@@ -1,0 +1,787 @@
+#include "artnum.h"
+#include "modalanswerer.h"
+#include "workdir.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const QString storeName = QStringLiteral("profiles.conf");
+const QString saveTitle = QStringLiteral("Сохранение профиля...");
+const QString deleteTitle = QStringLiteral("Удаление профиля...");
+
+template <typename T> T *control(ArtNum &dialog, const QString &name)
+{
+    T *found = dialog.findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QComboBox *profileList(ArtNum &dialog)
+{
+    return control<QComboBox>(dialog, QStringLiteral("cmbProfile"));
+}
+
+QStringList listedProfiles(ArtNum &dialog)
+{
+    QStringList names;
+    QComboBox *list = profileList(dialog);
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
+}
+
+QColor swatchColour(ArtNum &dialog)
+{
+    auto *swatch = control<QLabel>(dialog, QStringLiteral("labFontColorValue"));
+    return swatch->palette().color(swatch->backgroundRole());
+}
+
+void writeStore(const QByteArray &content)
+{
+    QFile file(storeName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readStore(const QString &path = storeName)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The key=value lines of one section of the file, as written.
+QStringList sectionLines(const QByteArray &file, const QString &header)
+{
+    QStringList lines;
+    bool inside = false;
+    for (const QString &line : QString::fromLatin1(file).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            inside = line == header;
+        else if (inside && !line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+// What the user can see of the settings: every value and check state with its
+// enabled state, and the colour swatch. The profile list is left out.
+QStringList formState(ArtNum &dialog)
+{
+    QStringList state;
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+            name == QLatin1String("cmbProfile"))
+            continue;
+        QString value;
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            value = edit->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (!button->isCheckable())
+                continue;
+            value = button->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            value = spin->text();
+        else if (auto *list = qobject_cast<QComboBox *>(widget))
+            value = QString::number(list->currentIndex());
+        else if (!qobject_cast<QGroupBox *>(widget))
+            continue;
+        state << name + QLatin1Char('=') + value +
+                     (widget->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    }
+    state << QStringLiteral("colour=") + swatchColour(dialog).name();
+    state.sort();
+    return state;
+}
+
+// The user opens the profile list, moves to the entry and presses Enter.
+void chooseProfile(ArtNum &dialog, const QString &name)
+{
+    QComboBox *list = profileList(dialog);
+    const int row = list->findText(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(view->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// Answers the next message box with Yes where it offers Yes, otherwise OK, so
+// that a box the test did not expect is recorded instead of blocking.
+void acceptNextBox(ModalAnswerer &answerer)
+{
+    answerer.then([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QAbstractButton *yes = box->button(QMessageBox::Yes);
+        (yes ? yes : box->button(QMessageBox::Ok))->click();
+    });
+}
+
+// The state of one control as the user sees it; "colour" is the swatch.
+QVariant observed(ArtNum &dialog, const QString &controlName)
+{
+    if (controlName == QLatin1String("colour"))
+        return swatchColour(dialog);
+    if (auto *button = dialog.findChild<QAbstractButton *>(controlName))
+        return button->isChecked();
+    if (auto *spin = dialog.findChild<QSpinBox *>(controlName))
+        return spin->value();
+    if (auto *spin = dialog.findChild<QDoubleSpinBox *>(controlName))
+        return spin->value();
+    return control<QComboBox>(dialog, controlName)->currentIndex();
+}
+
+void typeName(ArtNum &dialog, const QString &name)
+{
+    profileList(dialog)->setEditText(name);
+}
+
+void click(ArtNum &dialog, const char *button)
+{
+    QTest::mouseClick(control<QPushButton>(dialog, QLatin1String(button)), Qt::LeftButton);
+}
+
+void save(ArtNum &dialog, const QString &name)
+{
+    typeName(dialog, name);
+    click(dialog, "btnSaveProfile");
+}
+
+const QStringList generalKeys = {"StartNumber", "ZeroFill",      "NumDigits",       "NumLists",
+                                 "SizeX",       "SizeY",         "KoeffX",          "KoeffY",
+                                 "NumX",        "NumY",          "ShowPrintDialog", "Driver",
+                                 "Orientation", "FontName",      "FontSize",        "FontBold",
+                                 "FontItalic",  "FontUnderline", "FontColor"};
+
+QStringList allKeys()
+{
+    QStringList keys = generalKeys;
+    for (const char *prefix : {"chk", "DispX", "DispY", "Rot"})
+        for (int position = 1; position <= 12; ++position)
+            keys << QLatin1String(prefix) + QString::number(position);
+    return keys;
+}
+
+QStringList keysOf(const QStringList &lines)
+{
+    QStringList keys;
+    for (const QString &line : lines)
+        keys << line.section(QLatin1Char('='), 0, 0);
+    return keys;
+}
+
+} // namespace
+
+class TestProfiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileAsWritten_data();
+    void fileAsWritten();
+    void roundTripRestoresEveryControl();
+    void listFilledAtStartWithoutApplying();
+    void storedValuesAsRead_data();
+    void storedValuesAsRead();
+    void missingKeysTakeTheirDefaults();
+    void extraKeysSurviveALaterSave();
+    void malformedFileReadsAsNoProfiles();
+    void applyingAnUnstoredNameChangesNothing_data();
+    void applyingAnUnstoredNameChangesNothing();
+    void storedDigitCountWinsOverInterlock();
+    void storedPositionChecksDisabledBox();
+    void printDialogChoiceDisablesPrinterGroups();
+    void saveRefused_data();
+    void saveRefused();
+    void newNameIsAddedAndCurrent();
+    void savingAgainOverwritesAndKeepsList();
+    void deleteAnswered_data();
+    void deleteAnswered();
+    void deleteRefused_data();
+    void deleteRefused();
+    void storeStaysInFirstWorkingDirectory();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
+};
+
+void TestProfiles::fileAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("header");
+    QTest::addRow("plain") << "Tickets"
+                           << "[Tickets]";
+    QTest::addRow("blanks and Cyrillic")
+        << "Мой профиль 2"
+        << "[%U041C%U043E%U0439%20%U043F%U0440%U043E%U0444%U0438%U043B%U044C%202]";
+    QTest::addRow("blank only") << " "
+                                << "[%20]";
+}
+
+void TestProfiles::fileAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, header);
+    WorkDir dir;
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    {
+        ArtNum dialog;
+        control<QDoubleSpinBox>(dialog, "sboxSizeX")->setValue(7.5);
+        save(dialog, name);
+        QCOMPARE(listedProfiles(dialog), QStringList{name});
+        QCOMPARE(profileList(dialog)->currentText(), name);
+    }
+    QVERIFY(answerer.seen().isEmpty());
+
+    const QByteArray file = readStore();
+    QCOMPARE(file.count("\n["), 0);
+    QVERIFY(file.startsWith(header.toLatin1() + '\n'));
+    const QStringList lines = sectionLines(file, header);
+    QStringList written = keysOf(lines);
+    QStringList expected = allKeys();
+    written.sort();
+    expected.sort();
+    QCOMPARE(written, expected);
+    for (const QString &line :
+         {"StartNumber=1", "ZeroFill=false", "NumDigits=2", "KoeffX=36", "KoeffY=38", "SizeX=7.5",
+          "SizeY=0", "FontColor=#000000", "Driver=Native", "FontBold=true", "chk1=true",
+          "chk2=false", "DispX12=0", "Rot1=0",
+          R"(Orientation=\x41f\x43e\x440\x442\x440\x435\x442)"})
+        QVERIFY2(lines.contains(line), qPrintable(line));
+}
+
+void TestProfiles::roundTripRestoresEveryControl()
+{
+    WorkDir dir;
+    ModalAnswerer answerer;
+    QStringList savedState;
+    {
+        ArtNum dialog;
+        control<QLineEdit>(dialog, "txtStartNum")->setText("00042");
+        control<QCheckBox>(dialog, "chkZeroFill")->setChecked(true);
+        control<QSpinBox>(dialog, "sboxRazr")->setValue(9);
+        control<QSpinBox>(dialog, "sboxNumLists")->setValue(17);
+        control<QDoubleSpinBox>(dialog, "sboxSizeX")->setValue(3.4);
+        control<QDoubleSpinBox>(dialog, "sboxSizeY")->setValue(5.6);
+        control<QDoubleSpinBox>(dialog, "sboxKoeffX")->setValue(40.5);
+        control<QDoubleSpinBox>(dialog, "sboxKoeffY")->setValue(999);
+        control<QSpinBox>(dialog, "sboxNumWidth")->setValue(3);
+        control<QSpinBox>(dialog, "sboxNumHeigth")->setValue(4);
+        control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+        control<QRadioButton>(dialog, "rbLandscape")->setChecked(true);
+        control<QCheckBox>(dialog, "chkPrintDialog")->setChecked(true);
+        auto *fonts = control<QFontComboBox>(dialog, "cmbFont");
+        QVERIFY2(fonts->count() > 1, "needs two fonts to tell them apart");
+        fonts->setCurrentIndex(fonts->count() - 1);
+        control<QSpinBox>(dialog, "sboxFontSize")->setValue(23);
+        control<QCheckBox>(dialog, "chkBold")->setChecked(false);
+        control<QCheckBox>(dialog, "chkItalic")->setChecked(true);
+        control<QCheckBox>(dialog, "chkUnderline")->setChecked(true);
+        for (int position = 1; position <= 12; ++position) {
+            const QString n = QString::number(position);
+            control<QCheckBox>(dialog, "chk" + n)->setChecked(true);
+            control<QDoubleSpinBox>(dialog, "sboxX" + n)->setValue(position + 0.5);
+            control<QDoubleSpinBox>(dialog, "sboxY" + n)->setValue(98.9 - position);
+            control<QComboBox>(dialog, "cmbRot" + n)->setCurrentIndex(position % 8);
+        }
+        QVERIFY(control<QCheckBox>(dialog, "chk12")->isChecked());
+        answerer.then([](QWidget *modal) {
+            auto *colours = qobject_cast<QColorDialog *>(modal);
+            colours->setCurrentColor(QColor(0x12, 0xab, 0x34));
+            colours->accept();
+        });
+        click(dialog, "btnFontColor");
+        QCOMPARE(swatchColour(dialog), QColor(0x12, 0xab, 0x34));
+        control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(2);
+
+        save(dialog, "Всё");
+        savedState = formState(dialog);
+    }
+
+    ArtNum fresh;
+    const QStringList freshState = formState(fresh);
+    control<QComboBox>(fresh, "cmbOrder")->setCurrentIndex(1);
+    chooseProfile(fresh, "Всё");
+    QStringList applied = formState(fresh);
+    QVERIFY(applied != freshState);
+    QCOMPARE(applied.removeAll("cmbOrder=1"), 1);
+    QCOMPARE(savedState.removeAll("cmbOrder=2"), 1);
+    QCOMPARE(applied, savedState);
+    QCOMPARE(answerer.seen().size(), 1);
+}
+
+void TestProfiles::listFilledAtStartWithoutApplying()
+{
+    WorkDir dir;
+    writeStore("[Beta]\nStartNumber=77\n[Alpha]\nStartNumber=55\n");
+    ArtNum dialog;
+    QCOMPARE(listedProfiles(dialog), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(profileList(dialog)->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("1"));
+    QVERIFY(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
+    QVERIFY(control<QPushButton>(dialog, "btnSaveProfile")->isEnabled());
+
+    chooseProfile(dialog, "Beta");
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("77"));
+
+    // Typing over the name keeps the entry current; the save button stays
+    // enabled even for an empty name, whose save is answered by a warning.
+    typeName(dialog, QString());
+    QVERIFY(control<QPushButton>(dialog, "btnSaveProfile")->isEnabled());
+    QVERIFY(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
+}
+
+// Each row first applies a profile that moves the control away from the
+// expected result (or, where the control must stay, away from its form
+// default), then a profile holding one hand-written line.
+void TestProfiles::storedValuesAsRead_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("controlName");
+    QTest::addColumn<QVariant>("expected");
+
+    const QByteArray portrait = R"(Orientation=\x41f\x43e\x440\x442\x440\x435\x442)";
+    const QByteArray blue = "FontColor=#0000ff";
+    const QVariant blueColour = QColor(Qt::blue);
+    QTest::addRow("ZeroFill yes") << QByteArray("ZeroFill=false") << QByteArray("ZeroFill=yes")
+                                  << "chkZeroFill" << QVariant(true);
+    QTest::addRow("ZeroFill 1") << QByteArray("ZeroFill=false") << QByteArray("ZeroFill=1")
+                                << "chkZeroFill" << QVariant(true);
+    QTest::addRow("ZeroFill 0") << QByteArray("ZeroFill=true") << QByteArray("ZeroFill=0")
+                                << "chkZeroFill" << QVariant(false);
+    QTest::addRow("ZeroFill False") << QByteArray("ZeroFill=true") << QByteArray("ZeroFill=False")
+                                    << "chkZeroFill" << QVariant(false);
+    QTest::addRow("ZeroFill empty") << QByteArray("ZeroFill=true") << QByteArray("ZeroFill=")
+                                    << "chkZeroFill" << QVariant(false);
+    QTest::addRow("Driver native")
+        << QByteArray("Driver=Native") << QByteArray("Driver=native") << "rbPdf" << QVariant(true);
+    QTest::addRow("Orientation caption")
+        << QByteArray("Orientation=x") << portrait << "rbPortrait" << QVariant(true);
+    QTest::addRow("Orientation other")
+        << portrait << QByteArray("Orientation=Portrait") << "rbLandscape" << QVariant(true);
+    QTest::addRow("NumLists 0") << QByteArray("NumLists=5") << QByteArray("NumLists=0")
+                                << "sboxNumLists" << QVariant(1);
+    QTest::addRow("NumLists garbage")
+        << QByteArray("NumLists=5") << QByteArray("NumLists=x7") << "sboxNumLists" << QVariant(1);
+    QTest::addRow("NumDigits above range")
+        << QByteArray("NumDigits=7") << QByteArray("NumDigits=150") << "sboxRazr" << QVariant(99);
+    QTest::addRow("SizeX garbage")
+        << QByteArray("SizeX=5") << QByteArray("SizeX=abc") << "sboxSizeX" << QVariant(0.0);
+    QTest::addRow("SizeX fraction")
+        << QByteArray("SizeX=5") << QByteArray("SizeX=2.5") << "sboxSizeX" << QVariant(2.5);
+    QTest::addRow("FontName outside list")
+        << QByteArray("FontName=1") << QByteArray("FontName=99999") << "cmbFont" << QVariant(-1);
+    QTest::addRow("Rot outside list")
+        << QByteArray("Rot1=2") << QByteArray("Rot1=8") << "cmbRot1" << QVariant(-1);
+    QTest::addRow("Rot in list") << QByteArray("Rot1=2") << QByteArray("Rot1=3") << "cmbRot1"
+                                 << QVariant(3);
+    QTest::addRow("FontColor red")
+        << blue << QByteArray("FontColor=red") << "colour" << QVariant(QColor(Qt::red));
+    QTest::addRow("FontColor five digits")
+        << blue << QByteArray("FontColor=#12345") << "colour" << blueColour;
+    QTest::addRow("FontColor empty") << blue << QByteArray("FontColor=") << "colour" << blueColour;
+}
+
+void TestProfiles::storedValuesAsRead()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, controlName);
+    QFETCH(QVariant, expected);
+    WorkDir dir;
+    writeStore("[Before]\n" + before + "\n[Row]\n" + line + "\n");
+    ArtNum dialog;
+    chooseProfile(dialog, "Before");
+    chooseProfile(dialog, "Row");
+    QCOMPARE(observed(dialog, controlName), expected);
+}
+
+void TestProfiles::missingKeysTakeTheirDefaults()
+{
+    WorkDir dir;
+    writeStore("[Blue]\nFontColor=#0000ff\n[Sparse]\nFontSize=20\n");
+    ArtNum dialog;
+    chooseProfile(dialog, "Blue");
+    control<QDoubleSpinBox>(dialog, "sboxX1")->setValue(4);
+    control<QSpinBox>(dialog, "sboxNumWidth")->setValue(6);
+    control<QFontComboBox>(dialog, "cmbFont")->setCurrentIndex(1);
+    control<QCheckBox>(dialog, "chk2")->setChecked(true);
+    control<QComboBox>(dialog, "cmbRot2")->setCurrentIndex(5);
+    chooseProfile(dialog, "Sparse");
+
+    QCOMPARE(control<QSpinBox>(dialog, "sboxFontSize")->value(), 20);
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QString());
+    QCOMPARE(control<QSpinBox>(dialog, "sboxRazr")->value(), 2);
+    QCOMPARE(control<QSpinBox>(dialog, "sboxNumWidth")->value(), 1);
+    QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxKoeffX")->value(), 0.0);
+    QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxX1")->value(), 0.0);
+    QVERIFY(control<QRadioButton>(dialog, "rbPdf")->isChecked());
+    QVERIFY(control<QRadioButton>(dialog, "rbLandscape")->isChecked());
+    QCOMPARE(control<QFontComboBox>(dialog, "cmbFont")->currentIndex(), 0);
+    QVERIFY(!control<QCheckBox>(dialog, "chkBold")->isChecked());
+    QVERIFY(!control<QCheckBox>(dialog, "chk1")->isChecked());
+    QVERIFY(!control<QCheckBox>(dialog, "chk2")->isChecked());
+    QCOMPARE(control<QComboBox>(dialog, "cmbRot2")->currentIndex(), 0);
+    QCOMPARE(swatchColour(dialog), QColor(Qt::blue));
+}
+
+void TestProfiles::extraKeysSurviveALaterSave()
+{
+    WorkDir dir;
+    writeStore("[Old]\nStartNumber=9\nComment=kept by hand\n");
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    {
+        ArtNum dialog;
+        chooseProfile(dialog, "Old");
+        control<QSpinBox>(dialog, "sboxNumLists")->setValue(3);
+        click(dialog, "btnSaveProfile");
+    }
+    QVERIFY(answerer.seen().isEmpty());
+    const QStringList lines = sectionLines(readStore(), "[Old]");
+    QCOMPARE(lines.size(), 68);
+    QVERIFY(lines.contains("Comment=kept by hand"));
+    QVERIFY(lines.contains("StartNumber=9"));
+    QVERIFY(lines.contains("NumLists=3"));
+}
+
+// A broken section header makes the store's status an error for ever; saving
+// must still work and must not be reported as failed.
+void TestProfiles::malformedFileReadsAsNoProfiles()
+{
+    WorkDir dir;
+    writeStore("[Broken");
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    {
+        ArtNum dialog;
+        QCOMPARE(listedProfiles(dialog), QStringList());
+        QVERIFY(!control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
+        save(dialog, "Fresh");
+        QCOMPARE(listedProfiles(dialog), QStringList{"Fresh"});
+    }
+    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(sectionLines(readStore(), "[Fresh]").size(), 67);
+}
+
+void TestProfiles::applyingAnUnstoredNameChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("empty") << QString();
+    QTest::addRow("unknown") << "Nope";
+    QTest::addRow("other letter case") << "alpha";
+}
+
+void TestProfiles::applyingAnUnstoredNameChangesNothing()
+{
+    QFETCH(QString, name);
+    WorkDir dir;
+    writeStore("[Alpha]\nStartNumber=55\n");
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    ArtNum dialog;
+    const QStringList before = formState(dialog);
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, name)));
+    QCOMPARE(formState(dialog), before);
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void TestProfiles::storedDigitCountWinsOverInterlock()
+{
+    WorkDir dir;
+    writeStore("[Long]\nStartNumber=123456\nZeroFill=true\nNumDigits=3\n");
+    ArtNum dialog;
+    chooseProfile(dialog, "Long");
+    auto *digits = control<QSpinBox>(dialog, "sboxRazr");
+    QCOMPARE(digits->value(), 3);
+    QVERIFY(digits->isEnabled());
+
+    // The interlock is live: one more digit raises the count again.
+    control<QLineEdit>(dialog, "txtStartNum")->setText("1234567");
+    QCOMPARE(digits->value(), 7);
+}
+
+void TestProfiles::storedPositionChecksDisabledBox()
+{
+    WorkDir dir;
+    writeStore("[Gap]\nchk1=true\nchk2=false\nchk3=true\nDispX3=4.5\nRot3=2\n");
+    ArtNum dialog;
+    chooseProfile(dialog, "Gap");
+    auto *third = control<QCheckBox>(dialog, "chk3");
+    QVERIFY(third->isChecked());
+    QVERIFY(!third->isEnabled());
+    QVERIFY(control<QDoubleSpinBox>(dialog, "sboxX3")->isEnabled());
+    QVERIFY(control<QDoubleSpinBox>(dialog, "sboxY3")->isEnabled());
+    QVERIFY(control<QComboBox>(dialog, "cmbRot3")->isEnabled());
+    QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxX3")->value(), 4.5);
+    QCOMPARE(control<QComboBox>(dialog, "cmbRot3")->currentIndex(), 2);
+    QVERIFY(control<QCheckBox>(dialog, "chk4")->isEnabled());
+    QVERIFY(!control<QDoubleSpinBox>(dialog, "sboxX2")->isEnabled());
+}
+
+void TestProfiles::printDialogChoiceDisablesPrinterGroups()
+{
+    WorkDir dir;
+    writeStore("[Dialog]\nShowPrintDialog=true\n[Direct]\nShowPrintDialog=false\n");
+    ArtNum dialog;
+    auto *driver = control<QGroupBox>(dialog, "grpDriver");
+    auto *orientation = control<QGroupBox>(dialog, "grpOrient");
+    chooseProfile(dialog, "Dialog");
+    QVERIFY(control<QCheckBox>(dialog, "chkPrintDialog")->isChecked());
+    QVERIFY(!driver->isEnabled());
+    QVERIFY(!orientation->isEnabled());
+    chooseProfile(dialog, "Direct");
+    QVERIFY(driver->isEnabled());
+    QVERIFY(orientation->isEnabled());
+}
+
+void TestProfiles::saveRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("empty") << QString() << "Введите имя профиля!";
+    QTest::addRow("slash") << "a/b"
+                           << "Имя профиля не может содержать символы «/» и «\\». Введите "
+                              "другое имя.";
+    QTest::addRow("backslash") << "a\\b"
+                               << "Имя профиля не может содержать символы «/» и «\\». Введите "
+                                  "другое имя.";
+}
+
+void TestProfiles::saveRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    WorkDir dir;
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    {
+        ArtNum dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        control<QLineEdit>(dialog, "txtStartNum")->setFocus();
+        QCOMPARE(dialog.focusWidget(), control<QLineEdit>(dialog, "txtStartNum"));
+        save(dialog, name);
+        QCOMPARE(answerer.pendingCount(), 0);
+        // The offscreen platform activates no window once the box has gone;
+        // the dialog's focus widget is the one that gets the keyboard.
+        QCOMPARE(dialog.focusWidget(), profileList(dialog));
+        QCOMPARE(listedProfiles(dialog), QStringList());
+    }
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenModal &box = answerer.seen().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, saveTitle);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(!QFile::exists(storeName));
+}
+
+void TestProfiles::newNameIsAddedAndCurrent()
+{
+    WorkDir dir;
+    writeStore("[Alpha]\nStartNumber=55\n[Gamma]\nStartNumber=66\n");
+    ArtNum dialog;
+    control<QLineEdit>(dialog, "txtStartNum")->setText("5");
+    save(dialog, "Beta");
+    QCOMPARE(listedProfiles(dialog), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(profileList(dialog)->currentIndex(), 1);
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("5"));
+    QVERIFY(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
+}
+
+void TestProfiles::savingAgainOverwritesAndKeepsList()
+{
+    WorkDir dir;
+    writeStore("[Alpha]\nStartNumber=55\n[Beta]\nStartNumber=66\n");
+    ArtNum dialog;
+    chooseProfile(dialog, "Beta");
+    control<QLineEdit>(dialog, "txtStartNum")->setText("67");
+    QSignalSpy listChanges(profileList(dialog),
+                           QOverload<int>::of(&QComboBox::currentIndexChanged));
+    QSignalSpy removedRows(profileList(dialog)->model(), &QAbstractItemModel::rowsRemoved);
+    click(dialog, "btnSaveProfile");
+    QCOMPARE(listChanges.count(), 0);
+    QCOMPARE(removedRows.count(), 0);
+    QCOMPARE(listedProfiles(dialog), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(profileList(dialog)->currentText(), QStringLiteral("Beta"));
+    const QStringList lines = sectionLines(readStore(), "[Beta]");
+    QCOMPARE(lines.size(), 67);
+    QVERIFY(lines.contains("StartNumber=67"));
+    QVERIFY(sectionLines(readStore(), "[Alpha]").contains("StartNumber=55"));
+}
+
+void TestProfiles::deleteAnswered_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("listAfter");
+
+    const QByteArray two = "[Alpha]\nStartNumber=55\n[Beta]\nStartNumber=66\n";
+    QTest::addRow("no") << two << "no" << QStringList{"Alpha", "Beta"};
+    QTest::addRow("closed") << two << "close" << QStringList{"Alpha", "Beta"};
+    QTest::addRow("yes") << two << "yes" << QStringList{"Alpha"};
+    QTest::addRow("yes, last one")
+        << QByteArray("[Beta]\nStartNumber=66\n") << "yes" << QStringList();
+}
+
+void TestProfiles::deleteAnswered()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, listAfter);
+    WorkDir dir;
+    writeStore(file);
+    ModalAnswerer answerer;
+    if (answer == "close")
+        answerer.thenReject();
+    else
+        answerer.thenPress(answer == "yes" ? QMessageBox::Yes : QMessageBox::No);
+    answerer.thenPress(QMessageBox::Ok);
+    ArtNum dialog;
+    chooseProfile(dialog, "Beta");
+    const QStringList formBefore = formState(dialog);
+    click(dialog, "btnDeleteProfile");
+
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenModal &box = answerer.seen().first();
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.title, deleteTitle);
+    QCOMPARE(box.text, QStringLiteral("Удалить профиль 'Beta'?"));
+    QCOMPARE(box.buttons.size(), 2);
+    QVERIFY(box.defaultButton.contains("Yes"));
+
+    QCOMPARE(listedProfiles(dialog), listAfter);
+    QCOMPARE(formState(dialog), formBefore);
+    QCOMPARE(sectionLines(readStore(), "[Beta]").isEmpty(), answer == "yes");
+    QVERIFY(readStore().contains("[Alpha]") == file.contains("[Alpha]"));
+    if (answer == "yes") {
+        QCOMPARE(profileList(dialog)->currentIndex(), listAfter.isEmpty() ? -1 : 0);
+        QCOMPARE(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled(),
+                 !listAfter.isEmpty());
+    }
+}
+
+void TestProfiles::deleteRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("empty") << QString() << "Выберите в списке профиль, который нужно удалить.";
+    QTest::addRow("key inside a profile")
+        << "Alpha/StartNumber"
+        << "Имя профиля не может содержать символы «/» и «\\». Введите другое имя.";
+    QTest::addRow("backslash") << "Alpha\\x"
+                               << "Имя профиля не может содержать символы «/» и «\\». Введите "
+                                  "другое имя.";
+}
+
+// An empty name handed to the store's remove() would wipe every profile.
+void TestProfiles::deleteRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    WorkDir dir;
+    const QByteArray file = "[Alpha]\nStartNumber=55\n[Beta]\nStartNumber=66\n";
+    writeStore(file);
+    ModalAnswerer answerer;
+    acceptNextBox(answerer);
+    acceptNextBox(answerer);
+    {
+        ArtNum dialog;
+        typeName(dialog, name);
+        QVERIFY(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
+        click(dialog, "btnDeleteProfile");
+        QCOMPARE(listedProfiles(dialog), (QStringList{"Alpha", "Beta"}));
+    }
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
+    QCOMPARE(answerer.seen().first().title, deleteTitle);
+    QCOMPARE(answerer.seen().first().text, text);
+    QCOMPARE(readStore(), file);
+}
+
+void TestProfiles::storeStaysInFirstWorkingDirectory()
+{
+    WorkDir first;
+    ArtNum dialog;
+    WorkDir second;
+    save(dialog, "Moved");
+    QVERIFY(!QFile::exists(second.file(storeName)));
+    QCOMPARE(sectionLines(readStore(first.file(storeName)), "[Moved]").size(), 67);
+}
+
+// Root ignores permission bits, so the store is made unwritable by putting a
+// folder where the file should be. Once the folder is gone, the next write
+// works and is not reported, although the store keeps its first error.
+void TestProfiles::failedWriteIsReported_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("save") << false << saveTitle
+                          << "Профиль «Gone» не записан в файл %1"
+                             ".\nПроверьте, что файл и его папка доступны для записи и на "
+                             "диске есть свободное место.";
+    QTest::addRow("delete") << true << deleteTitle
+                            << "Профиль «Gone» не удалён из файла %1"
+                               ".\nПроверьте, что файл и его папка доступны для записи.";
+}
+
+void TestProfiles::failedWriteIsReported()
+{
+    QFETCH(bool, deleting);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    WorkDir dir;
+    writeStore("[Gone]\nStartNumber=5\n");
+    ModalAnswerer answerer;
+    ArtNum dialog;
+    QVERIFY(QFile::remove(storeName));
+    QVERIFY(QDir().mkdir(storeName));
+
+    if (deleting) {
+        answerer.thenPress(QMessageBox::Yes);
+        answerer.thenPress(QMessageBox::Ok);
+        click(dialog, "btnDeleteProfile");
+    } else {
+        answerer.thenPress(QMessageBox::Ok);
+        save(dialog, "Gone");
+    }
+    QCOMPARE(answerer.pendingCount(), 0);
+    const SeenModal &box = answerer.seen().last();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text.arg(QFileInfo(storeName).absoluteFilePath()));
+    QVERIFY(QFileInfo(storeName).isDir());
+
+    QVERIFY(QDir().rmdir(storeName));
+    answerer.thenPress(QMessageBox::Ok);
+    save(dialog, "Later");
+    QCOMPARE(answerer.pendingCount(), 1);
+    QCOMPARE(sectionLines(readStore(), "[Later]").size(), 67);
+}
+
+QTEST_MAIN(TestProfiles)
+#include "tst_profiles.moc"
