@@ -82,6 +82,20 @@ Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const Bench
     }
 }
 
+// The whole timed run, kept out of line so that a profile shows it apart.
+Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
+{
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("print.pdf"));
+    QPainter painter(&printer);
+    painter.setFont(job.numberFont());
+    painter.setPen(QColor(Qt::black));
+    drawSheets(painter, printer, job, job.startText.toULongLong());
+    painter.end();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -113,15 +127,7 @@ int main(int argc, char *argv[])
     clock.start();
     CpuClock cpuClock;
     cpuClock.start();
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setFullPage(true);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QStringLiteral("print.pdf"));
-    QPainter painter(&printer);
-    painter.setFont(job.numberFont());
-    painter.setPen(QColor(Qt::black));
-    drawSheets(painter, printer, job, job.startText.toULongLong());
-    painter.end();
+    printJob(printer, job);
     const double runMs = clock.nsecsElapsed() / 1e6;
     const double runCpuMs = cpuClock.elapsedMs();
 
