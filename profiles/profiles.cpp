@@ -159,6 +159,9 @@ void ArtNum::connectProfileList()
     connect(cmbProfile, &QComboBox::textActivated, this, &ArtNum::SetProfile);
     connect(cmbProfile, &QComboBox::currentTextChanged, this, &ArtNum::ControlProfileButtons);
     connect(cmbProfile, &QComboBox::editTextChanged, this, &ArtNum::ControlProfileButtons);
+    // Enter on a typed name adds it as an entry without changing the text.
+    connect(cmbProfile, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { ControlProfileButtons(cmbProfile->currentText()); });
 }
 
 void ArtNum::SaveProfile()

@@ -223,6 +223,7 @@ private slots:
     void storeStaysInFirstWorkingDirectory();
     void failedWriteIsReported_data();
     void failedWriteIsReported();
+    void deleteButtonFollowsEnteredName();
 };
 
 void TestProfiles::fileAsWritten_data()
@@ -781,6 +782,24 @@ void TestProfiles::failedWriteIsReported()
     save(dialog, "Later");
     QCOMPARE(answerer.pendingCount(), 1);
     QCOMPARE(sectionLines(readStore(), "[Later]").size(), 67);
+}
+
+// Enter on a name typed into the list makes it an entry of the list (and
+// presses the dialog's default button, whose print question is declined).
+void TestProfiles::deleteButtonFollowsEnteredName()
+{
+    WorkDir dir;
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::No);
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *deleteButton = control<QPushButton>(dialog, "btnDeleteProfile");
+    QVERIFY(!deleteButton->isEnabled());
+    QTest::keyClicks(profileList(dialog)->lineEdit(), "Typed");
+    QTest::keyClick(profileList(dialog)->lineEdit(), Qt::Key_Return);
+    QCOMPARE(deleteButton->isEnabled(), profileList(dialog)->currentIndex() >= 0);
+    QVERIFY(!QFile::exists(storeName));
 }
 
 QTEST_MAIN(TestProfiles)
