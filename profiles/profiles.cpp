@@ -77,7 +77,7 @@ bool flushProfileStore(QSettings &store)
 }
 
 // The store would turn a separator into a nested group, listed under another
-// name; an empty name given to remove() would wipe every profile.
+// name, and remove() would delete a group or key inside another profile.
 bool hasGroupSeparator(const QString &profile_name)
 {
     return profile_name.contains(QLatin1Char('/')) || profile_name.contains(QLatin1Char('\\'));
@@ -212,6 +212,7 @@ void ArtNum::SetProfile(QString profile_name)
 void ArtNum::DeleteProfile()
 {
     const QString profile_name = cmbProfile->currentText();
+    // An empty name given to remove() would wipe every profile.
     if (profile_name.isEmpty()) {
         warn(this, deleteTitle,
              QString::fromUtf8("Выберите в списке профиль, который нужно удалить."));
