@@ -8,8 +8,13 @@ namespace pdf {
 
 namespace {
 
+void ignorePopplerMessage(const QString &, const QVariant &) {}
+
 std::unique_ptr<Poppler::Document> open(const QString &path)
 {
+    // Ghostscript's Type 3 fonts (from cups-pdf) make poppler complain about
+    // every glyph; the complaints say nothing about the page.
+    Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
     std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
     if (document && document->isLocked())
         return nullptr;

@@ -1,0 +1,189 @@
+#include "artnum.h"
+#include "modalanswerer.h"
+#include "pdfreader.h"
+#include "workdir.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
+
+// The native print path through a real CUPS: the default queue must be a
+// cups-pdf queue (./test sets one up), which writes each job as a PDF under
+// the PDF folder of the job owner's home.
+namespace {
+
+QString lpstat(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("lpstat"), arguments);
+    if (!process.waitForFinished(10000))
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString cupsPdfFolder()
+{
+    const passwd *owner = getpwuid(getuid());
+    return QString::fromLocal8Bit(owner ? owner->pw_dir : qgetenv("HOME").constData()) +
+           QStringLiteral("/PDF");
+}
+
+QStringList pdfFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// Points of `ink` with no ink of `other` within two pixels: the printer
+// driver re-encodes the glyphs, so their edges may move by a pixel.
+int strayInk(const QList<QPoint> &ink, const QImage &other)
+{
+    int stray = 0;
+    for (const QPoint &point : ink) {
+        bool near = false;
+        for (int dy = -2; dy <= 2 && !near; ++dy)
+            for (int dx = -2; dx <= 2 && !near; ++dx) {
+                const QPoint probe = point + QPoint(dx, dy);
+                near = other.valid(probe) && qGray(other.pixel(probe)) < 128;
+            }
+        if (!near)
+            ++stray;
+    }
+    return stray;
+}
+
+} // namespace
+
+class TestNativePrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameInkAsPdf();
+    void cleanup();
+
+private:
+    template <typename T> T *control(ArtNum &dialog, const char *name)
+    {
+        T *found = dialog.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void setUpJob(ArtNum &dialog);
+    void print(ArtNum &dialog);
+    QString waitForCupsPdfOutput(const QStringList &before);
+
+    QString queue;
+    QString nativeOutput;
+};
+
+void TestNativePrint::initTestCase()
+{
+    if (!lpstat({QStringLiteral("-r")}).contains(QLatin1String("is running")))
+        QFAIL("cupsd cannot be reached (lpstat -r): the native print path cannot be tested");
+    queue = QPrinterInfo::defaultPrinterName();
+    if (queue.isEmpty())
+        QFAIL("CUPS runs but has no default printer: the native print path cannot be tested");
+    // Never send test jobs to a real printer.
+    const QString device = lpstat({QStringLiteral("-v"), queue});
+    if (!device.contains(QLatin1String("cups-pdf:")))
+        QFAIL(qPrintable(QStringLiteral("The default printer %1 is not a cups-pdf queue (%2)")
+                             .arg(queue, device.trimmed())));
+}
+
+void TestNativePrint::setUpJob(ArtNum &dialog)
+{
+    control<QLineEdit>(dialog, "txtStartNum")->setText(QStringLiteral("98"));
+    control<QSpinBox>(dialog, "sboxNumLists")->setValue(3);
+    control<QSpinBox>(dialog, "sboxNumWidth")->setValue(3);
+    control<QSpinBox>(dialog, "sboxNumHeigth")->setValue(4);
+    control<QDoubleSpinBox>(dialog, "sboxSizeX")->setValue(5.0);
+    control<QDoubleSpinBox>(dialog, "sboxSizeY")->setValue(6.0);
+    control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(2);
+    control<QCheckBox>(dialog, "chkZeroFill")->setChecked(true);
+    control<QSpinBox>(dialog, "sboxRazr")->setValue(4);
+    control<QFontComboBox>(dialog, "cmbFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    control<QSpinBox>(dialog, "sboxFontSize")->setValue(16);
+    control<QDoubleSpinBox>(dialog, "sboxX1")->setValue(0.5);
+    control<QDoubleSpinBox>(dialog, "sboxY1")->setValue(1.0);
+    control<QCheckBox>(dialog, "chk2")->setChecked(true);
+    control<QDoubleSpinBox>(dialog, "sboxX2")->setValue(3.0);
+    control<QDoubleSpinBox>(dialog, "sboxY2")->setValue(5.0);
+    control<QComboBox>(dialog, "cmbRot2")->setCurrentIndex(2); // 90°
+}
+
+void TestNativePrint::print(ArtNum &dialog)
+{
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes);
+    QTest::mouseClick(control<QPushButton>(dialog, "btnPrint"), Qt::LeftButton);
+}
+
+// cups-pdf works on its own time: the job is done when the queue is empty
+// and a new file lies in its folder.
+QString TestNativePrint::waitForCupsPdfOutput(const QStringList &before)
+{
+    const QString folder = cupsPdfFolder();
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        const bool queueEmpty = lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty();
+        QStringList added = pdfFiles(folder);
+        for (const QString &old : before)
+            added.removeAll(old);
+        if (queueEmpty && !added.isEmpty())
+            return QDir(folder).filePath(added.first());
+        QTest::qWait(200);
+    }
+    return QString();
+}
+
+void TestNativePrint::sameInkAsPdf()
+{
+    WorkDir workDir;
+    ArtNum dialog;
+    setUpJob(dialog);
+
+    control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+    print(dialog);
+    const QString pdfOutput = workDir.file(QStringLiteral("print.pdf"));
+
+    const QStringList before = pdfFiles(cupsPdfFolder());
+    control<QRadioButton>(dialog, "rbNative")->setChecked(true);
+    print(dialog);
+    nativeOutput = waitForCupsPdfOutput(before);
+    QVERIFY2(
+        !nativeOutput.isEmpty(),
+        qPrintable(
+            QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
+
+    const int pages = pdf::pageCount(pdfOutput);
+    QCOMPARE(pages, 3);
+    QCOMPARE(pdf::pageCount(nativeOutput), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QImage fromPdf = pdf::renderPage(pdfOutput, page, 100.0);
+        const QImage fromCups = pdf::renderPage(nativeOutput, page, 100.0);
+        QCOMPARE(fromCups.size(), fromPdf.size());
+        const QList<QPoint> pdfInk = pdf::inkPoints(fromPdf);
+        const QList<QPoint> cupsInk = pdf::inkPoints(fromCups);
+        QVERIFY(!pdfInk.isEmpty());
+        // One missing or misplaced number is several hundred points of ink.
+        const int allowed = pdfInk.size() / 200;
+        QVERIFY2(strayInk(pdfInk, fromCups) <= allowed, qPrintable(QString::number(page + 1)));
+        QVERIFY2(strayInk(cupsInk, fromPdf) <= allowed, qPrintable(QString::number(page + 1)));
+    }
+}
+
+void TestNativePrint::cleanup()
+{
+    if (!nativeOutput.isEmpty())
+        QFile::remove(nativeOutput);
+}
+
+QTEST_MAIN(TestNativePrint)
+#include "tst_nativeprint.moc"
