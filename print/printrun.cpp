@@ -135,8 +135,8 @@ void ArtNum::PrintSheets(QPainter &painter, quint64 start)
 
     QProgressDialog progress(tr("Идет печать..."), tr("Отмена печати"), 0, grid.sheets, this);
     progress.setWindowModality(Qt::WindowModal);
-    // Without this, reaching the last value would clear a cancel pressed
-    // while that value was being shown, and one more sheet would be printed.
+    // Reaching the last value would otherwise reset the dialog and forget a
+    // cancel pressed just then, and the last sheet would still be printed.
     progress.setAutoReset(false);
 
     quint64 running = start;

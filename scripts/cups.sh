@@ -1,9 +1,14 @@
 # A private cupsd with a cups-pdf queue as the default printer, for the tests
-# of the native print path. Only a cupsd started here is stopped here.
-# cups-pdf writes each job as a PDF under ${HOME}/PDF of the job's owner.
+# of the native print path. cups-pdf writes each job as a PDF under
+# ${HOME}/PDF of the job's owner. Only a cupsd started here is stopped here;
+# on a cupsd that was already running, stop_cups gives back the default
+# printer it had and removes the queue if it was added here.
 
 CUPS_QUEUE="ArtnumPDF"
 CUPSD_PID=""
+CUPS_SHARED=""
+CUPS_PREVIOUS_DEFAULT=""
+CUPS_QUEUE_ADDED=""
 
 cups_running() {
     lpstat -r 2>/dev/null | grep -q "is running"
@@ -22,7 +27,10 @@ launch_cupsd() {
 }
 
 start_cups() {
-    if ! cups_running; then
+    if cups_running; then
+        CUPS_SHARED=1
+        CUPS_PREVIOUS_DEFAULT="$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')"
+    else
         launch_cupsd
         for _ in $(seq 1 50); do
             cups_running && break
@@ -35,6 +43,7 @@ start_cups() {
             return 1
         fi
     fi
+    lpstat -p "$CUPS_QUEUE" >/dev/null 2>&1 || CUPS_QUEUE_ADDED=1
     as_root lpadmin -p "$CUPS_QUEUE" -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
         2> >(grep -v "Printer drivers are deprecated" >&2) || return 1
     as_root lpadmin -d "$CUPS_QUEUE" || return 1
@@ -47,5 +56,10 @@ stop_cups() {
         as_root kill "$CUPSD_PID" 2>/dev/null || true
         wait "$CUPSD_PID" 2>/dev/null || true
         CUPSD_PID=""
+    elif [ -n "$CUPS_SHARED" ]; then
+        [ -n "$CUPS_QUEUE_ADDED" ] && as_root lpadmin -x "$CUPS_QUEUE" 2>/dev/null
+        [ -n "$CUPS_PREVIOUS_DEFAULT" ] && as_root lpadmin -d "$CUPS_PREVIOUS_DEFAULT" 2>/dev/null
+        CUPS_SHARED=""
     fi
+    return 0
 }
