@@ -28,6 +28,11 @@ numbering::Order orderAt(int index)
     }
 }
 
+// Qt lays text out in 26.6 fixed point, which holds positions only up to 2^25
+// device units; a copy anchored beyond that (the largest grids allow it) keeps
+// its place through the painter's transform instead.
+constexpr int textLayoutLimit = 1 << 25;
+
 } // namespace
 
 void ArtNum::Print()
@@ -176,12 +181,13 @@ void ArtNum::DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
         const int x = x0 + offsetX[copy];
         const int y = y0 + offsetY[copy];
         const int angle = copyAngles[copy];
-        if (angle == 0) {
+        if (angle == 0 && x < textLayoutLimit && y < textLayoutLimit) {
             painter.drawText(x, y, text);
             continue;
         }
         painter.translate(x, y);
-        painter.rotate(-angle);
+        if (angle != 0)
+            painter.rotate(-angle);
         painter.drawText(0, 0, text);
         painter.resetTransform();
     }

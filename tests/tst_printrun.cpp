@@ -69,6 +69,7 @@ private slots:
     void numbersAndPlaces_data();
     void numbersAndPlaces();
     void twoPositionsPerObject();
+    void farObjectKeepsItsPlace();
     void rotationAboutAnchor_data();
     void rotationAboutAnchor();
     void landscapePage();
@@ -298,6 +299,31 @@ void TestPrintRun::twoPositionsPerObject()
     QVERIFY(takeNumber(found[0], "2", 120, 40));
     QVERIFY(takeNumber(found[0], "2", 220, 80));
     QVERIFY(found[0].isEmpty());
+}
+
+// The form allows rows of 9999 objects of 99 cm at 999 units per centimetre;
+// from column 341 on the anchors lie beyond 2^25 device units, further than
+// Qt's text layout can place a point.
+void TestPrintRun::farObjectKeepsItsPlace()
+{
+    Job job;
+    job.across = 341;
+    job.sizeX = 99.0;
+    setUp(job);
+    control<QDoubleSpinBox>("sboxKoeffX")->setValue(999.0);
+    answer(QMessageBox::Yes);
+    clickPrint();
+
+    // A viewer lists no text that far off the paper, so read what the file says.
+    const QByteArray operators = pdf::drawingOperators(printPdf());
+    QVERIFY(operators.contains(" Tj"));
+    const int stepX = 98901; // 99 cm × 999
+    const int offsetX = 500; // 0.5 cm × 999, half up
+    const int farX = stepX * 340 + offsetX;
+    QVERIFY(farX > (1 << 25));
+    QVERIFY2(operators.contains(" " + QByteArray::number(farX) + " "),
+             "the last object is not placed at its own column");
+    QVERIFY2(!operators.contains(QByteArray::number(-(1 << 25))), "a copy lost its place");
 }
 
 void TestPrintRun::rotationAboutAnchor_data()

@@ -21,10 +21,15 @@ void ModalAnswerer::thenPress(QMessageBox::StandardButton button)
 {
     then([button](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return;
-        if (QAbstractButton *target = box->button(button))
+        QAbstractButton *target = box ? box->button(button) : nullptr;
+        if (target) {
             target->click();
+            return;
+        }
+        // Not the box that was expected: close it, so the test fails on what
+        // it recorded instead of hanging.
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(-1);
     });
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Queue an action for the next modal window that appears.
     void then(Action action);
-    // Queue a press of the given standard button of the next message box.
+    // Queue a press of the given standard button of the next message box; a
+    // modal window without that button is closed instead.
     void thenPress(QMessageBox::StandardButton button);
     // Queue a reject() of the next modal dialog (the Escape key of a user).
     void thenReject();

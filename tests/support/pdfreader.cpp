@@ -1,5 +1,8 @@
 #include "pdfreader.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <poppler-qt5.h>
 
 #include <memory>
@@ -66,6 +69,30 @@ QList<QPoint> inkPoints(const QImage &image)
             if (qGray(image.pixel(x, y)) < 128)
                 points.append(QPoint(x, y));
     return points;
+}
+
+QByteArray drawingOperators(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    QByteArray operators;
+    const QByteArray begin("stream\n");
+    const QByteArray end("endstream");
+    for (int from = data.indexOf(begin); from >= 0; from = data.indexOf(begin, from)) {
+        from += begin.size();
+        const int to = data.indexOf(end, from);
+        if (to < 0)
+            break;
+        // qUncompress wants the zlib data behind a big-endian size hint.
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(64u << 20, packed.data());
+        packed += data.mid(from, to - from);
+        operators += qUncompress(packed);
+        from = to;
+    }
+    return operators;
 }
 
 } // namespace pdf

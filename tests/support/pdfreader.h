@@ -1,6 +1,7 @@
 #ifndef PDFREADER_H
 #define PDFREADER_H
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -31,6 +32,10 @@ int pageCount(const QString &path);
 // Page `index` (from 0) rendered at `dpi` without anti-aliasing, so that ink
 // is either there or not.
 QImage renderPage(const QString &path, int index, double dpi);
+
+// The drawing operators of every content stream of the file, inflated, for
+// checks of what the file says rather than what a viewer shows on the page.
+QByteArray drawingOperators(const QString &path);
 
 // Points of the image darker than mid-grey, i.e. ink on white paper.
 QList<QPoint> inkPoints(const QImage &image);
