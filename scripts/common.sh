@@ -1,6 +1,6 @@
 # Shared by ./run and ./test: install missing Debian packages and build.
 
-RUNTIME_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools fonts-dejavu-core"
+RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools fonts-dejavu-core"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind"
 
@@ -22,7 +22,7 @@ ensure_packages() {
     if [ -n "$missing" ]; then
         echo "Installing:$missing"
         as_root apt-get update -qq
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
     fi
 }
 
