@@ -101,18 +101,8 @@ Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
 int main(int argc, char *argv[])
 {
     BenchJob job;
-    QString error;
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
-    if (!parseBenchJob(args, job, error)) {
-        if (error.isEmpty()) {
-            std::printf("%s", qPrintable(benchUsage(argv[0])));
-            return 0;
-        }
-        std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(benchUsage(argv[0])));
-        return 2;
-    }
+    if (const int exitCode = readCommandLine(argc, argv, job); exitCode >= 0)
+        return exitCode;
     useOffscreenPlatformByDefault();
     QApplication app(argc, argv);
     if (job.fontFamily.isEmpty())

@@ -179,6 +179,22 @@ long peakResidentKb()
     return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
+int readCommandLine(int argc, char *argv[], BenchJob &job)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    QString error;
+    if (parseBenchJob(args, job, error))
+        return -1;
+    if (error.isEmpty()) {
+        std::printf("%s", qPrintable(benchUsage(argv[0])));
+        return 0;
+    }
+    std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(benchUsage(argv[0])));
+    return 2;
+}
+
 void useOffscreenPlatformByDefault()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -50,6 +50,9 @@ struct BenchJob
 // an empty error.
 bool parseBenchJob(const QStringList &args, BenchJob &job, QString &error);
 QString benchUsage(const char *program);
+// Reads the job from the command line. Returns -1 to go on, or the exit code
+// after the usage (asked for, or after an error) has been printed.
+int readCommandLine(int argc, char *argv[], BenchJob &job);
 
 // The family that the program's font list selects after start-up: the
 // current item of a QFontComboBox restricted to proportional fonts.
