@@ -187,6 +187,7 @@ private slots:
     void iconGroup();
     void iconBitmap();
     void iconShowsWindowIcon();
+    void desktopEntryCarriesFileVersion();
 
 private:
     QString compileError;
@@ -433,6 +434,24 @@ void TestResources::iconShowsWindowIcon()
         }
     }
     QCOMPARE(differing, 0);
+}
+
+// On Linux the desktop entry stands in for the version block and the icon.
+void TestResources::desktopEntryCarriesFileVersion()
+{
+    QVERIFY2(compileError.isEmpty(), qPrintable(compileError));
+    QFile entry(QStringLiteral(ARTNUM_BINARY_DIR "/artnum.desktop"));
+    QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), "no artnum.desktop in the build");
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("Exec=artnum")));
+    QVERIFY(lines.contains(QStringLiteral("Icon=artnum")));
+
+    const VersionNode info = versionInfo();
+    const VersionNode *strings = info.child("StringFileInfo");
+    QVERIFY2(strings, "no StringFileInfo");
+    const VersionNode *table = strings->child("040904b0");
+    QVERIFY2(table && table->child("FileVersion"), "no FileVersion string");
+    QVERIFY(lines.contains("X-Artnum-Version=" + table->child("FileVersion")->text()));
 }
 
 QTEST_GUILESS_MAIN(TestResources)
