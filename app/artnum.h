@@ -71,9 +71,6 @@ private:
     QFont NumberFont() const;
     void PrintSheets(QPainter &painter, quint64 start);
     void ShowPrintError(const QString &text);
-    // Angle of each enabled number position for the current print run, in
-    // the order of the offset lists; 0 draws the copy unrotated.
-    QList<int> copyAngles;
 
     // profiles
     struct ProfileKey;
@@ -89,6 +86,10 @@ private:
     QList<QDoubleSpinBox *> dispYList;
     QList<QComboBox *> rotList;
     QSettings *profileStore = nullptr;
+
+    // Angle of each enabled number position for the current print run, in
+    // the order of the offset lists; 0 draws the copy unrotated.
+    QList<int> copyAngles;
 };
 
 #endif // ARTNUM_H
