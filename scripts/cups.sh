@@ -46,9 +46,7 @@ start_cups() {
     lpstat -p "$CUPS_QUEUE" >/dev/null 2>&1 || CUPS_QUEUE_ADDED=1
     as_root lpadmin -p "$CUPS_QUEUE" -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
         2> >(grep -v "Printer drivers are deprecated" >&2) || return 1
-    as_root lpadmin -d "$CUPS_QUEUE" || return 1
-    as_root cupsenable "$CUPS_QUEUE" 2>/dev/null || true
-    as_root cupsaccept "$CUPS_QUEUE" 2>/dev/null || true
+    as_root lpadmin -d "$CUPS_QUEUE" || return 1  # -E above enables and accepts
 }
 
 stop_cups() {

@@ -93,7 +93,6 @@ private:
         return found;
     }
     void setUp(const Job &job);
-    void answer(QMessageBox::StandardButton button);
     void clickPrint();
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
     double resolution() const;
@@ -146,19 +145,6 @@ void TestPrintRun::setUp(const Job &job)
     }
     control<QRadioButton>("rbPdf")->setChecked(true);
     control<QRadioButton>(job.landscape ? "rbLandscape" : "rbPortrait")->setChecked(true);
-}
-
-// Presses `button` in the next message box. A box without that button is
-// closed instead, so that an unexpected box fails the test instead of hanging it.
-void TestPrintRun::answer(QMessageBox::StandardButton button)
-{
-    answerer->then([button](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (box && box->button(button))
-            box->button(button)->click();
-        else if (auto *other = qobject_cast<QDialog *>(modal))
-            other->reject();
-    });
 }
 
 void TestPrintRun::clickPrint()
@@ -258,7 +244,7 @@ void TestPrintRun::numbersAndPlaces()
     QFETCH(Job, job);
     QFETCH(Pages, expected);
     setUp(job);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
     QList<QList<Placed>> found = readNumbers(printPdf());
@@ -289,7 +275,7 @@ void TestPrintRun::twoPositionsPerObject()
     job.across = 2;
     job.positions = {{0.5, 1.0}, {3.0, 2.0}};
     setUp(job);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
     QList<QList<Placed>> found = readNumbers(printPdf());
@@ -311,7 +297,7 @@ void TestPrintRun::farObjectKeepsItsPlace()
     job.sizeX = 99.0;
     setUp(job);
     control<QDoubleSpinBox>("sboxKoeffX")->setValue(999.0);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
     // A viewer lists no text that far off the paper, so read what the file says.
@@ -348,7 +334,7 @@ void TestPrintRun::rotationAboutAnchor()
     job.sizeY = 10.0;
     job.positions = {{5.0, 5.0, rotationIndex}};
     setUp(job);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
     const QList<QPoint> ink = pdf::inkPoints(pdf::renderPage(printPdf(), 0, resolution()));
@@ -382,7 +368,7 @@ void TestPrintRun::landscapePage()
     Job job;
     job.landscape = true;
     setUp(job);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
     const QList<pdf::Page> pages = pdf::readPages(printPdf());
@@ -400,7 +386,7 @@ void TestPrintRun::redNumbers()
         }
     });
     QTest::mouseClick(control<QPushButton>("btnFontColor"), Qt::LeftButton);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
     const QImage page = pdf::renderPage(printPdf(), 0, resolution());
@@ -429,7 +415,7 @@ void TestPrintRun::offsetCheck()
     Job job;
     job.positions = {{offsetX, offsetY}};
     setUp(job);
-    answer(printed ? QMessageBox::Yes : QMessageBox::Ok);
+    answerer->thenPress(printed ? QMessageBox::Yes : QMessageBox::Ok);
     clickPrint();
 
     QCOMPARE(answerer->seen().size(), 1);
@@ -449,7 +435,7 @@ void TestPrintRun::offsetCheck()
 void TestPrintRun::noToConfirmationWritesNothing()
 {
     setUp(Job());
-    answer(QMessageBox::No);
+    answerer->thenPress(QMessageBox::No);
     clickPrint();
 
     QCOMPARE(answerer->seen().size(), 1);
@@ -480,7 +466,7 @@ void TestPrintRun::badStartNumber()
     Job job;
     job.start = start;
     setUp(job);
-    answer(QMessageBox::Ok);
+    answerer->thenPress(QMessageBox::Ok);
     clickPrint();
 
     QCOMPARE(answerer->seen().size(), 1);
@@ -498,7 +484,7 @@ void TestPrintRun::cancelBeforeThirdSheet()
     Job job;
     job.sheets = 5;
     setUp(job);
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     QTimer canceller;
     canceller.setInterval(0);
     connect(&canceller, &QTimer::timeout, [this] {
@@ -523,7 +509,7 @@ void TestPrintRun::unwritableOutput()
 {
     QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("print.pdf")));
     setUp(Job());
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     bool progressBehindError = true;
     answerer->then([this, &progressBehindError](QWidget *modal) {
         progressBehindError = dialog->findChild<QProgressDialog *>() != nullptr;
@@ -558,7 +544,7 @@ void TestPrintRun::printDialogLeavesFormUnapplied()
     setUp(job);
     control<QCheckBox>("chkPrintDialog")->setChecked(true);
     const QString chosenFile = workDir->file(QStringLiteral("chosen.pdf"));
-    answer(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
     answerer->then([accepted, chosenFile](QWidget *modal) {
         auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
         auto *fileName = modal->findChild<QLineEdit *>(QStringLiteral("filename"));
