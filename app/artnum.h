@@ -67,6 +67,8 @@ private:
                     const QList<int> &offsetX, const QList<int> &offsetY);
     bool PositionOneOutsideObject() const;
     bool PreparePrinter();
+    void PrintToFile(const QString &outputFile, quint64 start);
+    bool PaintJob(quint64 start);
     QString PrinterOpenFailure() const;
     QFont NumberFont() const;
     void PrintSheets(QPainter &painter, quint64 start);
@@ -86,6 +88,7 @@ private:
     QList<QDoubleSpinBox *> dispYList;
     QList<QComboBox *> rotList;
     QSettings *profileStore = nullptr;
+    bool printRunning = false;
 
     // Angle of each enabled number position for the current print run, in
     // the order of the offset lists; 0 draws the copy unrotated.

@@ -1,13 +1,16 @@
 #include "artnum.h"
 #include "numbering.h"
+#include "safepdfoutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -37,6 +40,12 @@ constexpr int textLayoutLimit = 1 << 25;
 
 void ArtNum::Print()
 {
+    // The form stays live while a run processes its events; a second run
+    // would reconfigure the printer under the first one.
+    if (printRunning)
+        return;
+    const QScopedValueRollback<bool> running(printRunning, true);
+
     if (PositionOneOutsideObject()) {
         ShowPrintError(tr("Смещение в объекте больше самого объекта!"));
         return;
@@ -56,17 +65,58 @@ void ArtNum::Print()
     if (!PreparePrinter())
         return;
 
-    // Opened before the progress dialog exists, so that a refused printer
-    // leaves no progress dialog behind its error box.
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    const QString outputFile = printer.outputFileName();
+    if (outputFile.isEmpty()) {
+        if (!PaintJob(start))
+            ShowPrintError(PrinterOpenFailure());
+        return;
+    }
+    PrintToFile(outputFile, start);
+}
+
+// The job goes to a temporary file first: a failed write must not destroy
+// the file the user had, and must not pass for a finished job.
+void ArtNum::PrintToFile(const QString &outputFile, quint64 start)
+{
+    const bool replacing = QFileInfo::exists(outputFile);
+    SafePdfOutput output(outputFile);
+    if (!output.open()) {
+        ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
+                           .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
+        return;
+    }
+    printer.setOutputFileName(output.temporaryFileName());
+    const bool painted = PaintJob(start);
+    printer.setOutputFileName(outputFile);
+    if (!painted) {
         ShowPrintError(PrinterOpenFailure());
         return;
     }
+
+    QString cause;
+    if (printer.printerState() == QPrinter::Error)
+        cause = tr("ошибка при выводе PDF");
+    else if (!output.commit())
+        cause = output.errorString();
+    if (cause.isEmpty())
+        return;
+    ShowPrintError(
+        tr("Не удалось записать файл «%1»: %2. ").arg(QDir::toNativeSeparators(outputFile), cause) +
+        (replacing ? tr("Прежний файл остался без изменений.") : tr("Файл не создан.")));
+}
+
+// Opened before the progress dialog exists, so that a refused printer
+// leaves no progress dialog behind its error box.
+bool ArtNum::PaintJob(quint64 start)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
     painter.setFont(NumberFont());
     painter.setPen(fontColor);
     PrintSheets(painter, start);
     painter.end();
+    return true;
 }
 
 bool ArtNum::PositionOneOutsideObject() const
