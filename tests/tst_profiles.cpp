@@ -224,6 +224,7 @@ private slots:
     void failedWriteIsReported_data();
     void failedWriteIsReported();
     void deleteButtonFollowsEnteredName();
+    void fileMatchesEarlierVersion();
 };
 
 void TestProfiles::fileAsWritten_data()
@@ -800,6 +801,58 @@ void TestProfiles::deleteButtonFollowsEnteredName()
     QTest::keyClick(profileList(dialog)->lineEdit(), Qt::Key_Return);
     QCOMPARE(deleteButton->isEnabled(), profileList(dialog)->currentIndex() >= 0);
     QVERIFY(!QFile::exists(storeName));
+}
+
+// The file written for a default form and for a form with every setting away
+// from its default, against the bytes that earlier versions wrote; a change of
+// a stored type (an int written as a double, a bool as text) shows here.
+void TestProfiles::fileMatchesEarlierVersion()
+{
+    WorkDir dir;
+    ModalAnswerer answerer;
+    {
+        ArtNum dialog;
+        // The default font's place in the list depends on the fonts installed.
+        control<QFontComboBox>(dialog, "cmbFont")->setCurrentIndex(0);
+        save(dialog, "Defaults");
+        control<QLineEdit>(dialog, "txtStartNum")->setText("000123");
+        control<QCheckBox>(dialog, "chkZeroFill")->setChecked(true);
+        control<QSpinBox>(dialog, "sboxRazr")->setValue(11);
+        control<QSpinBox>(dialog, "sboxNumLists")->setValue(250);
+        control<QDoubleSpinBox>(dialog, "sboxSizeX")->setValue(2.5);
+        control<QDoubleSpinBox>(dialog, "sboxSizeY")->setValue(12.3);
+        control<QDoubleSpinBox>(dialog, "sboxKoeffX")->setValue(37.8);
+        control<QDoubleSpinBox>(dialog, "sboxKoeffY")->setValue(100);
+        control<QSpinBox>(dialog, "sboxNumWidth")->setValue(4);
+        control<QSpinBox>(dialog, "sboxNumHeigth")->setValue(9999);
+        control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+        control<QRadioButton>(dialog, "rbLandscape")->setChecked(true);
+        control<QCheckBox>(dialog, "chkPrintDialog")->setChecked(true);
+        control<QFontComboBox>(dialog, "cmbFont")->setCurrentIndex(1);
+        control<QSpinBox>(dialog, "sboxFontSize")->setValue(31);
+        control<QCheckBox>(dialog, "chkBold")->setChecked(false);
+        control<QCheckBox>(dialog, "chkItalic")->setChecked(true);
+        control<QCheckBox>(dialog, "chkUnderline")->setChecked(true);
+        for (int position = 2; position <= 7; ++position) {
+            const QString n = QString::number(position);
+            control<QCheckBox>(dialog, "chk" + n)->setChecked(true);
+            control<QDoubleSpinBox>(dialog, "sboxX" + n)->setValue(position * 1.1);
+            control<QDoubleSpinBox>(dialog, "sboxY" + n)->setValue(99 - position);
+            control<QComboBox>(dialog, "cmbRot" + n)->setCurrentIndex(position);
+        }
+        control<QDoubleSpinBox>(dialog, "sboxX12")->setValue(0.7);
+        answerer.then([](QWidget *modal) {
+            auto *colours = qobject_cast<QColorDialog *>(modal);
+            colours->setCurrentColor(QColor(0xfe, 0x0a, 0x7b));
+            colours->accept();
+        });
+        click(dialog, "btnFontColor");
+        save(dialog, "Всё иначе");
+    }
+    QCOMPARE(answerer.seen().size(), 1);
+    QFile earlier(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(readStore(), earlier.readAll());
 }
 
 QTEST_MAIN(TestProfiles)
