@@ -1,4 +1,6 @@
 #include "artnum.h"
+#include "profileformat.h"
+#include "profilejob.h"
 #include "modalanswerer.h"
 #include "workdir.h"
 
@@ -225,6 +227,9 @@ private slots:
     void failedWriteIsReported();
     void deleteButtonFollowsEnteredName();
     void fileMatchesEarlierVersion();
+    void formAgreesWithTheFormat_data();
+    void formAgreesWithTheFormat();
+    void fontListWithoutWidgets();
 };
 
 void TestProfiles::fileAsWritten_data()
@@ -853,6 +858,84 @@ void TestProfiles::fileMatchesEarlierVersion()
     QFile earlier(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(readStore(), earlier.readAll());
+}
+
+// The profile format settles stored values as the controls would, from its
+// own copy of their ranges; each range against the control.
+void TestProfiles::formAgreesWithTheFormat_data()
+{
+    QTest::addColumn<QString>("controlName");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+
+    const auto add = [](const QString &name, const profileformat::Range &range) {
+        QTest::addRow("%s", qPrintable(name))
+            << name << range.minimum << range.maximum << range.decimals;
+    };
+    namespace range = profileformat::range;
+    add("sboxRazr", range::digits);
+    add("sboxNumLists", range::sheets);
+    add("sboxNumWidth", range::objects);
+    add("sboxNumHeigth", range::objects);
+    add("sboxSizeX", range::size);
+    add("sboxSizeY", range::size);
+    add("sboxKoeffX", range::coefficient);
+    add("sboxKoeffY", range::coefficient);
+    add("sboxFontSize", range::fontSize);
+    for (int position = 1; position <= 12; ++position) {
+        add("sboxX" + QString::number(position), range::offset);
+        add("sboxY" + QString::number(position), range::offset);
+    }
+}
+
+void TestProfiles::formAgreesWithTheFormat()
+{
+    QFETCH(QString, controlName);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+    ArtNum dialog;
+    if (auto *spin = dialog.findChild<QSpinBox *>(controlName)) {
+        QCOMPARE(double(spin->minimum()), minimum);
+        QCOMPARE(double(spin->maximum()), maximum);
+        QCOMPARE(decimals, 0);
+    } else {
+        auto *doubleSpin = control<QDoubleSpinBox>(dialog, controlName);
+        QCOMPARE(doubleSpin->minimum(), minimum);
+        QCOMPARE(doubleSpin->maximum(), maximum);
+        QCOMPARE(doubleSpin->decimals(), decimals);
+    }
+
+    if (controlName != QLatin1String("sboxRazr"))
+        return;
+    // The rest once: captions, list items, the start number's length.
+    QCOMPARE(control<QRadioButton>(dialog, "rbNative")->text(),
+             profileformat::nativeDriverCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbPdf")->text(), profileformat::pdfDriverCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbPortrait")->text(),
+             profileformat::portraitCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbLandscape")->text(),
+             profileformat::landscapeCaption());
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->maxLength(),
+             profileformat::range::startNumberLength);
+    for (int position = 1; position <= 12; ++position) {
+        auto *rotation = control<QComboBox>(dialog, "cmbRot" + QString::number(position));
+        QCOMPARE(rotation->count(), profileformat::range::rotationItems);
+        for (int item = 0; item < rotation->count(); ++item)
+            QCOMPARE(profileformat::rotationAngle(item), rotation->itemText(item).toInt());
+    }
+}
+
+void TestProfiles::fontListWithoutWidgets()
+{
+    ArtNum dialog;
+    auto *fonts = control<QFontComboBox>(dialog, "cmbFont");
+    QStringList listed;
+    for (int i = 0; i < fonts->count(); ++i)
+        listed << fonts->itemText(i);
+    QVERIFY(listed.size() > 1);
+    QCOMPARE(proportionalFontFamilies(), listed);
 }
 
 QTEST_MAIN(TestProfiles)
