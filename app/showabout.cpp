@@ -1,5 +1,6 @@
 #include "aboutdialog.h"
 #include "artnum.h"
+#include "version.h"
 
 // Every call builds a fresh box; it is application-modal, so the main dialog
 // waits while it is open, and it stays allocated after it is closed.
@@ -7,7 +8,7 @@ void ArtNum::ShowAbout()
 {
     auto *about = new AboutDialog(nullptr);
     about->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    about->setVersion(QStringLiteral("1.4.1"));
+    about->setVersion(QStringLiteral(ARTNUM_VERSION));
     about->setTitle(QStringLiteral("Листомер"));
     about->show();
 }
