@@ -55,10 +55,10 @@ namespace profileformat {
 
 // The captions the form gives the first button of each pair; a stored text
 // chooses that button only when it equals the caption exactly.
-QString nativeDriverCaption();   // "Native"
-QString pdfDriverCaption();      // "PDF"
-QString portraitCaption();       // "Портрет"
-QString landscapeCaption();      // "Альбом"
+QString nativeDriverCaption(); // "Native"
+QString pdfDriverCaption();    // "PDF"
+QString portraitCaption();     // "Портрет"
+QString landscapeCaption();    // "Альбом"
 
 // The 67 keys of the profile group `profile_name`. A missing key or a value
 // that does not convert reads as the empty text, false or 0; a colour that

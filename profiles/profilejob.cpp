@@ -28,8 +28,8 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order ord
             job.copies.append({numbering::toDeviceUnits(position.offsetX, s.coefficientX),
                                numbering::toDeviceUnits(position.offsetY, s.coefficientY),
                                profileformat::rotationAngle(position.rotation)});
-    job.font = numberFont(s.fontIndex >= 0 ? fontFamilies.at(s.fontIndex) : QString(),
-                          s.fontSize, s.bold, s.italic, s.underline);
+    job.font = numberFont(s.fontIndex >= 0 ? fontFamilies.at(s.fontIndex) : QString(), s.fontSize,
+                          s.bold, s.italic, s.underline);
     job.color = s.color.isValid() ? s.color : QColor(Qt::black);
     job.orientation = s.orientation == profileformat::portraitCaption() ? QPageLayout::Portrait
                                                                         : QPageLayout::Landscape;

@@ -214,7 +214,7 @@ void TestProfileFormat::jobFromProfile()
     QCOMPARE(job.fillWidth, 99);
     QCOMPARE(job.stepX, 95);   // 2.5 cm at 37.8 units: 94.5 rounds up
     QCOMPARE(job.stepY, 1230); // 12.3 cm at 100
-    const QVector<NumberCopy> copies = {{0, 0, 0},       {83, 9700, 90},   {125, 9600, 0},
+    const QVector<NumberCopy> copies = {{0, 0, 0},        {83, 9700, 90},   {125, 9600, 0},
                                         {166, 9500, 180}, {208, 9400, 225}, {249, 9300, 270},
                                         {291, 9200, 315}};
     QCOMPARE(job.copies, copies);
