@@ -15,8 +15,7 @@ bool operator==(const PrintJob &a, const PrintJob &b)
     return a.start == b.start && a.grid == b.grid && a.order == b.order &&
            a.fillWidth == b.fillWidth && a.stepX == b.stepX && a.stepY == b.stepY &&
            a.copies == b.copies && a.font == b.font && a.color == b.color &&
-           a.orientation == b.orientation && a.output == b.output &&
-           a.outputFile == b.outputFile;
+           a.orientation == b.orientation && a.output == b.output && a.outputFile == b.outputFile;
 }
 
 bool operator!=(const PrintJob &a, const PrintJob &b)
