@@ -170,6 +170,10 @@ ProfileSettings settledInForm(ProfileSettings settings, int fontCount)
     settings.coefficientY = settled(settings.coefficientY, range::coefficient);
     settings.across = settled(settings.across, range::objects);
     settings.down = settled(settings.down, range::objects);
+    if (settings.driver != nativeDriverCaption())
+        settings.driver = pdfDriverCaption();
+    if (settings.orientation != portraitCaption())
+        settings.orientation = landscapeCaption();
     settings.fontIndex = settledIndex(settings.fontIndex, fontCount);
     settings.fontSize = settled(settings.fontSize, range::fontSize);
     for (PositionSettings &position : settings.positions) {

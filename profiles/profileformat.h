@@ -96,7 +96,8 @@ int rotationAngle(int index);
 // The settings as the form holds them once they are applied to a form with
 // `fontCount` fonts in its list: values clamped and rounded like the
 // controls do, list indexes outside their list made -1 (no current entry),
-// the start number cut to the length of its line edit.
+// the start number cut to the length of its line edit, a driver or
+// orientation text that is not the first button's caption made the second's.
 ProfileSettings settledInForm(ProfileSettings settings, int fontCount);
 
 } // namespace profileformat

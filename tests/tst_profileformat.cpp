@@ -174,6 +174,8 @@ void TestProfileFormat::settledLikeTheForm()
     s.coefficientY = 37.84;
     s.across = -5;
     s.down = 0;
+    s.driver = QStringLiteral("native");
+    s.orientation = profileformat::portraitCaption();
     s.fontIndex = 3;
     s.fontSize = 100;
     s.positions[0] = {true, 99.96, 0.04, 8};
@@ -190,6 +192,8 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.coefficientY, 37.8);
     QCOMPARE(settled.across, 1);
     QCOMPARE(settled.down, 1);
+    QCOMPARE(settled.driver, profileformat::pdfDriverCaption());
+    QCOMPARE(settled.orientation, profileformat::portraitCaption());
     QCOMPARE(settled.fontIndex, -1);
     QCOMPARE(settled.fontSize, 99);
     QCOMPARE(settled.positions[0], (PositionSettings{true, 99, 0, -1}));

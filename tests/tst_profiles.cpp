@@ -1,7 +1,7 @@
 #include "artnum.h"
+#include "modalanswerer.h"
 #include "profileformat.h"
 #include "profilejob.h"
-#include "modalanswerer.h"
 #include "workdir.h"
 
 #include <QAbstractItemView>
@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
@@ -193,6 +195,48 @@ QStringList keysOf(const QStringList &lines)
     return keys;
 }
 
+// A stored value as a user's or another program's hand may have left it: in
+// the control's range, beyond it, text that does not convert, or no key.
+QString randomStoredValue(QRandomGenerator &random, const QString &key)
+{
+    const int kind = random.bounded(10);
+    if (kind == 0)
+        return QString(); // key left out (see below)
+    if (kind == 1)
+        return QStringList{"abc", "", "x7", "-", "1,5"}.at(random.bounded(5));
+    const auto number = [&](double low, double high, int decimals) {
+        return QString::number(low + random.generateDouble() * (high - low), 'f', decimals);
+    };
+    if (key == "StartNumber") {
+        QString digits;
+        for (int i = random.bounded(1, 23); i > 0; --i)
+            digits += QChar('0' + random.bounded(10));
+        return kind == 2 ? digits + "a" : digits;
+    }
+    if (key == "Driver")
+        return QStringList{"Native", "native", "PDF", "x"}.at(random.bounded(4));
+    if (key == "Orientation")
+        return QStringList{QString::fromUtf8("Портрет"), QString::fromUtf8("Альбом"), "Portrait"}
+            .at(random.bounded(3));
+    if (key == "FontColor")
+        return kind == 2 ? QStringList{"red", "#12345", "", "nocolour"}.at(random.bounded(4))
+                         : QColor::fromRgb(random.generate() & 0xffffff).name();
+    if (key == "ZeroFill" || key == "ShowPrintDialog" ||
+        key.startsWith("Font") && key != "FontName" && key != "FontSize" || key.startsWith("chk"))
+        return QStringList{"true", "false", "1", "0", "yes", "False"}.at(random.bounded(6));
+    if (key == "FontName")
+        return QString::number(random.bounded(-2, 8));
+    if (key.startsWith("Rot"))
+        return QString::number(random.bounded(-2, 10));
+    if (key.startsWith("Size") || key.startsWith("Disp"))
+        return number(-1, 101, random.bounded(4));
+    if (key.startsWith("Koeff"))
+        return number(-1, 1001, random.bounded(4));
+    if (key == "FontSize" || key == "NumDigits")
+        return QString::number(random.bounded(-1, 102));
+    return QString::number(random.bounded(-1, 10001)); // sheets, objects across and down
+}
+
 } // namespace
 
 class TestProfiles : public QObject
@@ -230,6 +274,7 @@ private slots:
     void formAgreesWithTheFormat_data();
     void formAgreesWithTheFormat();
     void fontListWithoutWidgets();
+    void jobReadFromFormEqualsJobFromProfile();
 };
 
 void TestProfiles::fileAsWritten_data()
@@ -913,8 +958,7 @@ void TestProfiles::formAgreesWithTheFormat()
     QCOMPARE(control<QRadioButton>(dialog, "rbNative")->text(),
              profileformat::nativeDriverCaption());
     QCOMPARE(control<QRadioButton>(dialog, "rbPdf")->text(), profileformat::pdfDriverCaption());
-    QCOMPARE(control<QRadioButton>(dialog, "rbPortrait")->text(),
-             profileformat::portraitCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbPortrait")->text(), profileformat::portraitCaption());
     QCOMPARE(control<QRadioButton>(dialog, "rbLandscape")->text(),
              profileformat::landscapeCaption());
     QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->maxLength(),
@@ -936,6 +980,52 @@ void TestProfiles::fontListWithoutWidgets()
         listed << fonts->itemText(i);
     QVERIFY(listed.size() > 1);
     QCOMPARE(proportionalFontFamilies(), listed);
+}
+
+// The batch printer builds its job from the profile alone; the dialog reads it
+// from the form the profile was applied to. For random profiles (values in
+// and out of range, unreadable, missing) both must agree, and the profile the
+// dialog then saves must describe the same job again.
+void TestProfiles::jobReadFromFormEqualsJobFromProfile()
+{
+    WorkDir dir;
+    const QStringList families = proportionalFontFamilies();
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 60; ++round) {
+        {
+            QSettings store(storeName, QSettings::IniFormat);
+            store.clear();
+            store.beginGroup("Random");
+            for (const QString &key : allKeys()) {
+                const QString value = randomStoredValue(random, key);
+                if (!value.isNull())
+                    store.setValue(key, value);
+            }
+            store.endGroup();
+        }
+        const int orderIndex = random.bounded(3);
+        const QString context =
+            QStringLiteral("round %1:\n").arg(round) + QString::fromUtf8(readStore());
+
+        ArtNum dialog;
+        control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(orderIndex);
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, "Random")));
+        const PrintJob fromForm = dialog.ReadPrintJob();
+        const numbering::Order order = numbering::orderFromIndex(orderIndex);
+
+        QSettings store(storeName, QSettings::IniFormat);
+        const ProfileSettings stored = profileformat::read(store, "Random");
+        QVERIFY2(printJobFromProfile(stored, order, families) == fromForm, qPrintable(context));
+
+        save(dialog, "Saved");
+        store.sync();
+        const ProfileSettings saved = profileformat::read(store, "Saved");
+        QVERIFY2(printJobFromProfile(saved, order, families) == fromForm, qPrintable(context));
+        ProfileSettings settled = profileformat::settledInForm(stored, families.size());
+        if (!settled.color.isValid())
+            settled.color = Qt::black;
+        QVERIFY2(saved == settled, qPrintable(context));
+    }
 }
 
 QTEST_MAIN(TestProfiles)
