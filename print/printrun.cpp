@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "numbering.h"
+#include "printresolution.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,7 @@ bool ArtNum::PreparePrinter()
         if (dialog.exec() != QDialog::Accepted)
             return false;
         printer.setFullPage(true);
+        usePrintResolution(printer);
         return true;
     }
     SetupPrinter(printer);
@@ -100,6 +102,7 @@ void ArtNum::SetupPrinter(QPrinter &target)
     target.setFullPage(true);
     target.setOutputFormat(rbNative->isChecked() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
     target.setOutputFileName(rbPdf->isChecked() ? QStringLiteral("print.pdf") : QString());
+    usePrintResolution(target);
 }
 
 QString ArtNum::PrinterOpenFailure() const
