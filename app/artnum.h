@@ -1,6 +1,7 @@
 #ifndef ARTNUM_H
 #define ARTNUM_H
 
+#include "printjob.h"
 #include "ui_numdialog.h"
 
 #include <QColor>
@@ -32,6 +33,10 @@ public:
     explicit ArtNum(QWidget *parent = nullptr);
     ~ArtNum() override;
 
+    // The print job as the form states it now. The start number is 0 when
+    // its text does not convert; bStartValid, if given, tells which.
+    PrintJob ReadPrintJob(bool *bStartValid = nullptr) const;
+
 private slots:
     void Print();
     void slotControlPrinter(bool bEnable);
@@ -61,15 +66,14 @@ private:
     void setPositionAvailable(int position, bool bEnable);
 
     // print run
-    void SetupPrinter(QPrinter &target);
+    void SetupPrinter(QPrinter &target, const PrintJob &job);
     void CalcOffsets(QList<int> &offsetX, QList<int> &offsetY);
     void DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
                     const QList<int> &offsetX, const QList<int> &offsetY);
     bool PositionOneOutsideObject() const;
-    bool PreparePrinter();
+    bool PreparePrinter(const PrintJob &job);
     QString PrinterOpenFailure() const;
-    QFont NumberFont() const;
-    void PrintSheets(QPainter &painter, quint64 start);
+    void PrintSheets(QPainter &painter, const PrintJob &job);
     void ShowPrintError(const QString &text);
 
     // profiles
@@ -86,10 +90,6 @@ private:
     QList<QDoubleSpinBox *> dispYList;
     QList<QComboBox *> rotList;
     QSettings *profileStore = nullptr;
-
-    // Angle of each enabled number position for the current print run, in
-    // the order of the offset lists; 0 draws the copy unrotated.
-    QList<int> copyAngles;
 };
 
 #endif // ARTNUM_H

@@ -4,6 +4,18 @@
 
 namespace numbering {
 
+Order orderFromIndex(int index)
+{
+    switch (index) {
+    case 1:
+        return Order::DownThenAcross;
+    case 2:
+        return Order::DownThroughStack;
+    default:
+        return Order::AcrossThenDown;
+    }
+}
+
 quint64 numberAt(Order order, quint64 start, const Grid &grid, int sheet, int row, int column)
 {
     const quint64 s = quint64(sheet - 1);

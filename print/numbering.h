@@ -18,12 +18,26 @@ enum class Order
     DownThroughStack = 2, // "сверху вниз, сквозной": a column runs on through the stack
 };
 
+// The order of the list item at `index`; an index out of the list's range
+// counts as the first item.
+Order orderFromIndex(int index);
+
 struct Grid
 {
     int across = 1; // objects in a row
     int down = 1;   // objects in a column
     int sheets = 1; // sheets in the run
 };
+
+inline bool operator==(const Grid &a, const Grid &b)
+{
+    return a.across == b.across && a.down == b.down && a.sheets == b.sheets;
+}
+
+inline bool operator!=(const Grid &a, const Grid &b)
+{
+    return !(a == b);
+}
 
 // Number of the object in row `row` and column `column` (both from 1, from
 // the top left) of sheet `sheet` (from 1) of a run that starts at `start`.

@@ -1,10 +1,10 @@
 #include "artnum.h"
 #include "numbering.h"
 #include "printresolution.h"
+#include "sheetpainter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFont>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -17,23 +17,6 @@ bool isOn(const QCheckBox *box)
     return box->checkState() == Qt::Checked;
 }
 
-numbering::Order orderAt(int index)
-{
-    switch (index) {
-    case 1:
-        return numbering::Order::DownThenAcross;
-    case 2:
-        return numbering::Order::DownThroughStack;
-    default:
-        return numbering::Order::AcrossThenDown;
-    }
-}
-
-// Qt lays text out in 26.6 fixed point, which holds positions only up to 2^25
-// device units; a copy anchored beyond that (the largest grids allow it) keeps
-// its place through the painter's transform instead.
-constexpr int textLayoutLimit = 1 << 25;
-
 } // namespace
 
 void ArtNum::Print()
@@ -44,9 +27,9 @@ void ArtNum::Print()
     }
     // Checked before anything is asked or opened: a start number that does
     // not convert must not cost a blank sheet or overwrite print.pdf.
-    bool converted = false;
-    const quint64 start = txtStartNum->text().toULongLong(&converted, 10);
-    if (!converted) {
+    bool bStartValid = false;
+    const PrintJob job = ReadPrintJob(&bStartValid);
+    if (!bStartValid) {
         ShowPrintError(tr("Начальный номер содержит недопустимые символы!"));
         return;
     }
@@ -54,7 +37,7 @@ void ArtNum::Print()
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes) != QMessageBox::Yes)
         return;
-    if (!PreparePrinter())
+    if (!PreparePrinter(job))
         return;
 
     // Opened before the progress dialog exists, so that a refused printer
@@ -64,10 +47,39 @@ void ArtNum::Print()
         ShowPrintError(PrinterOpenFailure());
         return;
     }
-    painter.setFont(NumberFont());
-    painter.setPen(fontColor);
-    PrintSheets(painter, start);
+    PrintSheets(painter, job);
     painter.end();
+}
+
+PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
+{
+    PrintJob job;
+    bool converted = false;
+    job.start = txtStartNum->text().toULongLong(&converted, 10);
+    if (bStartValid)
+        *bStartValid = converted;
+    job.grid = {sboxNumWidth->value(), sboxNumHeigth->value(), sboxNumLists->value()};
+    job.order = numbering::orderFromIndex(cmbOrder->currentIndex());
+    job.fillWidth = numbering::fillWidth(isOn(chkZeroFill), sboxRazr->value());
+    const double unitsPerCmX = sboxKoeffX->value();
+    const double unitsPerCmY = sboxKoeffY->value();
+    job.stepX = numbering::toDeviceUnits(sboxSizeX->value(), unitsPerCmX);
+    job.stepY = numbering::toDeviceUnits(sboxSizeY->value(), unitsPerCmY);
+    for (int position = 0; position < chkList.size(); ++position) {
+        if (!isOn(chkList[position]))
+            continue;
+        const QComboBox *rotation = rotList[position];
+        job.copies.append({numbering::toDeviceUnits(dispXList[position]->value(), unitsPerCmX),
+                           numbering::toDeviceUnits(dispYList[position]->value(), unitsPerCmY),
+                           copyAngle(rotation->currentIndex(), rotation->currentText())});
+    }
+    job.font = numberFont(cmbFont->currentText(), sboxFontSize->value(), isOn(chkBold),
+                          isOn(chkItalic), isOn(chkUnderline));
+    job.color = fontColor;
+    job.orientation = rbPortrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
+    job.output = rbNative->isChecked() ? PrintOutput::Native : PrintOutput::Pdf;
+    job.outputFile = rbPdf->isChecked() ? QStringLiteral("print.pdf") : QString();
+    return job;
 }
 
 bool ArtNum::PositionOneOutsideObject() const
@@ -81,7 +93,7 @@ void ArtNum::ShowPrintError(const QString &text)
     box.exec();
 }
 
-bool ArtNum::PreparePrinter()
+bool ArtNum::PreparePrinter(const PrintJob &job)
 {
     if (isOn(chkPrintDialog)) {
         QPrintDialog dialog(&printer, this);
@@ -91,17 +103,17 @@ bool ArtNum::PreparePrinter()
         usePrintResolution(printer);
         return true;
     }
-    SetupPrinter(printer);
+    SetupPrinter(printer, job);
     return true;
 }
 
-void ArtNum::SetupPrinter(QPrinter &target)
+void ArtNum::SetupPrinter(QPrinter &target, const PrintJob &job)
 {
-    target.setPageOrientation(rbPortrait->isChecked() ? QPageLayout::Portrait
-                                                      : QPageLayout::Landscape);
+    target.setPageOrientation(job.orientation);
     target.setFullPage(true);
-    target.setOutputFormat(rbNative->isChecked() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
-    target.setOutputFileName(rbPdf->isChecked() ? QStringLiteral("print.pdf") : QString());
+    target.setOutputFormat(job.output == PrintOutput::Native ? QPrinter::NativeFormat
+                                                             : QPrinter::PdfFormat);
+    target.setOutputFileName(job.outputFile);
     usePrintResolution(target);
 }
 
@@ -117,81 +129,49 @@ QString ArtNum::PrinterOpenFailure() const
               "Ничего не напечатано.");
 }
 
-QFont ArtNum::NumberFont() const
+void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
 {
-    QFont font(cmbFont->currentText(), sboxFontSize->value());
-    if (isOn(chkBold))
-        font.setWeight(QFont::Bold);
-    if (isOn(chkItalic))
-        font.setItalic(true);
-    if (isOn(chkUnderline))
-        font.setUnderline(true);
-    return font;
-}
+    SheetPainter sheetPainter(job);
+    sheetPainter.preparePainter(painter);
 
-void ArtNum::PrintSheets(QPainter &painter, quint64 start)
-{
-    const numbering::Grid grid{sboxNumWidth->value(), sboxNumHeigth->value(),
-                               sboxNumLists->value()};
-    const numbering::Order order = orderAt(cmbOrder->currentIndex());
-    const int width = numbering::fillWidth(isOn(chkZeroFill), sboxRazr->value());
-    const int stepX = numbering::toDeviceUnits(sboxSizeX->value(), sboxKoeffX->value());
-    const int stepY = numbering::toDeviceUnits(sboxSizeY->value(), sboxKoeffY->value());
-    QList<int> offsetX;
-    QList<int> offsetY;
-    CalcOffsets(offsetX, offsetY);
-
-    QProgressDialog progress(tr("Идет печать..."), tr("Отмена печати"), 0, grid.sheets, this);
+    const int sheets = job.grid.sheets;
+    QProgressDialog progress(tr("Идет печать..."), tr("Отмена печати"), 0, sheets, this);
     progress.setWindowModality(Qt::WindowModal);
     // Reaching the last value would otherwise reset the dialog and forget a
     // cancel pressed just then, and the last sheet would still be printed.
     progress.setAutoReset(false);
 
-    quint64 running = start;
-    QString text;
-    for (int sheet = 1; sheet <= grid.sheets; ++sheet) {
+    for (int sheet = 1; sheet <= sheets; ++sheet) {
         progress.setValue(sheet);
         QCoreApplication::processEvents();
         if (progress.wasCanceled())
             break;
         if (sheet > 1)
             printer.newPage();
-        numbering::walkSheet(order, grid, running, [&](int row, int column, quint64 number) {
-            numbering::formatNumber(number, width, text);
-            DrawNumber(text, painter, column * stepX, row * stepY, offsetX, offsetY);
-        });
+        sheetPainter.paintSheet(painter);
     }
-    progress.setValue(grid.sheets);
+    progress.setValue(sheets);
 }
 
+// The offsets of the enabled positions, in position order.
 void ArtNum::CalcOffsets(QList<int> &offsetX, QList<int> &offsetY)
 {
-    copyAngles.clear();
-    for (int position = 0; position < chkList.size(); ++position) {
-        if (!isOn(chkList[position]))
-            continue;
-        offsetX.append(numbering::toDeviceUnits(dispXList[position]->value(), sboxKoeffX->value()));
-        offsetY.append(numbering::toDeviceUnits(dispYList[position]->value(), sboxKoeffY->value()));
-        const QComboBox *rotation = rotList[position];
-        copyAngles.append(rotation->currentIndex() > 0 ? rotation->currentText().toInt() : 0);
+    for (const NumberCopy &copy : ReadPrintJob().copies) {
+        offsetX.append(copy.offsetX);
+        offsetY.append(copy.offsetY);
     }
 }
 
+// The copies of one object at the given offsets (as CalcOffsets makes them),
+// each turned by the angle of its own position.
 void ArtNum::DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
                         const QList<int> &offsetX, const QList<int> &offsetY)
 {
-    for (int copy = 0; copy < offsetX.size(); ++copy) {
-        const int x = x0 + offsetX[copy];
-        const int y = y0 + offsetY[copy];
-        const int angle = copyAngles[copy];
-        if (angle == 0 && x < textLayoutLimit && y < textLayoutLimit) {
-            painter.drawText(x, y, text);
-            continue;
-        }
-        painter.translate(x, y);
-        if (angle != 0)
-            painter.rotate(-angle);
-        painter.drawText(0, 0, text);
-        painter.resetTransform();
+    QVector<NumberCopy> copies = ReadPrintJob().copies;
+    copies.resize(qMin(copies.size(), qMin(offsetX.size(), offsetY.size())));
+    for (int copy = 0; copy < copies.size(); ++copy) {
+        copies[copy].offsetX = offsetX[copy];
+        copies[copy].offsetY = offsetY[copy];
     }
+    SheetPainter::drawCopies(painter, text, x0, y0, copies);
 }

@@ -1,0 +1,41 @@
+#include "printjob.h"
+
+bool operator==(const NumberCopy &a, const NumberCopy &b)
+{
+    return a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.angle == b.angle;
+}
+
+bool operator!=(const NumberCopy &a, const NumberCopy &b)
+{
+    return !(a == b);
+}
+
+bool operator==(const PrintJob &a, const PrintJob &b)
+{
+    return a.start == b.start && a.grid == b.grid && a.order == b.order &&
+           a.fillWidth == b.fillWidth && a.stepX == b.stepX && a.stepY == b.stepY &&
+           a.copies == b.copies && a.font == b.font && a.color == b.color &&
+           a.orientation == b.orientation && a.output == b.output && a.outputFile == b.outputFile;
+}
+
+bool operator!=(const PrintJob &a, const PrintJob &b)
+{
+    return !(a == b);
+}
+
+QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline)
+{
+    QFont font(family, pointSize);
+    if (bBold)
+        font.setWeight(QFont::Bold);
+    if (bItalic)
+        font.setItalic(true);
+    if (bUnderline)
+        font.setUnderline(true);
+    return font;
+}
+
+int copyAngle(int index, const QString &text)
+{
+    return index > 0 ? text.toInt() : 0;
+}
