@@ -2,10 +2,11 @@
 #include "artnum.h"
 
 // Every call builds a fresh box; it is application-modal, so the main dialog
-// waits while it is open, and it stays allocated after it is closed.
+// waits while it is open, and it is deleted once it is closed.
 void ArtNum::ShowAbout()
 {
     auto *about = new AboutDialog(nullptr);
+    about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     about->setVersion(QStringLiteral("1.4.1"));
     about->setTitle(QStringLiteral("Листомер"));
