@@ -1,5 +1,6 @@
 #include "batchprint.h"
 
+#include "printresolution.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -34,16 +35,15 @@ QString printerMissing(const QString &printerName)
 }
 
 // The same settings, in the same order, as the dialog's print run without
-// the print dialog; the device units are pinned to 96 per inch, as on a
-// 96-dpi display.
+// the print dialog, device units pinned as there.
 void setUpPrinter(QPrinter &printer, const PrintJob &job)
 {
     printer.setPageOrientation(job.orientation);
     printer.setFullPage(true);
     printer.setOutputFormat(job.output == PrintOutput::Native ? QPrinter::NativeFormat
                                                               : QPrinter::PdfFormat);
-    printer.setResolution(96); // after setOutputFormat, which re-creates the engine
     printer.setOutputFileName(job.outputFile);
+    usePrintResolution(printer);
 }
 
 } // namespace
