@@ -79,8 +79,6 @@ private:
     void ShowPrintError(const QString &text);
 
     // profiles
-    struct ProfileKey;
-    QList<ProfileKey> profileKeys();
     void connectProfileList();
     void WriteProfile(QString profile_name);
     void RefreshProfileList();

@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 #include "aboutlinks.h"
 #include "artnum.h"
+#include "version.h"
 #include "workdir.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ void TestAbout::texts_data()
                            << "Листомер"
                            << "Arial" << 16 << true;
     QTest::addRow("version") << "labVersionContent"
-                             << "1.4.1"
+                             << ARTNUM_VERSION
                              << "Arial" << 9 << true;
     QTest::addRow("version caption") << "labVersion"
                                      << "Версия:"
