@@ -88,6 +88,7 @@ void TestPackage::installs_data()
     QTest::addColumn<QString>("path");
     QTest::addRow("program") << "usr/bin/artnum";
     QTest::addRow("batch printer") << "usr/bin/artnum-batch";
+    QTest::addRow("batch printer's manual page") << "usr/share/man/man1/artnum-batch.1.gz";
     QTest::addRow("desktop entry") << "usr/share/applications/artnum.desktop";
     QTest::addRow("icon") << "usr/share/icons/hicolor/32x32/apps/artnum.png";
     QTest::addRow("manual page") << "usr/share/man/man1/artnum.1.gz";
