@@ -97,6 +97,10 @@ void ArtNum::connectProfileList()
     // Names differ by letter case; the field would otherwise complete and
     // match "keep" to a stored "Keep".
     cmbProfile->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // When the field loses the focus, the combo box would apply the profile
+    // whose name was typed: typing a stored name and clicking Save to
+    // overwrite it would first throw the form away.
+    disconnect(cmbProfile->lineEdit(), &QLineEdit::editingFinished, cmbProfile, nullptr);
     cmbProfile->lineEdit()->installEventFilter(
         new ReturnKeyFilter(cmbProfile, [this] { ApplyTypedProfile(); }));
 }

@@ -272,6 +272,7 @@ private slots:
     void failedWriteIsReported();
     void returnInProfileField_data();
     void returnInProfileField();
+    void savingUnderTypedStoredName();
     void fileMatchesEarlierVersion();
     void formAgreesWithTheFormat_data();
     void formAgreesWithTheFormat();
@@ -1090,6 +1091,30 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
             settled.color = Qt::black;
         QVERIFY2(saved == settled, qPrintable(context));
     }
+}
+
+// The user changes the form, types the name of a stored profile and clicks
+// Save to overwrite it: the form is saved, not the stored profile applied
+// first when the field loses the focus to the button.
+void TestProfiles::savingUnderTypedStoredName()
+{
+    WorkDir dir;
+    writeStore("[Keep]\nStartNumber=5\n");
+    ModalAnswerer answerer;
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    control<QLineEdit>(dialog, "txtStartNum")->setText("9");
+    QLineEdit *field = profileList(dialog)->lineEdit();
+    field->setFocus();
+    QTest::keyClicks(field, "Keep");
+    auto *saveButton = control<QPushButton>(dialog, "btnSaveProfile");
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      saveButton->mapTo(&dialog, saveButton->rect().center()));
+    QCOMPARE(dialog.focusWidget(), saveButton);
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("9"));
+    QVERIFY(sectionLines(readStore(), "[Keep]").contains("StartNumber=9"));
+    QVERIFY(answerer.seen().isEmpty());
 }
 
 QTEST_MAIN(TestProfiles)
