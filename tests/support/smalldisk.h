@@ -2,38 +2,41 @@
 #define SMALLDISK_H
 
 #include <QDir>
-#include <QProcess>
+#include <QFile>
 #include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 // A tmpfs of `size` (for example "96k") mounted on a fresh folder that
 // becomes the working directory, for tests of a full disk; everything is
-// undone on destruction. Mounting needs the right to mount: see isMounted().
+// undone on destruction. The mount is made in a mount namespace of the test
+// alone, so it goes away with the test process even when the test crashes or
+// is killed. Mounting needs the right to mount: see isMounted().
 class SmallDisk
 {
 public:
-    SmallDisk(const QString &folder, const QString &size) : mountPoint(folder)
+    SmallDisk(const QString &folder, const QString &size) : mountPoint(QFile::encodeName(folder))
     {
         QDir().mkpath(folder);
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                     QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
-        mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
-                  mount.exitCode() == 0;
-        failure = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-        if (failure.isEmpty())
-            failure = mount.errorString();
-        if (mounted) {
-            previous = QDir::currentPath();
-            QDir::setCurrent(folder);
+        const QByteArray options = "size=" + size.toLatin1();
+        mounted = ownMountNamespace() &&
+                  ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!mounted) {
+            failure = QString::fromLocal8Bit(std::strerror(errno));
+            return;
         }
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder);
     }
     ~SmallDisk()
     {
         if (!mounted)
             return;
         QDir::setCurrent(previous);
-        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+        ::umount2(mountPoint.constData(), MNT_DETACH);
     }
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
@@ -42,7 +45,16 @@ public:
     QString whyNot() const { return failure; }
 
 private:
-    QString mountPoint;
+    // Only the calling thread moves to the new namespace; the tests do their
+    // file work on the main thread, which is where they are built to run.
+    static bool ownMountNamespace()
+    {
+        static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
+                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return own;
+    }
+
+    QByteArray mountPoint;
     QString previous;
     QString failure;
     bool mounted = false;
