@@ -65,6 +65,7 @@ class TestNativePrint : public QObject
 private slots:
     void initTestCase();
     void sameInkAsPdf();
+    void batchPrinterSameInkAsDialog();
     void cleanup();
 
 private:
@@ -78,6 +79,7 @@ private:
     void setUpJob(ArtNum &dialog);
     void print(ArtNum &dialog);
     QString waitForCupsPdfOutput(const QStringList &before);
+    void compareInk(const QString &pdfOutput, int pages);
 
     QString queue;
     QString nativeOutput;
@@ -162,8 +164,42 @@ void TestNativePrint::sameInkAsPdf()
         qPrintable(
             QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
 
-    const int pages = pdf::pageCount(pdfOutput);
-    QCOMPARE(pages, 3);
+    compareInk(pdfOutput, 3);
+}
+
+// The batch printer on the same queue, with the profile the dialog saves of
+// the same form and the dialog's order.
+void TestNativePrint::batchPrinterSameInkAsDialog()
+{
+    WorkDir workDir;
+    ArtNum dialog;
+    setUpJob(dialog);
+    control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+    print(dialog);
+    control<QComboBox>(dialog, "cmbProfile")->setEditText(QStringLiteral("Native"));
+    QTest::mouseClick(control<QPushButton>(dialog, "btnSaveProfile"), Qt::LeftButton);
+
+    const QStringList before = pdfFiles(cupsPdfFolder());
+    QProcess batch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    batch.setProcessEnvironment(environment);
+    batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch"),
+                {"--profile", "Native", "--order", "2", "--printer", queue});
+    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+    nativeOutput = waitForCupsPdfOutput(before);
+    QVERIFY2(
+        !nativeOutput.isEmpty(),
+        qPrintable(
+            QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
+    compareInk(workDir.file(QStringLiteral("print.pdf")), 3);
+}
+
+void TestNativePrint::compareInk(const QString &pdfOutput, int pages)
+{
+    QCOMPARE(pdf::pageCount(pdfOutput), pages);
     QCOMPARE(pdf::pageCount(nativeOutput), pages);
     for (int page = 0; page < pages; ++page) {
         const QImage fromPdf = pdf::renderPage(pdfOutput, page, 100.0);

@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
+#include "printresolution.h"
 #include "workdir.h"
 
 #include <QColorDialog>
@@ -158,9 +159,7 @@ void TestPrintRun::clickPrint()
 
 double TestPrintRun::resolution() const
 {
-    // The program's printer works at screen resolution; so does this one.
-    QPrinter probe(QPrinter::ScreenResolution);
-    return probe.resolution();
+    return printUnitsPerInch;
 }
 
 QFont TestPrintRun::numberFont() const
@@ -175,6 +174,7 @@ QFont TestPrintRun::numberFont() const
 QList<QList<Placed>> TestPrintRun::readNumbers(const QString &path) const
 {
     QPrinter probe(QPrinter::ScreenResolution);
+    usePrintResolution(probe);
     const double unitsPerPoint = probe.resolution() / 72.0;
     const double ascent = QFontMetricsF(numberFont(), &probe).ascent();
     QList<QList<Placed>> numbers;
@@ -425,6 +425,7 @@ void TestPrintRun::rotationAboutAnchor()
     const QPointF along(qCos(angle), -qSin(angle)); // y grows downwards on the page
     const QPointF up(-qSin(angle), -qCos(angle));
     QPrinter probe(QPrinter::ScreenResolution);
+    usePrintResolution(probe);
     const QFontMetricsF metrics(numberFont(), &probe);
     const double length = metrics.horizontalAdvance(job.start);
     const double tolerance = 2.0;
