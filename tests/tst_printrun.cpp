@@ -315,7 +315,7 @@ void TestPrintRun::objectsBeyondThePaperLeftOut()
     QVERIFY(takeNumber(second, "342", 500, 40));
     // Not merely off the page: not written at all.
     const QByteArray operators = pdf::drawingOperators(printPdf());
-    QVERIFY(operators.contains(" Tj"));
+    QCOMPARE(operators.count(" Tj"), 4); // "1" and "342", a glyph each
     QVERIFY(!operators.contains(" " + QByteArray::number(98901 + 500) + " "));
 }
 

@@ -85,12 +85,16 @@ QByteArray drawingOperators(const QString &path)
         const int to = data.indexOf(end, from);
         if (to < 0)
             break;
-        // qUncompress wants the zlib data behind a big-endian size hint.
-        QByteArray packed(4, '\0');
-        qToBigEndian<quint32>(64u << 20, packed.data());
-        packed += data.mid(from, to - from);
-        operators += qUncompress(packed);
-        from = to;
+        // Only zlib streams (first byte 0x78) hold drawing operators here;
+        // qUncompress wants them behind a big-endian size hint.
+        if (to > from && uchar(data[from]) == 0x78) {
+            QByteArray packed(4, '\0');
+            qToBigEndian<quint32>(64u << 20, packed.data());
+            packed += data.mid(from, to - from);
+            operators += qUncompress(packed);
+        }
+        // Past the whole keyword: "endstream" itself ends in "stream".
+        from = to + end.size();
     }
     return operators;
 }
