@@ -62,8 +62,8 @@ private:
     void SetLabelColor(QWidget *widget, const QColor &color);
 
     // interlocks
-    void connectPositionChain();
-    void setPositionAvailable(int position, bool bEnable);
+    void ConnectPositionChain();
+    void SetPositionAvailable(int position, bool bEnable);
 
     // print run
     void SetupPrinter(QPrinter &target, const PrintJob &job);
