@@ -29,7 +29,7 @@ Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const Bench
                                quint64 start)
 {
     // Only the values in device units are taken from the job; the drawing is the floor's own.
-    const PrintJob units = job.printJob();
+    const PrintJob units = job.toPrintJob();
     const int stepX = units.stepX;
     const int stepY = units.stepY;
     const QVector<NumberCopy> copies = units.copies;
@@ -82,7 +82,7 @@ Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("print.pdf"));
     QPainter painter(&printer);
-    painter.setFont(job.printJob().font);
+    painter.setFont(job.toPrintJob().font);
     painter.setPen(QColor(Qt::black));
     drawSheets(painter, printer, job, job.startText.toULongLong());
     painter.end();

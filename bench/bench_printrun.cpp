@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     dialog.show();
     if (job.fontFamily.isEmpty())
         job.fontFamily = control<QFontComboBox>(&dialog, QStringLiteral("cmbFont"))->currentText();
-    if (!fillForm(dialog, job.printJob(), {job.koeffX, job.koeffY})) {
+    if (!fillForm(dialog, job.toPrintJob(), {job.koeffX, job.koeffY})) {
         std::fprintf(stderr, "the form cannot hold the job (font \"%s\")\n",
                      qPrintable(job.fontFamily));
         return 2;

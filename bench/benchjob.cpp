@@ -20,7 +20,7 @@ int BenchJob::effectiveDigits() const
     return qBound(digits, startText.size(), 99);
 }
 
-PrintJob BenchJob::printJob() const
+PrintJob BenchJob::toPrintJob() const
 {
     PrintJob job;
     job.start = startText.toULongLong();

@@ -44,7 +44,7 @@ struct BenchJob
     // The job in device units, as the program reads it from the form filled
     // with these values: the number font is the family at the size, in the
     // form's default bold; PDF output, portrait, black.
-    PrintJob printJob() const;
+    PrintJob toPrintJob() const;
 };
 
 // Parses the arguments (without the program name). On failure returns false
