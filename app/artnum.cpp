@@ -34,7 +34,7 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
 
     ConnectPositionChain();
     connect(btnFontColor, &QPushButton::clicked, this, &ArtNum::ShowColorDialog);
-    connectProfileList();
+    ConnectProfileList();
 
     chkList = {chk1, chk2, chk3, chk4, chk5, chk6, chk7, chk8, chk9, chk10, chk11, chk12};
     dispXList = {sboxX1, sboxX2, sboxX3, sboxX4,  sboxX5,  sboxX6,

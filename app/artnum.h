@@ -72,14 +72,14 @@ private:
                     const QList<int> &offsetX, const QList<int> &offsetY);
     bool PositionOneOutsideObject() const;
     bool PreparePrinter(const PrintJob &job);
+    void PrintToFile(const QString &outputFile, const PrintJob &job);
+    bool PaintJob(const PrintJob &job);
     QString PrinterOpenFailure() const;
     void PrintSheets(QPainter &painter, const PrintJob &job);
     void ShowPrintError(const QString &text);
 
     // profiles
-    struct ProfileKey;
-    QList<ProfileKey> profileKeys();
-    void connectProfileList();
+    void ConnectProfileList();
     void WriteProfile(QString profile_name);
     void RefreshProfileList();
 
@@ -90,6 +90,7 @@ private:
     QList<QDoubleSpinBox *> dispYList;
     QList<QComboBox *> rotList;
     QSettings *profileStore = nullptr;
+    bool printRunning = false;
 };
 
 #endif // ARTNUM_H

@@ -1,13 +1,16 @@
 #include "artnum.h"
 #include "numbering.h"
+#include "safepdfoutput.h"
 #include "sheetpainter.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -20,6 +23,12 @@ bool isOn(const QCheckBox *box)
 
 void ArtNum::Print()
 {
+    // The form stays live while a run processes its events; a second run
+    // would reconfigure the printer under the first one.
+    if (printRunning)
+        return;
+    const QScopedValueRollback<bool> running(printRunning, true);
+
     if (PositionOneOutsideObject()) {
         ShowPrintError(tr("Смещение в объекте больше самого объекта!"));
         return;
@@ -39,15 +48,56 @@ void ArtNum::Print()
     if (!PreparePrinter(job))
         return;
 
-    // Opened before the progress dialog exists, so that a refused printer
-    // leaves no progress dialog behind its error box.
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    const QString outputFile = printer.outputFileName();
+    if (outputFile.isEmpty()) {
+        if (!PaintJob(job))
+            ShowPrintError(PrinterOpenFailure());
+        return;
+    }
+    PrintToFile(outputFile, job);
+}
+
+// The job goes to a temporary file first: a failed write must not destroy
+// the file the user had, and must not pass for a finished job.
+void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
+{
+    const bool replacing = QFileInfo::exists(outputFile);
+    SafePdfOutput output(outputFile);
+    if (!output.open()) {
+        ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
+                           .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
+        return;
+    }
+    printer.setOutputFileName(output.temporaryFileName());
+    const bool painted = PaintJob(job);
+    printer.setOutputFileName(outputFile);
+    if (!painted) {
         ShowPrintError(PrinterOpenFailure());
         return;
     }
+
+    QString cause;
+    if (printer.printerState() == QPrinter::Error)
+        cause = tr("ошибка при выводе PDF");
+    else if (!output.commit())
+        cause = output.errorString();
+    if (cause.isEmpty())
+        return;
+    ShowPrintError(
+        tr("Не удалось записать файл «%1»: %2. ").arg(QDir::toNativeSeparators(outputFile), cause) +
+        (replacing ? tr("Прежний файл остался без изменений.") : tr("Файл не создан.")));
+}
+
+// Opened before the progress dialog exists, so that a refused printer
+// leaves no progress dialog behind its error box.
+bool ArtNum::PaintJob(const PrintJob &job)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
     PrintSheets(painter, job);
     painter.end();
+    return true;
 }
 
 PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "profileformat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,61 +9,17 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QVariant>
-
-#include <functional>
 
 namespace {
 
-// How one stored value travels between its control and the store. Reading a
-// missing key gives an invalid QVariant, whose conversions yield the empty
-// text, false or 0 that a missing key stands for.
-struct Binding
+bool isOn(const QCheckBox *box)
 {
-    std::function<QVariant()> fromForm;
-    std::function<void(const QVariant &)> toForm;
-};
-
-Binding bindText(QLineEdit *edit)
-{
-    return {[edit] { return QVariant(edit->text()); },
-            [edit](const QVariant &value) { edit->setText(value.toString()); }};
+    return box->checkState() == Qt::Checked;
 }
 
-Binding bindCheck(QCheckBox *box)
+void setOn(QCheckBox *box, bool on)
 {
-    return {[box] { return QVariant(box->checkState() == Qt::Checked); },
-            [box](const QVariant &value) {
-                box->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
-            }};
-}
-
-Binding bindInt(QSpinBox *box)
-{
-    return {[box] { return QVariant(box->value()); },
-            [box](const QVariant &value) { box->setValue(value.toInt()); }};
-}
-
-Binding bindDouble(QDoubleSpinBox *box)
-{
-    return {[box] { return QVariant(box->value()); },
-            [box](const QVariant &value) { box->setValue(value.toDouble()); }};
-}
-
-Binding bindIndex(QComboBox *list)
-{
-    return {[list] { return QVariant(list->currentIndex()); },
-            [list](const QVariant &value) { list->setCurrentIndex(value.toInt()); }};
-}
-
-// A pair of radio buttons is stored as the caption of the checked one; only
-// the exact caption of the first button chooses it back.
-Binding bindChoice(QRadioButton *first, QRadioButton *second)
-{
-    return {[first, second] { return QVariant((first->isChecked() ? first : second)->text()); },
-            [first, second](const QVariant &value) {
-                (value.toString() == first->text() ? first : second)->setChecked(true);
-            }};
+    box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
 // The store keeps its first error for ever (a malformed file read at start, an
@@ -99,62 +56,9 @@ QString separatorWarning()
 
 } // namespace
 
-struct ArtNum::ProfileKey
-{
-    QString name;
-    Binding binding;
-};
-
-// The keys in file order: the general settings, then each kind of position
-// control for positions 1 to 12.
-QList<ArtNum::ProfileKey> ArtNum::profileKeys()
-{
-    const Binding numberColour = {[this] { return QVariant(fontColor.name()); },
-                                  [this](const QVariant &value) {
-                                      const QColor colour(value.toString());
-                                      if (!colour.isValid())
-                                          return;
-                                      fontColor = colour;
-                                      SetLabelColor(labFontColorValue, fontColor);
-                                  }};
-    QList<ProfileKey> keys = {
-        {"StartNumber", bindText(txtStartNum)},
-        {"ZeroFill", bindCheck(chkZeroFill)},
-        {"NumDigits", bindInt(sboxRazr)},
-        {"NumLists", bindInt(sboxNumLists)},
-        {"SizeX", bindDouble(sboxSizeX)},
-        {"SizeY", bindDouble(sboxSizeY)},
-        {"KoeffX", bindDouble(sboxKoeffX)},
-        {"KoeffY", bindDouble(sboxKoeffY)},
-        {"NumX", bindInt(sboxNumWidth)},
-        {"NumY", bindInt(sboxNumHeigth)},
-        {"ShowPrintDialog", bindCheck(chkPrintDialog)},
-        {"Driver", bindChoice(rbNative, rbPdf)},
-        {"Orientation", bindChoice(rbPortrait, rbLandscape)},
-        {"FontName", bindIndex(cmbFont)},
-        {"FontSize", bindInt(sboxFontSize)},
-        {"FontBold", bindCheck(chkBold)},
-        {"FontItalic", bindCheck(chkItalic)},
-        {"FontUnderline", bindCheck(chkUnderline)},
-        {"FontColor", numberColour},
-    };
-    const auto numbered = [](const char *prefix, int i) {
-        return QString::fromLatin1(prefix) + QString::number(i + 1);
-    };
-    for (int i = 0; i < chkList.size(); ++i)
-        keys.append({numbered("chk", i), bindCheck(chkList.at(i))});
-    for (int i = 0; i < dispXList.size(); ++i)
-        keys.append({numbered("DispX", i), bindDouble(dispXList.at(i))});
-    for (int i = 0; i < dispYList.size(); ++i)
-        keys.append({numbered("DispY", i), bindDouble(dispYList.at(i))});
-    for (int i = 0; i < rotList.size(); ++i)
-        keys.append({numbered("Rot", i), bindIndex(rotList.at(i))});
-    return keys;
-}
-
 // A profile is applied only when the user picks it; refilling the list after
 // a save or a delete changes the current entry without applying anything.
-void ArtNum::connectProfileList()
+void ArtNum::ConnectProfileList()
 {
     connect(cmbProfile, &QComboBox::textActivated, this, &ArtNum::SetProfile);
     connect(cmbProfile, &QComboBox::currentTextChanged, this, &ArtNum::ControlProfileButtons);
@@ -180,10 +84,34 @@ void ArtNum::WriteProfile(QString profile_name)
     }
 
     const bool isNew = !profileStore->childGroups().contains(profile_name);
-    profileStore->beginGroup(profile_name);
-    for (const ProfileKey &key : profileKeys())
-        profileStore->setValue(key.name, key.binding.fromForm());
-    profileStore->endGroup();
+    ProfileSettings settings;
+    settings.startNumber = txtStartNum->text();
+    settings.zeroFill = isOn(chkZeroFill);
+    settings.digits = sboxRazr->value();
+    settings.sheets = sboxNumLists->value();
+    settings.sizeX = sboxSizeX->value();
+    settings.sizeY = sboxSizeY->value();
+    settings.coefficientX = sboxKoeffX->value();
+    settings.coefficientY = sboxKoeffY->value();
+    settings.across = sboxNumWidth->value();
+    settings.down = sboxNumHeigth->value();
+    settings.showPrintDialog = isOn(chkPrintDialog);
+    settings.driver = (rbNative->isChecked() ? rbNative : rbPdf)->text();
+    settings.orientation = (rbPortrait->isChecked() ? rbPortrait : rbLandscape)->text();
+    settings.fontIndex = cmbFont->currentIndex();
+    settings.fontSize = sboxFontSize->value();
+    settings.bold = isOn(chkBold);
+    settings.italic = isOn(chkItalic);
+    settings.underline = isOn(chkUnderline);
+    settings.color = fontColor;
+    for (std::size_t p = 0; p < settings.positions.size(); ++p) {
+        PositionSettings &position = settings.positions[p];
+        position.enabled = isOn(chkList.at(int(p)));
+        position.offsetX = dispXList.at(int(p))->value();
+        position.offsetY = dispYList.at(int(p))->value();
+        position.rotation = rotList.at(int(p))->currentIndex();
+    }
+    profileformat::write(*profileStore, profile_name, settings);
 
     if (isNew) {
         RefreshProfileList();
@@ -203,10 +131,41 @@ void ArtNum::SetProfile(QString profile_name)
     if (profile_name.isEmpty() || !profileStore->childGroups().contains(profile_name))
         return;
 
-    profileStore->beginGroup(profile_name);
-    for (const ProfileKey &key : profileKeys())
-        key.binding.toForm(profileStore->value(key.name, QVariant()));
-    profileStore->endGroup();
+    // In file order, through the ordinary setters: the interlocks run as for
+    // the user's own input, and a later key wins over what an earlier one set
+    // off (the stored digit count over the one the start number raised).
+    const ProfileSettings settings = profileformat::read(*profileStore, profile_name);
+    txtStartNum->setText(settings.startNumber);
+    setOn(chkZeroFill, settings.zeroFill);
+    sboxRazr->setValue(settings.digits);
+    sboxNumLists->setValue(settings.sheets);
+    sboxSizeX->setValue(settings.sizeX);
+    sboxSizeY->setValue(settings.sizeY);
+    sboxKoeffX->setValue(settings.coefficientX);
+    sboxKoeffY->setValue(settings.coefficientY);
+    sboxNumWidth->setValue(settings.across);
+    sboxNumHeigth->setValue(settings.down);
+    setOn(chkPrintDialog, settings.showPrintDialog);
+    (settings.driver == rbNative->text() ? rbNative : rbPdf)->setChecked(true);
+    (settings.orientation == rbPortrait->text() ? rbPortrait : rbLandscape)->setChecked(true);
+    cmbFont->setCurrentIndex(settings.fontIndex);
+    sboxFontSize->setValue(settings.fontSize);
+    setOn(chkBold, settings.bold);
+    setOn(chkItalic, settings.italic);
+    setOn(chkUnderline, settings.underline);
+    if (settings.color.isValid()) {
+        fontColor = settings.color;
+        SetLabelColor(labFontColorValue, fontColor);
+    }
+    const auto &positions = settings.positions;
+    for (std::size_t p = 0; p < positions.size(); ++p)
+        setOn(chkList.at(int(p)), positions[p].enabled);
+    for (std::size_t p = 0; p < positions.size(); ++p)
+        dispXList.at(int(p))->setValue(positions[p].offsetX);
+    for (std::size_t p = 0; p < positions.size(); ++p)
+        dispYList.at(int(p))->setValue(positions[p].offsetY);
+    for (std::size_t p = 0; p < positions.size(); ++p)
+        rotList.at(int(p))->setCurrentIndex(positions[p].rotation);
 }
 
 void ArtNum::DeleteProfile()

@@ -2,6 +2,7 @@
 #include "aboutlinks.h"
 #include "artnum.h"
 #include "formdriver.h"
+#include "version.h"
 #include "workdir.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ private slots:
     void texts_data();
     void texts();
     void eachClickBuildsANewBox();
+    void closedBoxIsDeleted_data();
+    void closedBoxIsDeleted();
     void mainDialogWaitsForTheBox();
     void closing_data();
     void closing();
@@ -88,7 +91,7 @@ void TestAbout::cleanup()
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    // The program keeps every box until it ends; the tests tidy up after themselves.
+    // A box still open when a test ends is closed by the test.
     qDeleteAll(aboutBoxes());
     dialog.reset();
     workDir.reset();
@@ -152,7 +155,7 @@ void TestAbout::texts_data()
                            << "Листомер"
                            << "Arial" << 16 << true;
     QTest::addRow("version") << "labVersionContent"
-                             << "1.4.1"
+                             << ARTNUM_VERSION
                              << "Arial" << 9 << true;
     QTest::addRow("version caption") << "labVersion"
                                      << "Версия:"
@@ -199,8 +202,33 @@ void TestAbout::eachClickBuildsANewBox()
     AboutDialog *second = openAbout();
     QVERIFY(second);
     QVERIFY(second != first);
-    QVERIFY2(first, "a closed box stays allocated");
     QCOMPARE(control<QLabel>(second, "labTitle")->text(), QStringLiteral("Листомер"));
+}
+
+void TestAbout::closedBoxIsDeleted_data()
+{
+    QTest::addColumn<int>("key"); // 0: a mouse press on Close
+
+    QTest::addRow("mouse press on Close") << 0;
+    QTest::addRow("Return") << int(Qt::Key_Return);
+    QTest::addRow("window closed") << -1;
+}
+
+void TestAbout::closedBoxIsDeleted()
+{
+    QFETCH(int, key);
+    for (int opening = 0; opening < 3; ++opening) {
+        QPointer<AboutDialog> box = openAbout();
+        QVERIFY(box);
+        if (key == 0)
+            QTest::mousePress(control<QPushButton>(box, "btnClose"), Qt::LeftButton);
+        else if (key > 0)
+            QTest::keyClick(box, Qt::Key(key));
+        else
+            box->close();
+        QTRY_VERIFY2(box.isNull(), "a closed box stays allocated");
+    }
+    QVERIFY(aboutBoxes().isEmpty());
 }
 
 void TestAbout::mainDialogWaitsForTheBox()

@@ -1,6 +1,8 @@
 #include "artnum.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
+#include "profileformat.h"
+#include "profilejob.h"
 #include "workdir.h"
 
 #include <QAbstractItemView>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
@@ -184,6 +188,48 @@ QStringList keysOf(const QStringList &lines)
     return keys;
 }
 
+// A stored value as a user's or another program's hand may have left it: in
+// the control's range, beyond it, text that does not convert, or no key.
+QString randomStoredValue(QRandomGenerator &random, const QString &key)
+{
+    const int kind = random.bounded(10);
+    if (kind == 0)
+        return QString(); // key left out (see below)
+    if (kind == 1)
+        return QStringList{"abc", "", "x7", "-", "1,5"}.at(random.bounded(5));
+    const auto number = [&](double low, double high, int decimals) {
+        return QString::number(low + random.generateDouble() * (high - low), 'f', decimals);
+    };
+    if (key == "StartNumber") {
+        QString digits;
+        for (int i = random.bounded(1, 23); i > 0; --i)
+            digits += QChar('0' + random.bounded(10));
+        return kind == 2 ? digits + "a" : digits;
+    }
+    if (key == "Driver")
+        return QStringList{"Native", "native", "PDF", "x"}.at(random.bounded(4));
+    if (key == "Orientation")
+        return QStringList{QString::fromUtf8("Портрет"), QString::fromUtf8("Альбом"), "Portrait"}
+            .at(random.bounded(3));
+    if (key == "FontColor")
+        return kind == 2 ? QStringList{"red", "#12345", "", "nocolour"}.at(random.bounded(4))
+                         : QColor::fromRgb(random.generate() & 0xffffff).name();
+    if (key == "ZeroFill" || key == "ShowPrintDialog" ||
+        key.startsWith("Font") && key != "FontName" && key != "FontSize" || key.startsWith("chk"))
+        return QStringList{"true", "false", "1", "0", "yes", "False"}.at(random.bounded(6));
+    if (key == "FontName")
+        return QString::number(random.bounded(-2, 8));
+    if (key.startsWith("Rot"))
+        return QString::number(random.bounded(-2, 10));
+    if (key.startsWith("Size") || key.startsWith("Disp"))
+        return number(-1, 101, random.bounded(4));
+    if (key.startsWith("Koeff"))
+        return number(-1, 1001, random.bounded(4));
+    if (key == "FontSize" || key == "NumDigits")
+        return QString::number(random.bounded(-1, 102));
+    return QString::number(random.bounded(-1, 10001)); // sheets, objects across and down
+}
+
 } // namespace
 
 class TestProfiles : public QObject
@@ -217,6 +263,11 @@ private slots:
     void failedWriteIsReported_data();
     void failedWriteIsReported();
     void deleteButtonFollowsEnteredName();
+    void fileMatchesEarlierVersion();
+    void formAgreesWithTheFormat_data();
+    void formAgreesWithTheFormat();
+    void fontListWithoutWidgets();
+    void jobReadFromFormEqualsJobFromProfile();
 };
 
 void TestProfiles::fileAsWritten_data()
@@ -793,6 +844,181 @@ void TestProfiles::deleteButtonFollowsEnteredName()
     QTest::keyClick(profileList(dialog)->lineEdit(), Qt::Key_Return);
     QCOMPARE(deleteButton->isEnabled(), profileList(dialog)->currentIndex() >= 0);
     QVERIFY(!QFile::exists(storeName));
+}
+
+// The file written for a default form and for a form with every setting away
+// from its default, against the bytes that earlier versions wrote; a change of
+// a stored type (an int written as a double, a bool as text) shows here.
+void TestProfiles::fileMatchesEarlierVersion()
+{
+    WorkDir dir;
+    ModalAnswerer answerer;
+    {
+        ArtNum dialog;
+        // The default font's place in the list depends on the fonts installed.
+        control<QFontComboBox>(dialog, "cmbFont")->setCurrentIndex(0);
+        save(dialog, "Defaults");
+        control<QLineEdit>(dialog, "txtStartNum")->setText("000123");
+        control<QCheckBox>(dialog, "chkZeroFill")->setChecked(true);
+        control<QSpinBox>(dialog, "sboxRazr")->setValue(11);
+        control<QSpinBox>(dialog, "sboxNumLists")->setValue(250);
+        control<QDoubleSpinBox>(dialog, "sboxSizeX")->setValue(2.5);
+        control<QDoubleSpinBox>(dialog, "sboxSizeY")->setValue(12.3);
+        control<QDoubleSpinBox>(dialog, "sboxKoeffX")->setValue(37.8);
+        control<QDoubleSpinBox>(dialog, "sboxKoeffY")->setValue(100);
+        control<QSpinBox>(dialog, "sboxNumWidth")->setValue(4);
+        control<QSpinBox>(dialog, "sboxNumHeigth")->setValue(9999);
+        control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+        control<QRadioButton>(dialog, "rbLandscape")->setChecked(true);
+        control<QCheckBox>(dialog, "chkPrintDialog")->setChecked(true);
+        control<QFontComboBox>(dialog, "cmbFont")->setCurrentIndex(1);
+        control<QSpinBox>(dialog, "sboxFontSize")->setValue(31);
+        control<QCheckBox>(dialog, "chkBold")->setChecked(false);
+        control<QCheckBox>(dialog, "chkItalic")->setChecked(true);
+        control<QCheckBox>(dialog, "chkUnderline")->setChecked(true);
+        for (int position = 2; position <= 7; ++position) {
+            const QString n = QString::number(position);
+            control<QCheckBox>(dialog, "chk" + n)->setChecked(true);
+            control<QDoubleSpinBox>(dialog, "sboxX" + n)->setValue(position * 1.1);
+            control<QDoubleSpinBox>(dialog, "sboxY" + n)->setValue(99 - position);
+            control<QComboBox>(dialog, "cmbRot" + n)->setCurrentIndex(position);
+        }
+        control<QDoubleSpinBox>(dialog, "sboxX12")->setValue(0.7);
+        answerer.then([](QWidget *modal) {
+            auto *colours = qobject_cast<QColorDialog *>(modal);
+            colours->setCurrentColor(QColor(0xfe, 0x0a, 0x7b));
+            colours->accept();
+        });
+        click(dialog, "btnFontColor");
+        save(dialog, "Всё иначе");
+    }
+    QCOMPARE(answerer.seen().size(), 1);
+    QFile earlier(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(readStore(), earlier.readAll());
+}
+
+// The profile format settles stored values as the controls would, from its
+// own copy of their ranges; each range against the control.
+void TestProfiles::formAgreesWithTheFormat_data()
+{
+    QTest::addColumn<QString>("controlName");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+
+    const auto add = [](const QString &name, const profileformat::Range &range) {
+        QTest::addRow("%s", qPrintable(name))
+            << name << range.minimum << range.maximum << range.decimals;
+    };
+    namespace range = profileformat::range;
+    add("sboxRazr", range::digits);
+    add("sboxNumLists", range::sheets);
+    add("sboxNumWidth", range::objects);
+    add("sboxNumHeigth", range::objects);
+    add("sboxSizeX", range::size);
+    add("sboxSizeY", range::size);
+    add("sboxKoeffX", range::coefficient);
+    add("sboxKoeffY", range::coefficient);
+    add("sboxFontSize", range::fontSize);
+    for (int position = 1; position <= 12; ++position) {
+        add("sboxX" + QString::number(position), range::offset);
+        add("sboxY" + QString::number(position), range::offset);
+    }
+}
+
+void TestProfiles::formAgreesWithTheFormat()
+{
+    QFETCH(QString, controlName);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+    ArtNum dialog;
+    if (auto *spin = dialog.findChild<QSpinBox *>(controlName)) {
+        QCOMPARE(double(spin->minimum()), minimum);
+        QCOMPARE(double(spin->maximum()), maximum);
+        QCOMPARE(decimals, 0);
+    } else {
+        auto *doubleSpin = control<QDoubleSpinBox>(dialog, controlName);
+        QCOMPARE(doubleSpin->minimum(), minimum);
+        QCOMPARE(doubleSpin->maximum(), maximum);
+        QCOMPARE(doubleSpin->decimals(), decimals);
+    }
+
+    if (controlName != QLatin1String("sboxRazr"))
+        return;
+    // The rest once: captions, list items, the start number's length.
+    QCOMPARE(control<QRadioButton>(dialog, "rbNative")->text(),
+             profileformat::nativeDriverCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbPdf")->text(), profileformat::pdfDriverCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbPortrait")->text(), profileformat::portraitCaption());
+    QCOMPARE(control<QRadioButton>(dialog, "rbLandscape")->text(),
+             profileformat::landscapeCaption());
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->maxLength(),
+             profileformat::range::startNumberLength);
+    for (int position = 1; position <= 12; ++position) {
+        auto *rotation = control<QComboBox>(dialog, "cmbRot" + QString::number(position));
+        QCOMPARE(rotation->count(), profileformat::range::rotationItems);
+        for (int item = 0; item < rotation->count(); ++item)
+            QCOMPARE(profileformat::rotationAngle(item), rotation->itemText(item).toInt());
+    }
+}
+
+void TestProfiles::fontListWithoutWidgets()
+{
+    ArtNum dialog;
+    auto *fonts = control<QFontComboBox>(dialog, "cmbFont");
+    QStringList listed;
+    for (int i = 0; i < fonts->count(); ++i)
+        listed << fonts->itemText(i);
+    QVERIFY(listed.size() > 1);
+    QCOMPARE(proportionalFontFamilies(), listed);
+}
+
+// The batch printer builds its job from the profile alone; the dialog reads it
+// from the form the profile was applied to. For random profiles (values in
+// and out of range, unreadable, missing) both must agree, and the profile the
+// dialog then saves must describe the same job again.
+void TestProfiles::jobReadFromFormEqualsJobFromProfile()
+{
+    WorkDir dir;
+    const QStringList families = proportionalFontFamilies();
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 60; ++round) {
+        {
+            QSettings store(storeName, QSettings::IniFormat);
+            store.clear();
+            store.beginGroup("Random");
+            for (const QString &key : allKeys()) {
+                const QString value = randomStoredValue(random, key);
+                if (!value.isNull())
+                    store.setValue(key, value);
+            }
+            store.endGroup();
+        }
+        const int orderIndex = random.bounded(3);
+        const QString context =
+            QStringLiteral("round %1:\n").arg(round) + QString::fromUtf8(readStore());
+
+        ArtNum dialog;
+        control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(orderIndex);
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, "Random")));
+        const PrintJob fromForm = dialog.ReadPrintJob();
+        const numbering::Order order = numbering::orderFromIndex(orderIndex);
+
+        QSettings store(storeName, QSettings::IniFormat);
+        const ProfileSettings stored = profileformat::read(store, "Random");
+        QVERIFY2(printJobFromProfile(stored, order, families) == fromForm, qPrintable(context));
+
+        save(dialog, "Saved");
+        store.sync();
+        const ProfileSettings saved = profileformat::read(store, "Saved");
+        QVERIFY2(printJobFromProfile(saved, order, families) == fromForm, qPrintable(context));
+        ProfileSettings settled = profileformat::settledInForm(stored, families.size());
+        if (!settled.color.isValid())
+            settled.color = Qt::black;
+        QVERIFY2(saved == settled, qPrintable(context));
+    }
 }
 
 QTEST_MAIN(TestProfiles)

@@ -3,7 +3,10 @@
 // Images are checked from the raw bytes the program carries (size, PNG colour
 // type, transparency chunk, storage) and as QImage loads them. The Windows
 // resource script is compiled with the cross windres into a .res file, which
-// is then read back: version block, icon group and icon bitmap.
+// is then read back: version block, icon group and icon bitmap. The script is
+// the one the build generates, with the version filled in.
+
+#include "version.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +22,7 @@
 namespace {
 
 const QString sourceDir = QStringLiteral(ARTNUM_SOURCE_DIR);
+const QString binaryDir = QStringLiteral(ARTNUM_BINARY_DIR);
 const QString windres = QStringLiteral("x86_64-w64-mingw32-windres");
 
 // Reads past the end give 0, so a malformed file fails the checks instead of crashing.
@@ -206,7 +210,7 @@ void TestResources::initTestCase()
         return;
     }
     QTemporaryDir out;
-    QStringList arguments{"-i", sourceDir + "/resources/artnum.rc", "-O", "res",
+    QStringList arguments{"-i", binaryDir + "/artnum.rc", "-O", "res",
                           "-o", out.filePath("artnum.res")};
     // windres preprocesses with the cross gcc by default; without it the host
     // preprocessor does as well, since the script includes no system header.
@@ -287,11 +291,13 @@ void TestResources::fixedVersion_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<quint32>("expected");
 
+    const quint32 majorMinor = quint32(ARTNUM_FILE_VERSION_MAJOR) << 16 | ARTNUM_FILE_VERSION_MINOR;
+    const quint32 patch = quint32(ARTNUM_FILE_VERSION_PATCH) << 16;
     QTest::addRow("signature") << 0 << 0xFEEF04BDu;
-    QTest::addRow("file version 1.2") << 2 << 0x00010002u;
-    QTest::addRow("file version .0.0") << 3 << 0u;
-    QTest::addRow("product version 1.2") << 4 << 0x00010002u;
-    QTest::addRow("product version .0.0") << 5 << 0u;
+    QTest::addRow("file version major.minor") << 2 << majorMinor;
+    QTest::addRow("file version patch.0") << 3 << patch;
+    QTest::addRow("product version major.minor") << 4 << majorMinor;
+    QTest::addRow("product version patch.0") << 5 << patch;
     QTest::addRow("flags mask") << 6 << 0x3Fu;
     QTest::addRow("flags") << 7 << 0u;
     QTest::addRow("operating system") << 8 << 0x4u;
@@ -318,10 +324,8 @@ void TestResources::versionStrings_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected"); // empty: any non-empty text
 
-    QTest::addRow("file version") << "FileVersion"
-                                  << "1.2.0";
-    QTest::addRow("product version") << "ProductVersion"
-                                     << "1.2.0";
+    QTest::addRow("file version") << "FileVersion" << ARTNUM_FILE_VERSION;
+    QTest::addRow("product version") << "ProductVersion" << ARTNUM_FILE_VERSION;
     for (const char *key : {"Comments", "CompanyName", "FileDescription", "InternalName",
                             "LegalCopyright", "OriginalFilename", "ProductName"})
         QTest::addRow("%s", key) << key << QString();

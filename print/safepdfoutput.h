@@ -1,0 +1,52 @@
+#ifndef SAFEPDFOUTPUT_H
+#define SAFEPDFOUTPUT_H
+
+#include <QString>
+
+// PDF output that never destroys the file it is to replace. The job is written
+// to a temporary file beside the target (beside the file a symlink points to),
+// and the target is replaced only once the whole job is in that file.
+//
+//     SafePdfOutput output(QStringLiteral("print.pdf"));
+//     if (!output.open()) ... output.errorString()
+//     printer.setOutputFileName(output.temporaryFileName());
+//     ... paint, end the painter ...
+//     if (printer.printerState() == QPrinter::Error) ... (the destructor cleans up)
+//     else if (!output.commit()) ... output.errorString()
+class SafePdfOutput
+{
+public:
+    explicit SafePdfOutput(const QString &target);
+    ~SafePdfOutput();
+    SafePdfOutput(const SafePdfOutput &) = delete;
+    SafePdfOutput &operator=(const SafePdfOutput &) = delete;
+
+    // Refuses an existing target that is not a regular file (a folder, a
+    // FIFO, a device) without opening it, and creates the temporary file.
+    bool open();
+    QString temporaryFileName() const { return temporary; }
+
+    // Checks that the temporary file holds a complete PDF and puts it in
+    // place of the target. On failure the target is left as it was and the
+    // temporary file is removed.
+    bool commit();
+
+    // Why open() or commit() failed, in the user's words.
+    QString errorString() const { return error; }
+
+    // A PDF that its writer finished: it ends with %%EOF, and its startxref
+    // offset points at its cross-reference table. A write that failed on the
+    // way (a full disk) loses bytes, and the offset no longer matches.
+    static bool isCompletePdf(const QString &fileName);
+
+private:
+    bool fail(const QString &cause);
+    void removeTemporary();
+
+    QString target;    // the file the user asked for
+    QString finalName; // the file that is replaced: the target, or where its symlink points
+    QString temporary;
+    QString error;
+};
+
+#endif // SAFEPDFOUTPUT_H

@@ -1,0 +1,187 @@
+#include "profileformat.h"
+
+#include <QSettings>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+bool operator==(const PositionSettings &a, const PositionSettings &b)
+{
+    return a.enabled == b.enabled && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
+           a.rotation == b.rotation;
+}
+
+bool operator==(const ProfileSettings &a, const ProfileSettings &b)
+{
+    return a.startNumber == b.startNumber && a.zeroFill == b.zeroFill && a.digits == b.digits &&
+           a.sheets == b.sheets && a.sizeX == b.sizeX && a.sizeY == b.sizeY &&
+           a.coefficientX == b.coefficientX && a.coefficientY == b.coefficientY &&
+           a.across == b.across && a.down == b.down && a.showPrintDialog == b.showPrintDialog &&
+           a.driver == b.driver && a.orientation == b.orientation && a.fontIndex == b.fontIndex &&
+           a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.color == b.color && a.positions == b.positions;
+}
+
+namespace profileformat {
+
+QString nativeDriverCaption()
+{
+    return QStringLiteral("Native");
+}
+
+QString pdfDriverCaption()
+{
+    return QStringLiteral("PDF");
+}
+
+QString portraitCaption()
+{
+    return QString::fromUtf8("Портрет");
+}
+
+QString landscapeCaption()
+{
+    return QString::fromUtf8("Альбом");
+}
+
+namespace {
+
+// How one key travels between the settings and the file. The QVariant types
+// decide the text in the file: a double is written without unneeded digits,
+// an int as an integer, a bool as true or false.
+struct Key
+{
+    QString name;
+    std::function<QVariant(const ProfileSettings &)> stored;
+    std::function<void(ProfileSettings &, const QVariant &)> load;
+};
+
+template <typename T> Key key(const char *name, T ProfileSettings::*field)
+{
+    return {QLatin1String(name), [field](const ProfileSettings &s) { return QVariant(s.*field); },
+            [field](ProfileSettings &s, const QVariant &value) { s.*field = value.value<T>(); }};
+}
+
+template <typename T> Key positionKey(const char *prefix, int position, T PositionSettings::*field)
+{
+    return {QLatin1String(prefix) + QString::number(position + 1),
+            [position, field](const ProfileSettings &s) {
+                return QVariant(s.positions[position].*field);
+            },
+            [position, field](ProfileSettings &s, const QVariant &value) {
+                s.positions[position].*field = value.value<T>();
+            }};
+}
+
+// The keys in file order: the general settings, then each kind of position
+// control for positions 1 to 12.
+const std::vector<Key> &keys()
+{
+    static const std::vector<Key> table = [] {
+        std::vector<Key> all = {
+            key("StartNumber", &ProfileSettings::startNumber),
+            key("ZeroFill", &ProfileSettings::zeroFill),
+            key("NumDigits", &ProfileSettings::digits),
+            key("NumLists", &ProfileSettings::sheets),
+            key("SizeX", &ProfileSettings::sizeX),
+            key("SizeY", &ProfileSettings::sizeY),
+            key("KoeffX", &ProfileSettings::coefficientX),
+            key("KoeffY", &ProfileSettings::coefficientY),
+            key("NumX", &ProfileSettings::across),
+            key("NumY", &ProfileSettings::down),
+            key("ShowPrintDialog", &ProfileSettings::showPrintDialog),
+            key("Driver", &ProfileSettings::driver),
+            key("Orientation", &ProfileSettings::orientation),
+            key("FontName", &ProfileSettings::fontIndex),
+            key("FontSize", &ProfileSettings::fontSize),
+            key("FontBold", &ProfileSettings::bold),
+            key("FontItalic", &ProfileSettings::italic),
+            key("FontUnderline", &ProfileSettings::underline),
+            {QStringLiteral("FontColor"),
+             [](const ProfileSettings &s) { return QVariant(s.color.name()); },
+             [](ProfileSettings &s, const QVariant &value) { s.color = QColor(value.toString()); }},
+        };
+        const int positions = int(ProfileSettings().positions.size());
+        for (int p = 0; p < positions; ++p)
+            all.push_back(positionKey("chk", p, &PositionSettings::enabled));
+        for (int p = 0; p < positions; ++p)
+            all.push_back(positionKey("DispX", p, &PositionSettings::offsetX));
+        for (int p = 0; p < positions; ++p)
+            all.push_back(positionKey("DispY", p, &PositionSettings::offsetY));
+        for (int p = 0; p < positions; ++p)
+            all.push_back(positionKey("Rot", p, &PositionSettings::rotation));
+        return all;
+    }();
+    return table;
+}
+
+int settled(int value, const Range &range)
+{
+    return qBound(int(range.minimum), value, int(range.maximum));
+}
+
+// A double spin box rounds to its decimals before it clamps.
+double settled(double value, const Range &range)
+{
+    const double rounded = QString::number(value, 'f', range.decimals).toDouble();
+    return qBound(range.minimum, rounded, range.maximum);
+}
+
+int settledIndex(int index, int count)
+{
+    return index >= 0 && index < count ? index : -1;
+}
+
+} // namespace
+
+ProfileSettings read(QSettings &store, const QString &profile_name)
+{
+    ProfileSettings settings;
+    store.beginGroup(profile_name);
+    for (const Key &key : keys())
+        key.load(settings, store.value(key.name, QVariant()));
+    store.endGroup();
+    return settings;
+}
+
+void write(QSettings &store, const QString &profile_name, const ProfileSettings &settings)
+{
+    store.beginGroup(profile_name);
+    for (const Key &key : keys())
+        store.setValue(key.name, key.stored(settings));
+    store.endGroup();
+}
+
+int rotationAngle(int index)
+{
+    return index > 0 && index < range::rotationItems ? index * 45 : 0;
+}
+
+ProfileSettings settledInForm(ProfileSettings settings, int fontCount)
+{
+    settings.startNumber.truncate(range::startNumberLength);
+    settings.digits = settled(settings.digits, range::digits);
+    settings.sheets = settled(settings.sheets, range::sheets);
+    settings.sizeX = settled(settings.sizeX, range::size);
+    settings.sizeY = settled(settings.sizeY, range::size);
+    settings.coefficientX = settled(settings.coefficientX, range::coefficient);
+    settings.coefficientY = settled(settings.coefficientY, range::coefficient);
+    settings.across = settled(settings.across, range::objects);
+    settings.down = settled(settings.down, range::objects);
+    if (settings.driver != nativeDriverCaption())
+        settings.driver = pdfDriverCaption();
+    if (settings.orientation != portraitCaption())
+        settings.orientation = landscapeCaption();
+    settings.fontIndex = settledIndex(settings.fontIndex, fontCount);
+    settings.fontSize = settled(settings.fontSize, range::fontSize);
+    for (PositionSettings &position : settings.positions) {
+        position.offsetX = settled(position.offsetX, range::offset);
+        position.offsetY = settled(position.offsetY, range::offset);
+        position.rotation = settledIndex(position.rotation, range::rotationItems);
+    }
+    return settings;
+}
+
+} // namespace profileformat

@@ -1,0 +1,105 @@
+#ifndef PROFILEFORMAT_H
+#define PROFILEFORMAT_H
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+
+class QSettings;
+
+// The four controls of one number position.
+struct PositionSettings
+{
+    bool enabled = false;
+    double offsetX = 0; // cm
+    double offsetY = 0; // cm
+    int rotation = 0;   // index in the rotation list
+};
+
+// A profile as plain values, in the form's own terms: texts, check states,
+// spin box values and list indexes. Read from a file, the values are those
+// stored, not yet clamped to the ranges of the controls (see settledInForm).
+struct ProfileSettings
+{
+    QString startNumber;
+    bool zeroFill = false;
+    int digits = 0;
+    int sheets = 0;
+    double sizeX = 0; // cm
+    double sizeY = 0; // cm
+    double coefficientX = 0;
+    double coefficientY = 0;
+    int across = 0;
+    int down = 0;
+    bool showPrintDialog = false;
+    QString driver;      // caption of the checked driver button
+    QString orientation; // caption of the checked orientation button
+    int fontIndex = 0;   // place in the list of proportional font families
+    int fontSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color; // invalid: the number colour stays as it is
+    std::array<PositionSettings, 12> positions;
+};
+
+bool operator==(const PositionSettings &a, const PositionSettings &b);
+bool operator==(const ProfileSettings &a, const ProfileSettings &b);
+inline bool operator!=(const ProfileSettings &a, const ProfileSettings &b)
+{
+    return !(a == b);
+}
+
+namespace profileformat {
+
+// The captions the form gives the first button of each pair; a stored text
+// chooses that button only when it equals the caption exactly.
+QString nativeDriverCaption(); // "Native"
+QString pdfDriverCaption();    // "PDF"
+QString portraitCaption();     // "Портрет"
+QString landscapeCaption();    // "Альбом"
+
+// The 67 keys of the profile group `profile_name`. A missing key or a value
+// that does not convert reads as the empty text, false or 0; a colour that
+// QColor does not accept reads as an invalid colour.
+ProfileSettings read(QSettings &store, const QString &profile_name);
+
+// Writes the 67 keys into the group `profile_name`, in file order; other keys
+// of the group stay.
+void write(QSettings &store, const QString &profile_name, const ProfileSettings &settings);
+
+// The ranges of the form's controls. Applying a value clamps it to its
+// control's range and rounds it to the control's decimals.
+struct Range
+{
+    double minimum;
+    double maximum;
+    int decimals;
+};
+namespace range {
+constexpr Range digits{2, 99, 0};
+constexpr Range sheets{1, 9999, 0};
+constexpr Range objects{1, 9999, 0}; // across and down
+constexpr Range size{0, 99, 1};
+constexpr Range coefficient{0, 999, 1};
+constexpr Range offset{0, 99, 1};
+constexpr Range fontSize{4, 99, 0};
+constexpr int startNumberLength = 99;
+constexpr int rotationItems = 8; // 0, 45, … 315 degrees
+} // namespace range
+
+// Degrees counter-clockwise of an item of the rotation list; 0 for an index
+// outside the list.
+int rotationAngle(int index);
+
+// The settings as the form holds them once they are applied to a form with
+// `fontCount` fonts in its list: values clamped and rounded like the
+// controls do, list indexes outside their list made -1 (no current entry),
+// the start number cut to the length of its line edit, a driver or
+// orientation text that is not the first button's caption made the second's.
+ProfileSettings settledInForm(ProfileSettings settings, int fontCount);
+
+} // namespace profileformat
+
+#endif // PROFILEFORMAT_H

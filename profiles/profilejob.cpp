@@ -1,0 +1,40 @@
+#include "profilejob.h"
+
+#include <QFontDatabase>
+
+QStringList proportionalFontFamilies()
+{
+    const QFontDatabase fonts;
+    QStringList families;
+    for (const QString &family : fonts.families())
+        if (!fonts.isPrivateFamily(family) && !fonts.isFixedPitch(family))
+            families << family;
+    return families;
+}
+
+PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order order,
+                             const QStringList &fontFamilies)
+{
+    const ProfileSettings s = profileformat::settledInForm(stored, fontFamilies.size());
+    PrintJob job;
+    job.start = s.startNumber.toULongLong(nullptr, 10);
+    job.grid = {s.across, s.down, s.sheets};
+    job.order = order;
+    job.fillWidth = numbering::fillWidth(s.zeroFill, s.digits);
+    job.stepX = numbering::toDeviceUnits(s.sizeX, s.coefficientX);
+    job.stepY = numbering::toDeviceUnits(s.sizeY, s.coefficientY);
+    for (const PositionSettings &position : s.positions)
+        if (position.enabled)
+            job.copies.append({numbering::toDeviceUnits(position.offsetX, s.coefficientX),
+                               numbering::toDeviceUnits(position.offsetY, s.coefficientY),
+                               profileformat::rotationAngle(position.rotation)});
+    job.font = numberFont(s.fontIndex >= 0 ? fontFamilies.at(s.fontIndex) : QString(), s.fontSize,
+                          s.bold, s.italic, s.underline);
+    job.color = s.color.isValid() ? s.color : QColor(Qt::black);
+    job.orientation = s.orientation == profileformat::portraitCaption() ? QPageLayout::Portrait
+                                                                        : QPageLayout::Landscape;
+    const bool native = s.driver == profileformat::nativeDriverCaption();
+    job.output = native ? PrintOutput::Native : PrintOutput::Pdf;
+    job.outputFile = native ? QString() : QStringLiteral("print.pdf");
+    return job;
+}

@@ -1,0 +1,22 @@
+#ifndef PROFILEJOB_H
+#define PROFILEJOB_H
+
+#include "numbering.h"
+#include "printjob.h"
+#include "profileformat.h"
+
+#include <QStringList>
+
+// The font families the form's font list offers, in its order: the
+// proportional families of the font database, private families left out.
+// A stored font index is a place in this list. Needs a QGuiApplication.
+QStringList proportionalFontFamilies();
+
+// The job the dialog prints once `settings` has been applied to a freshly
+// built form with `order` chosen in its order list. `fontFamilies` is the
+// form's font list. The start number is 0 where its text does not convert;
+// an invalid colour leaves the form's black.
+PrintJob printJobFromProfile(const ProfileSettings &settings, numbering::Order order,
+                             const QStringList &fontFamilies);
+
+#endif // PROFILEJOB_H

@@ -1,0 +1,323 @@
+#include "artnum.h"
+#include "fifowatchdog.h"
+#include "formdriver.h"
+#include "modalanswerer.h"
+#include "pdfreader.h"
+#include "safepdfoutput.h"
+#include "workdir.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+// Print runs that must not lose the user's print.pdf nor hang, and a second
+// Print pressed while a run is going on.
+namespace {
+
+QByteArray checksum(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// A tmpfs of `size` mounted on a fresh folder that becomes the working
+// directory; everything is undone on destruction.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, const QString &size) : mountPoint(folder)
+    {
+        QDir().mkpath(folder);
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
+        mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
+                  mount.exitCode() == 0;
+        failure = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+        if (mounted) {
+            previous = QDir::currentPath();
+            QDir::setCurrent(folder);
+        }
+    }
+    ~SmallDisk()
+    {
+        if (!mounted)
+            return;
+        QDir::setCurrent(previous);
+        QProcess::execute(QStringLiteral("umount"), {"-l", mountPoint});
+    }
+    bool isMounted() const { return mounted; }
+    QString whyNot() const { return failure.isEmpty() ? QStringLiteral("mount failed") : failure; }
+
+private:
+    QString mountPoint;
+    QString previous;
+    QString failure;
+    bool mounted = false;
+};
+
+} // namespace
+
+class TestPrintFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fullDiskKeepsEarlierFile();
+    void notARegularFile_data();
+    void notARegularFile();
+    void finishedJobReplacesThroughSymlink();
+    void incompletePdfIsRecognised_data();
+    void incompletePdfIsRecognised();
+    void secondPrintDuringRun();
+
+private:
+    template <typename T> T *control(const char *name) const
+    {
+        return ::control<T>(dialog.get(), QLatin1String(name));
+    }
+    void setUpJob(int sheets);
+    void clickPrint() { QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton); }
+    QStringList filesHere() const { return QDir().entryList(QDir::Files | QDir::System); }
+
+    std::unique_ptr<WorkDir> workDir;
+    std::unique_ptr<ArtNum> dialog;
+    std::unique_ptr<ModalAnswerer> answerer;
+};
+
+void TestPrintFailures::init()
+{
+    workDir = std::make_unique<WorkDir>();
+    dialog = std::make_unique<ArtNum>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestPrintFailures::cleanup()
+{
+    answerer.reset();
+    dialog.reset();
+    workDir.reset();
+}
+
+// Portrait PDF output, one number per sheet at (0.5 cm, 1 cm) in an object
+// of 2.5 × 3.0 cm, at the form's coefficients of 36 and 38 units per cm.
+void TestPrintFailures::setUpJob(int sheets)
+{
+    PrintJob job;
+    job.start = 1;
+    job.grid = {1, 1, sheets};
+    job.stepX = 90;
+    job.stepY = 114;
+    job.copies = {{18, 38, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    QVERIFY(fillForm(*dialog, job, {36.0, 38.0}));
+}
+
+// The earlier print.pdf fits on the small disk, the new job does not.
+void TestPrintFailures::fullDiskKeepsEarlierFile()
+{
+    SmallDisk disk(workDir->file(QStringLiteral("disk")), QStringLiteral("96k"));
+    if (!disk.isMounted())
+        QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk.whyNot() + ")"));
+
+    setUpJob(1);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    QCOMPARE(pdf::pageCount(QStringLiteral("print.pdf")), 1);
+    const QByteArray earlier = checksum(QStringLiteral("print.pdf"));
+
+    setUpJob(2000);
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Ok);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 3);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.text, QStringLiteral("Не удалось записать файл «print.pdf»: на диске не хватило "
+                                      "места. Прежний файл остался без изменений."));
+    QCOMPARE(checksum(QStringLiteral("print.pdf")), earlier);
+    QCOMPARE(filesHere(), QStringList{"print.pdf"});
+}
+
+void TestPrintFailures::notARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    const QString special = QStringLiteral("это не обычный файл, а канал, сокет или устройство");
+    QTest::addRow("FIFO") << "fifo" << special;
+    QTest::addRow("symlink to a FIFO") << "link to fifo" << special;
+    QTest::addRow("symlink to /dev/full") << "link to /dev/full" << special;
+    QTest::addRow("folder") << "folder" << QStringLiteral("это папка, а не файл");
+}
+
+// Refused before anything is opened: opening a FIFO would wait for a reader
+// for ever, and a device would swallow the job.
+void TestPrintFailures::notARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    const QString fifo = workDir->file(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (kind == "fifo")
+        QVERIFY(QFile::rename(fifo, QStringLiteral("print.pdf")));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(QStringLiteral("print.pdf")));
+    else
+        QVERIFY(QFile::link(kind == "link to fifo" ? fifo : QStringLiteral("/dev/full"),
+                            QStringLiteral("print.pdf")));
+    const QFileInfo before(QStringLiteral("print.pdf"));
+    const QString linkTarget = before.symLinkTarget();
+
+    setUpJob(1);
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Ok);
+    {
+        FifoWatchdog watchdog(QFileInfo(QStringLiteral("print.pdf")).canonicalFilePath());
+        clickPrint();
+        QVERIFY2(!watchdog.fired(), "the print run hung on the file");
+    }
+
+    QCOMPARE(answerer->seen().size(), 2);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.text,
+             "Не удалось записать файл «print.pdf»: " + cause + ". Ничего не напечатано.");
+    const QFileInfo after(QStringLiteral("print.pdf"));
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.symLinkTarget(), linkTarget);
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), false);
+}
+
+// A symlink to a regular file is fine: the file it points to gets the new
+// job, keeps its permissions, and the link stays a link.
+void TestPrintFailures::finishedJobReplacesThroughSymlink()
+{
+    QFile real(QStringLiteral("real.pdf"));
+    QVERIFY(real.open(QIODevice::WriteOnly));
+    real.write("earlier job");
+    real.close();
+    QVERIFY(real.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadGroup));
+    QVERIFY(QFile::link(QStringLiteral("real.pdf"), QStringLiteral("print.pdf")));
+
+    setUpJob(3);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 1);
+    QVERIFY(QFileInfo(QStringLiteral("print.pdf")).isSymLink());
+    QCOMPARE(pdf::pageCount(QStringLiteral("real.pdf")), 3);
+    QCOMPARE(QFile::permissions(QStringLiteral("real.pdf")),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                 QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    QCOMPARE(filesHere(), (QStringList{"print.pdf", "real.pdf"}));
+}
+
+void TestPrintFailures::incompletePdfIsRecognised_data()
+{
+    QTest::addColumn<int>("cut");   // bytes taken away
+    QTest::addColumn<int>("cutAt"); // from this offset; -1: from the end
+    QTest::addColumn<bool>("complete");
+    QTest::addRow("whole") << 0 << -1 << true;
+    QTest::addRow("end missing") << 100 << -1 << false;
+    QTest::addRow("a block lost in the middle") << 4096 << 8192 << false;
+    QTest::addRow("a block lost at the start") << 4096 << 0 << false;
+}
+
+// A disk that fills up and frees again loses a block in the middle of the
+// file while the end is written; the offsets then no longer match.
+void TestPrintFailures::incompletePdfIsRecognised()
+{
+    QFETCH(int, cut);
+    QFETCH(int, cutAt);
+    QFETCH(bool, complete);
+    setUpJob(60);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    QFile file(QStringLiteral("print.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(bytes.size() > 16384);
+    QVERIFY(SafePdfOutput::isCompletePdf(file.fileName()));
+
+    bytes.remove(cutAt < 0 ? bytes.size() - cut : cutAt, cut);
+    QFile damaged(QStringLiteral("damaged.pdf"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+    QCOMPARE(SafePdfOutput::isCompletePdf(damaged.fileName()), complete);
+}
+
+// Before the progress dialog shows itself the form takes clicks. Landscape
+// and a second Print are clicked during sheet 3: the running job stays as it
+// started, the second Print does nothing, and landscape holds for the next run.
+void TestPrintFailures::secondPrintDuringRun()
+{
+    const int sheets = 40;
+    setUpJob(sheets);
+    answerer->thenPress(QMessageBox::Yes);
+    // Whatever a second run would ask is answered as the user in the report did.
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Ok);
+    auto *landscape = control<QRadioButton>("rbLandscape");
+    bool clicked = false;
+    QTimer meddler;
+    meddler.setInterval(0);
+    connect(&meddler, &QTimer::timeout, [&] {
+        auto *progress = dialog->findChild<QProgressDialog *>();
+        if (clicked || !progress || progress->value() != 3)
+            return;
+        clicked = true;
+        QTest::mouseClick(landscape, Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>("txtStartNum"), "7");
+        clickPrint();
+    });
+    meddler.start();
+    clickPrint();
+    meddler.stop();
+
+    QVERIFY(clicked);
+    QVERIFY2(landscape->isChecked(), "the click did not reach the form");
+    QCOMPARE(control<QLineEdit>("txtStartNum")->text(), QStringLiteral("17"));
+    QCOMPARE(answerer->seen().size(), 1);
+    const QList<pdf::Page> pages = pdf::readPages(QStringLiteral("print.pdf"));
+    QCOMPARE(pages.size(), sheets);
+    for (int i = 0; i < sheets; ++i) {
+        QVERIFY2(pages[i].size.height() > pages[i].size.width(),
+                 qPrintable(QStringLiteral("page %1 is not portrait").arg(i + 1)));
+        QCOMPARE(pages[i].words.size(), 1);
+        QCOMPARE(pages[i].words[0].text, QString::number(i + 1));
+    }
+
+    // The next run takes what the user changed.
+    answerer = std::make_unique<ModalAnswerer>();
+    answerer->thenPress(QMessageBox::Yes);
+    control<QSpinBox>("sboxNumLists")->setValue(1);
+    clickPrint();
+    const QList<pdf::Page> next = pdf::readPages(QStringLiteral("print.pdf"));
+    QCOMPARE(next.size(), 1);
+    QVERIFY(next[0].size.width() > next[0].size.height());
+    QCOMPARE(next[0].words[0].text, QStringLiteral("17"));
+}
+
+QTEST_MAIN(TestPrintFailures)
+#include "tst_printfailures.moc"

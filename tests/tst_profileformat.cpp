@@ -1,0 +1,248 @@
+// The profile format and the job a profile describes, without any widget.
+
+#include "profileformat.h"
+#include "profilejob.h"
+#include "workdir.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ProfileSettings)
+
+namespace {
+
+const QString storeName = QStringLiteral("profiles.conf");
+const QString golden = QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ProfileSettings readOne(const QByteArray &section)
+{
+    QFile file(storeName);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(storeName));
+    file.write("[P]\n" + section + "\n");
+    file.close();
+    QSettings store(storeName, QSettings::IniFormat);
+    return profileformat::read(store, QStringLiteral("P"));
+}
+
+// What a freshly built form holds, as saved.
+ProfileSettings formDefaults()
+{
+    ProfileSettings s;
+    s.startNumber = QStringLiteral("1");
+    s.digits = 2;
+    s.sheets = 1;
+    s.coefficientX = 36;
+    s.coefficientY = 38;
+    s.across = 1;
+    s.down = 1;
+    s.driver = profileformat::nativeDriverCaption();
+    s.orientation = profileformat::portraitCaption();
+    s.fontSize = 14;
+    s.bold = true;
+    s.color = Qt::black;
+    s.positions[0].enabled = true;
+    return s;
+}
+
+// The second profile of the golden file: every setting away from its default.
+ProfileSettings everythingElse()
+{
+    ProfileSettings s;
+    s.startNumber = QStringLiteral("000123");
+    s.zeroFill = true;
+    s.digits = 11;
+    s.sheets = 250;
+    s.sizeX = 2.5;
+    s.sizeY = 12.3;
+    s.coefficientX = 37.8;
+    s.coefficientY = 100;
+    s.across = 4;
+    s.down = 9999;
+    s.showPrintDialog = true;
+    s.driver = profileformat::pdfDriverCaption();
+    s.orientation = profileformat::landscapeCaption();
+    s.fontIndex = 1;
+    s.fontSize = 31;
+    s.italic = true;
+    s.underline = true;
+    s.color = QColor(0xfe, 0x0a, 0x7b);
+    s.positions[0].enabled = true;
+    const double offsetsX[] = {2.2, 3.3, 4.4, 5.5, 6.6, 7.7};
+    for (int p = 1; p < 7; ++p)
+        s.positions[p] = {true, offsetsX[p - 1], 99.0 - (p + 1), p + 1};
+    s.positions[11].offsetX = 0.7;
+    return s;
+}
+
+} // namespace
+
+class TestProfileFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheEarlierFile();
+    void readsTheEarlierFile();
+    void storedValuesAsRead_data();
+    void storedValuesAsRead();
+    void settledLikeTheForm();
+    void jobFromProfile();
+};
+
+void TestProfileFormat::writesTheEarlierFile()
+{
+    WorkDir dir;
+    {
+        QSettings store(storeName, QSettings::IniFormat);
+        profileformat::write(store, QStringLiteral("Defaults"), formDefaults());
+        profileformat::write(store, QString::fromUtf8("Всё иначе"), everythingElse());
+    }
+    QCOMPARE(readFile(storeName), readFile(golden));
+}
+
+void TestProfileFormat::readsTheEarlierFile()
+{
+    QSettings store(golden, QSettings::IniFormat);
+    QCOMPARE(profileformat::read(store, QStringLiteral("Defaults")), formDefaults());
+    QCOMPARE(profileformat::read(store, QString::fromUtf8("Всё иначе")), everythingElse());
+    QCOMPARE(profileformat::read(store, QStringLiteral("Missing")), ProfileSettings());
+}
+
+// One hand-written section against the settings it reads as; every key the
+// section lacks reads as the empty text, false or 0.
+void TestProfileFormat::storedValuesAsRead_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<ProfileSettings>("expected");
+
+    ProfileSettings s;
+    QTest::addRow("empty section") << QByteArray() << s;
+
+    s.zeroFill = true;
+    s.bold = true;
+    s.positions[2].enabled = true;
+    QTest::addRow("bool as yes, 1, TRUE")
+        << QByteArray("ZeroFill=yes\nFontBold=1\nchk3=TRUE\nFontItalic=False\nchk1=0") << s;
+
+    s = {};
+    s.digits = 150;
+    s.positions[3].offsetY = 2.25;
+    QTest::addRow("numbers that do not convert")
+        << QByteArray("NumLists=x7\nSizeX=abc\nNumDigits=150\nRot2=two\nDispY4=2.25") << s;
+
+    s = {};
+    s.startNumber = QStringLiteral("12a");
+    s.driver = QStringLiteral("native");
+    s.orientation = QString::fromUtf8("Портрет");
+    s.color = Qt::red;
+    QTest::addRow("texts as stored")
+        << QByteArray("StartNumber=12a\nDriver=native\nFontColor=red\n"
+                      R"(Orientation=\x41f\x43e\x440\x442\x440\x435\x442)")
+        << s;
+
+    s = {};
+    QTest::addRow("colour with five digits") << QByteArray("FontColor=#12345\nComment=x") << s;
+}
+
+void TestProfileFormat::storedValuesAsRead()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(ProfileSettings, expected);
+    WorkDir dir;
+    const ProfileSettings read = readOne(section);
+    QCOMPARE(read, expected);
+    QCOMPARE(read.color.isValid(), expected.color.isValid());
+}
+
+void TestProfileFormat::settledLikeTheForm()
+{
+    ProfileSettings s;
+    s.startNumber = QString(100, QLatin1Char('7'));
+    s.digits = 1;
+    s.sheets = 10000;
+    s.sizeX = 2.35;
+    s.sizeY = -3;
+    s.coefficientX = 1e9;
+    s.coefficientY = 37.84;
+    s.across = -5;
+    s.down = 0;
+    s.driver = QStringLiteral("native");
+    s.orientation = profileformat::portraitCaption();
+    s.fontIndex = 3;
+    s.fontSize = 100;
+    s.positions[0] = {true, 99.96, 0.04, 8};
+    s.positions[1] = {false, 12.25, 7, -2};
+    s.positions[2] = {true, 1, 2, 7};
+
+    const ProfileSettings settled = profileformat::settledInForm(s, 3);
+    QCOMPARE(settled.startNumber, QString(99, QLatin1Char('7')));
+    QCOMPARE(settled.digits, 2);
+    QCOMPARE(settled.sheets, 9999);
+    QCOMPARE(settled.sizeX, 2.4); // rounded to one decimal, then clamped
+    QCOMPARE(settled.sizeY, 0.0);
+    QCOMPARE(settled.coefficientX, 999.0);
+    QCOMPARE(settled.coefficientY, 37.8);
+    QCOMPARE(settled.across, 1);
+    QCOMPARE(settled.down, 1);
+    QCOMPARE(settled.driver, profileformat::pdfDriverCaption());
+    QCOMPARE(settled.orientation, profileformat::portraitCaption());
+    QCOMPARE(settled.fontIndex, -1);
+    QCOMPARE(settled.fontSize, 99);
+    QCOMPARE(settled.positions[0], (PositionSettings{true, 99, 0, -1}));
+    QCOMPARE(settled.positions[1], (PositionSettings{false, 12.3, 7, -1}));
+    QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
+    QCOMPARE(profileformat::settledInForm(settled, 3), settled);
+    QCOMPARE(profileformat::settledInForm(formDefaults(), 1), formDefaults());
+}
+
+void TestProfileFormat::jobFromProfile()
+{
+    const QStringList families{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif")};
+    ProfileSettings s = everythingElse();
+    s.startNumber = QStringLiteral("18446744073709551615");
+    s.digits = 120;
+    s.positions[2].rotation = 9;
+
+    const PrintJob job = printJobFromProfile(s, numbering::Order::DownThroughStack, families);
+    QCOMPARE(job.start, Q_UINT64_C(18446744073709551615));
+    QCOMPARE(job.grid, (numbering::Grid{4, 9999, 250}));
+    QCOMPARE(job.order, numbering::Order::DownThroughStack);
+    QCOMPARE(job.fillWidth, 99);
+    QCOMPARE(job.stepX, 95);   // 2.5 cm at 37.8 units: 94.5 rounds up
+    QCOMPARE(job.stepY, 1230); // 12.3 cm at 100
+    const QVector<NumberCopy> copies = {{0, 0, 0},        {83, 9700, 90},   {125, 9600, 0},
+                                        {166, 9500, 180}, {208, 9400, 225}, {249, 9300, 270},
+                                        {291, 9200, 315}};
+    QCOMPARE(job.copies, copies);
+    QCOMPARE(job.font, numberFont(QStringLiteral("Beta Serif"), 31, false, true, true));
+    QCOMPARE(job.color, QColor(0xfe, 0x0a, 0x7b));
+    QCOMPARE(job.orientation, QPageLayout::Landscape);
+    QCOMPARE(job.output, PrintOutput::Pdf);
+    QCOMPARE(job.outputFile, QStringLiteral("print.pdf"));
+
+    s = formDefaults();
+    s.startNumber = QStringLiteral("12a");
+    s.zeroFill = false;
+    s.fontIndex = 2;
+    s.color = QColor();
+    const PrintJob plain = printJobFromProfile(s, numbering::Order::AcrossThenDown, families);
+    QCOMPARE(plain.start, quint64(0));
+    QCOMPARE(plain.fillWidth, 0);
+    QCOMPARE(plain.copies, (QVector<NumberCopy>{{0, 0, 0}}));
+    QCOMPARE(plain.font, numberFont(QString(), 14, true, false, false));
+    QCOMPARE(plain.color, QColor(Qt::black));
+    QCOMPARE(plain.orientation, QPageLayout::Portrait);
+    QCOMPARE(plain.output, PrintOutput::Native);
+    QCOMPARE(plain.outputFile, QString());
+}
+
+QTEST_MAIN(TestProfileFormat)
+#include "tst_profileformat.moc"
