@@ -1,10 +1,13 @@
 #include "artnum.h"
+#include "desktop.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    desktop::prepareScaling();
     QApplication app(argc, argv);
+    desktop::useDialogFont();
     ArtNum *dialog = new ArtNum;
     dialog->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     dialog->show();

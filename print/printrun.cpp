@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "numbering.h"
+#include "printresolution.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -149,6 +150,7 @@ bool ArtNum::PreparePrinter(const PrintJob &job)
         if (dialog.exec() != QDialog::Accepted)
             return false;
         printer.setFullPage(true);
+        usePrintResolution(printer);
         return true;
     }
     SetupPrinter(printer, job);
@@ -162,6 +164,7 @@ void ArtNum::SetupPrinter(QPrinter &target, const PrintJob &job)
     target.setOutputFormat(job.output == PrintOutput::Native ? QPrinter::NativeFormat
                                                              : QPrinter::PdfFormat);
     target.setOutputFileName(job.outputFile);
+    usePrintResolution(target);
 }
 
 QString ArtNum::PrinterOpenFailure() const

@@ -1,0 +1,67 @@
+#include "batchjob.h"
+
+#include "profileformat.h"
+#include "profilejob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("artnum-batch", source);
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
+{
+    const QFileInfo file(options.profilesFile);
+    if (!file.isFile() || !file.isReadable()) {
+        error = text("Файл профилей «%1» не найден или не читается.")
+                    .arg(nativePath(options.profilesFile));
+        return false;
+    }
+    QSettings store(options.profilesFile, QSettings::IniFormat);
+    if (!store.childGroups().contains(options.profileName)) {
+        error = text("Профиля «%1» нет в файле «%2».")
+                    .arg(options.profileName, nativePath(options.profilesFile));
+        return false;
+    }
+
+    ProfileSettings settings = profileformat::read(store, options.profileName);
+    if (!options.startNumber.isNull())
+        settings.startNumber = options.startNumber;
+    if (options.sheets > 0)
+        settings.sheets = options.sheets;
+
+    const QStringList families = proportionalFontFamilies();
+    const ProfileSettings form = profileformat::settledInForm(settings, int(families.size()));
+    const PositionSettings &first = form.positions.front();
+    if (first.offsetX > form.sizeX || first.offsetY > form.sizeY) {
+        error = text("Смещение в объекте больше самого объекта!");
+        return false;
+    }
+    bool converted = false;
+    form.startNumber.toULongLong(&converted, 10);
+    if (!converted) {
+        error = text("Начальный номер «%1» содержит недопустимые символы или больше "
+                     "18446744073709551615.")
+                    .arg(form.startNumber);
+        return false;
+    }
+
+    job = printJobFromProfile(form, options.order, families);
+    const bool toPrinter = options.pdfFile.isEmpty();
+    job.output = toPrinter ? PrintOutput::Native : PrintOutput::Pdf;
+    job.outputFile = options.pdfFile;
+    return true;
+}

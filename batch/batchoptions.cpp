@@ -1,0 +1,94 @@
+#include "batchoptions.h"
+
+#include "profileformat.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("artnum-batch", source);
+}
+
+bool readOrder(const QString &value, numbering::Order &order)
+{
+    bool converted = false;
+    const int index = value.toInt(&converted);
+    if (!converted || index < 0 || index > 2)
+        return false;
+    order = numbering::orderFromIndex(index);
+    return true;
+}
+
+// The range of the form's sheet count.
+bool readSheets(const QString &value, int &sheets)
+{
+    bool converted = false;
+    sheets = value.toInt(&converted);
+    const profileformat::Range &range = profileformat::range::sheets;
+    return converted && sheets >= range.minimum && sheets <= range.maximum;
+}
+
+} // namespace
+
+CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
+                                  BatchOptions &options, QString &error)
+{
+    parser.setApplicationDescription(
+        text("Печатает листы с номерами по профилю программы «Листомер», без окон."));
+    const QCommandLineOption profile("profile", text("Профиль, по которому печатать."),
+                                     text("ИМЯ"));
+    const QCommandLineOption profiles(
+        "profiles", text("Файл профилей (по умолчанию profiles.conf в текущей папке)."),
+        text("ФАЙЛ"), QStringLiteral("profiles.conf"));
+    const QCommandLineOption start("start", text("Начальный номер вместо номера профиля."),
+                                   text("N"));
+    const QCommandLineOption sheets(
+        "sheets", text("Число листов вместо числа профиля, от 1 до 9999."), text("L"));
+    const QCommandLineOption order(
+        "order",
+        text("Порядок нумерации: 0 — слева направо, сверху вниз (по умолчанию); "
+             "1 — сверху вниз, слева направо; 2 — сверху вниз, сквозной."),
+        text("0|1|2"), QStringLiteral("0"));
+    const QCommandLineOption pdf("pdf", text("Записать листы в PDF-файл."), text("ФАЙЛ"));
+    const QCommandLineOption printer("printer", text("Напечатать листы на принтере."), text("ИМЯ"));
+    parser.addOptions({profile, profiles, start, sheets, order, pdf, printer});
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+
+    const auto fail = [&error](const QString &line) {
+        error = line;
+        return CommandLineResult::Error;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help))
+        return CommandLineResult::Help;
+    if (parser.isSet(version))
+        return CommandLineResult::Version;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(text("Лишний аргумент «%1».").arg(parser.positionalArguments().first()));
+
+    if (!parser.isSet(profile) || parser.value(profile).isEmpty())
+        return fail(text("Не указан профиль: --profile ИМЯ."));
+    options.profileName = parser.value(profile);
+    options.profilesFile = parser.value(profiles);
+    if (parser.isSet(start))
+        options.startNumber = parser.value(start);
+    if (parser.isSet(sheets) && !readSheets(parser.value(sheets), options.sheets))
+        return fail(
+            text("Число листов должно быть от 1 до 9999, а не «%1».").arg(parser.value(sheets)));
+    if (!readOrder(parser.value(order), options.order))
+        return fail(text("Порядок должен быть 0, 1 или 2, а не «%1».").arg(parser.value(order)));
+    if (parser.isSet(pdf) == parser.isSet(printer))
+        return fail(text("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
+    options.pdfFile = parser.value(pdf);
+    options.printerName = parser.value(printer);
+    if (parser.isSet(pdf) && options.pdfFile.isEmpty())
+        return fail(text("Не указано имя PDF-файла."));
+    if (parser.isSet(printer) && options.printerName.isEmpty())
+        return fail(text("Не указано имя принтера."));
+    return CommandLineResult::Run;
+}

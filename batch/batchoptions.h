@@ -1,0 +1,36 @@
+#ifndef BATCHOPTIONS_H
+#define BATCHOPTIONS_H
+
+#include "numbering.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// What the command line asks for.
+struct BatchOptions
+{
+    QString profileName;
+    QString profilesFile;
+    QString startNumber; // null: the profile's own
+    int sheets = 0;      // 0: the profile's own
+    numbering::Order order = numbering::Order::AcrossThenDown;
+    QString pdfFile; // exactly one of these two is set
+    QString printerName;
+};
+
+enum class CommandLineResult
+{
+    Run,
+    Help,
+    Version,
+    Error,
+};
+
+// Declares the options on `parser` and reads `arguments` (the program name
+// first). On Error, `error` holds one line for the user.
+CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
+                                  BatchOptions &options, QString &error);
+
+#endif // BATCHOPTIONS_H

@@ -1,0 +1,109 @@
+#include "batchprint.h"
+
+#include "printresolution.h"
+#include "safepdfoutput.h"
+#include "sheetpainter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace {
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("artnum-batch", source);
+}
+
+BatchOutcome refused(const QString &error)
+{
+    return {BatchOutcome::Refused, 0, error};
+}
+
+QString printerMissing(const QString &printerName)
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return text("В системе не установлен ни один принтер.");
+    if (QPrinterInfo::printerInfo(printerName).isNull())
+        return text("Принтер «%1» не найден.").arg(printerName);
+    return QString();
+}
+
+// The same settings, in the same order, as the dialog's print run without
+// the print dialog, device units pinned as there.
+void setUpPrinter(QPrinter &printer, const PrintJob &job)
+{
+    printer.setPageOrientation(job.orientation);
+    printer.setFullPage(true);
+    printer.setOutputFormat(job.output == PrintOutput::Native ? QPrinter::NativeFormat
+                                                              : QPrinter::PdfFormat);
+    printer.setOutputFileName(job.outputFile);
+    usePrintResolution(printer);
+}
+
+} // namespace
+
+BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, const BatchHooks &hooks)
+{
+    const bool native = job.output == PrintOutput::Native;
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (native) {
+        const QString missing = printerMissing(printerName);
+        if (!missing.isEmpty())
+            return refused(missing);
+        printer.setPrinterName(printerName);
+    }
+    setUpPrinter(printer, job);
+
+    const QString target = QDir::toNativeSeparators(job.outputFile);
+    const bool replacing = !native && QFileInfo::exists(job.outputFile);
+    std::unique_ptr<SafePdfOutput> output;
+    if (!native) {
+        output = std::make_unique<SafePdfOutput>(job.outputFile);
+        if (!output->open())
+            return refused(
+                text("Не удалось записать файл «%1»: %2.").arg(target, output->errorString()));
+        printer.setOutputFileName(output->temporaryFileName());
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return refused(native ? text("Не удалось открыть принтер «%1».").arg(printerName)
+                              : text("Не удалось открыть для записи файл «%1».").arg(target));
+    SheetPainter sheets(job);
+    sheets.preparePainter(painter);
+    BatchOutcome outcome;
+    const int total = job.grid.sheets;
+    for (int sheet = 1; sheet <= total; ++sheet) {
+        if (sheet > 1)
+            printer.newPage();
+        sheets.paintSheet(painter);
+        outcome.sheetsDone = sheet;
+        if (hooks.sheetDone)
+            hooks.sheetDone(sheet, total);
+        if (sheet < total && hooks.stopRequested && hooks.stopRequested()) {
+            outcome.kind = BatchOutcome::Stopped;
+            break;
+        }
+    }
+    painter.end();
+
+    QString cause;
+    if (printer.printerState() == QPrinter::Error)
+        cause = native ? text("ошибка принтера") : text("ошибка при выводе PDF");
+    else if (output && !output->commit())
+        cause = output->errorString();
+    if (cause.isEmpty())
+        return outcome;
+    outcome.kind = BatchOutcome::Failed;
+    outcome.error = native ? text("Печать на принтере «%1» не удалась: %2.").arg(printerName, cause)
+                           : text("Не удалось записать файл «%1»: %2. ").arg(target, cause) +
+                                 (replacing ? text("Прежний файл остался без изменений.")
+                                            : text("Файл не создан."));
+    return outcome;
+}

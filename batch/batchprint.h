@@ -1,0 +1,38 @@
+#ifndef BATCHPRINT_H
+#define BATCHPRINT_H
+
+#include "printjob.h"
+
+#include <QString>
+
+#include <functional>
+
+struct BatchOutcome
+{
+    enum Kind
+    {
+        Done,    // every sheet printed
+        Stopped, // stopped on request after a whole sheet; the sheets done form a complete job
+        Refused, // nothing printed, nothing written: no such printer, an output that cannot be
+                 // written
+        Failed,  // the job went wrong on the way; an existing file was left as it was
+    };
+    Kind kind = Done;
+    int sheetsDone = 0;
+    QString error; // one line, for Refused and Failed
+};
+
+struct BatchHooks
+{
+    std::function<void(int done, int sheets)> sheetDone;
+    std::function<bool()> stopRequested; // asked after every sheet but the last
+};
+
+// Prints `job` on the printer `printerName` (native output) or into
+// job.outputFile (PDF output, written to a temporary file beside it that
+// replaces it only when the job is complete). The printer is set up as the
+// dialog sets it up when it prints without the print dialog.
+BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName,
+                           const BatchHooks &hooks);
+
+#endif // BATCHPRINT_H

@@ -1,0 +1,128 @@
+// artnum-batch: prints the sheets of a stored profile from the command line,
+// with the same job and sheet painter as the dialog, and without a display.
+
+#include "batchjob.h"
+#include "batchoptions.h"
+#include "batchprint.h"
+#include "progressreport.h"
+#include "stopsignal.h"
+#include "version.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Refused input and failures share this exit code; a success is 0 and a
+// stop on a signal is 128 plus the signal's number, as shells report it.
+constexpr int refusedExit = 2;
+constexpr int failedExit = 1;
+
+bool platformGiven(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+}
+
+void writeLine(std::FILE *stream, const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+}
+
+// Qt's own notes (a runtime folder it had to pick, a font it substituted)
+// would bury the program's one line; only its errors get through.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fputs(qFormatLogMessage(type, context, message)
+                       .append(QLatin1Char('\n'))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+}
+
+int refuse(const QString &error)
+{
+    writeLine(stderr, QStringLiteral("artnum-batch: ") + error);
+    return refusedExit;
+}
+
+QString outputName(const BatchOptions &options)
+{
+    return options.pdfFile.isEmpty()
+               ? QCoreApplication::translate("artnum-batch", "на принтер «%1»")
+                     .arg(options.printerName)
+               : QCoreApplication::translate("artnum-batch", "в файл «%1»")
+                     .arg(QDir::toNativeSeparators(options.pdfFile));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // No window is ever shown: without a platform of the user's choice the
+    // program needs no display.
+    if (!platformGiven(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepQtQuiet);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("artnum-batch"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ARTNUM_VERSION));
+
+    QCommandLineParser parser;
+    BatchOptions options;
+    QString error;
+    switch (readCommandLine(parser, QCoreApplication::arguments(), options, error)) {
+    case CommandLineResult::Help:
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLineResult::Version:
+        writeLine(stdout, QStringLiteral("artnum-batch ") + QStringLiteral(ARTNUM_VERSION));
+        return 0;
+    case CommandLineResult::Error:
+        return refuse(error);
+    case CommandLineResult::Run:
+        break;
+    }
+
+    PrintJob job;
+    if (!buildBatchJob(options, job, error))
+        return refuse(error);
+
+    catchStopSignals();
+    ProgressReport progress(stderr);
+    BatchHooks hooks;
+    hooks.sheetDone = [&progress](int done, int sheets) { progress.sheetDone(done, sheets); };
+    hooks.stopRequested = [] { return stopSignal() != 0; };
+    const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
+    progress.finish();
+
+    switch (outcome.kind) {
+    case BatchOutcome::Done:
+        return 0;
+    case BatchOutcome::Stopped:
+        writeLine(stderr, QStringLiteral("artnum-batch: ") +
+                              QCoreApplication::translate(
+                                  "artnum-batch",
+                                  "остановлено сигналом после листа %1 из %2; готовые листы "
+                                  "отправлены %3.")
+                                  .arg(outcome.sheetsDone)
+                                  .arg(job.grid.sheets)
+                                  .arg(outputName(options)));
+        return 128 + stopSignal();
+    case BatchOutcome::Refused:
+        return refuse(outcome.error);
+    case BatchOutcome::Failed:
+        writeLine(stderr, QStringLiteral("artnum-batch: ") + outcome.error);
+        return failedExit;
+    }
+    return failedExit;
+}

@@ -1,0 +1,115 @@
+#include "culling.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace culling {
+
+namespace {
+
+int digitCount(quint64 number)
+{
+    int count = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++count;
+    }
+    return count;
+}
+
+// Objects 0 to count - 1, object i putting ink on [i * step + inkFirst,
+// i * step + inkLast]: those whose ink is not wholly before 0 or after
+// `paperLength`.
+Span reachAlong(double inkFirst, double inkLast, int step, int count, double paperLength)
+{
+    if (step == 0)
+        return inkLast >= 0 && inkFirst <= paperLength ? Span{0, count - 1} : Span{};
+    // Bounded before they become integers: far grids give quotients beyond int.
+    const double first = std::ceil(-inkLast / step);
+    const double last = std::floor((paperLength - inkFirst) / step);
+    return Span{int(std::clamp(first, 0.0, double(count))),
+                int(std::clamp(last, -1.0, double(count - 1)))};
+}
+
+} // namespace
+
+int longestNumberLength(quint64 start, quint64 count, int fillWidth)
+{
+    const quint64 last = start + (count - 1);
+    // Past 18446744073709551615 the run wraps to 0; it held 20 digits before.
+    const int longest = last < start ? 20 : digitCount(last);
+    return std::max(longest, fillWidth);
+}
+
+QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length)
+{
+    const QFontMetricsF metrics(font, device);
+    qreal widest = 0;
+    qreal left = 0, top = -metrics.ascent(), right = 0, bottom = metrics.descent();
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        const QRectF glyph = metrics.boundingRect(QChar(digit));
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+        left = std::min(left, glyph.left());
+        top = std::min(top, glyph.top());
+        right = std::max(right, glyph.right());
+        bottom = std::max(bottom, glyph.bottom());
+    }
+    bottom = std::max(bottom, metrics.underlinePos() + metrics.lineWidth());
+    // Every digit starts at most `widest` after the one before.
+    const qreal lastStart = widest * std::max(length - 1, 0);
+    QRectF ink(QPointF(left, top), QPointF(lastStart + std::max(right, widest), bottom));
+    // Hinting, synthesized bold or slant and the underline's pen shift ink a
+    // little: a copy drawn in vain costs little, a copy left out costs a number.
+    const qreal margin = metrics.height() / 4 + 2;
+    return ink.adjusted(-margin, -margin, margin, margin);
+}
+
+int glyphWritesPerDigit(const QFont &font, QPaintDevice *device)
+{
+    const QFontInfo matched(QFont(font, device));
+    const int faceWeight = QFontDatabase().weight(matched.family(), matched.styleName());
+    return font.weight() > faceWeight && font.weight() >= QFont::DemiBold ? 2 : 1;
+}
+
+Reach copyReach(const QRectF &ink, int offsetX, int offsetY, int angle, int stepX, int stepY,
+                const numbering::Grid &grid, const QSizeF &paper)
+{
+    const QRectF turned = QTransform().rotate(-angle).mapRect(ink).translated(offsetX, offsetY);
+    return Reach{reachAlong(turned.top(), turned.bottom(), stepY, grid.down, paper.height()),
+                 reachAlong(turned.left(), turned.right(), stepX, grid.across, paper.width())};
+}
+
+Reach spanning(const QVector<Reach> &reaches)
+{
+    Reach all;
+    bool any = false;
+    for (const Reach &reach : reaches) {
+        if (reach.isEmpty())
+            continue;
+        if (!any) {
+            all = reach;
+            any = true;
+            continue;
+        }
+        all.rows.first = std::min(all.rows.first, reach.rows.first);
+        all.rows.last = std::max(all.rows.last, reach.rows.last);
+        all.columns.first = std::min(all.columns.first, reach.columns.first);
+        all.columns.last = std::max(all.columns.last, reach.columns.last);
+    }
+    return all;
+}
+
+quint64 copiesOnPaper(const QVector<Reach> &reaches)
+{
+    quint64 copies = 0;
+    for (const Reach &reach : reaches)
+        copies += reach.count();
+    return copies;
+}
+
+} // namespace culling

@@ -1,0 +1,306 @@
+#include "numberglyphs.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Digits in which every string of `order` digits occurs exactly once: laid out
+// once, it shows every pair (or triple) of neighbours the font could kern or
+// join.
+QString everyDigitSequence(int order)
+{
+    QString sequence;
+    QVector<int> word(order + 1, 0);
+    // The Lyndon words of length dividing `order`, in lexicographic order.
+    std::function<void(int, int)> extend = [&](int t, int p) {
+        if (t > order) {
+            if (order % p == 0)
+                for (int i = 1; i <= p; ++i)
+                    sequence.append(QChar(u'0' + char16_t(word[i])));
+            return;
+        }
+        word[t] = word[t - p];
+        extend(t + 1, p);
+        for (int digit = word[t - p] + 1; digit < 10; ++digit) {
+            word[t] = digit;
+            extend(t + 1, t);
+        }
+    };
+    extend(1, 1);
+    return sequence + sequence.left(order - 1);
+}
+
+// Records what a painter draws as shapes in device coordinates, with glyphs
+// turned into their outlines, so that two ways of drawing can be compared.
+class DrawingRecorder : public QPaintEngine
+{
+public:
+    DrawingRecorder() : QPaintEngine(AllFeatures) {}
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyTransform)
+            transform = state.transform();
+        if (state.state() & DirtyPen)
+            pen = state.pen();
+        if (state.state() & DirtyBrush)
+            brush = state.brush();
+    }
+
+    void drawPath(const QPainterPath &path) override { record(path, QStringLiteral("path")); }
+
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QVector<QPointF>(points, points + count)));
+        record(path, QStringLiteral("polygon %1").arg(int(mode)));
+    }
+
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            QPainterPath path(lines[i].p1());
+            path.lineTo(lines[i].p2());
+            record(path, QStringLiteral("line"));
+        }
+    }
+
+    void drawPixmap(const QRectF &target, const QPixmap &, const QRectF &) override
+    {
+        QPainterPath path;
+        path.addRect(target);
+        record(path, QStringLiteral("pixmap"));
+    }
+
+    QVector<QPainterPath> shapes;
+    QStringList styles;
+
+private:
+    void record(const QPainterPath &path, const QString &kind)
+    {
+        shapes.append(transform.map(path));
+        styles.append(QStringLiteral("%1 pen %2 %3 %4 %5 %6 brush %7 %8")
+                          .arg(kind)
+                          .arg(int(pen.style()))
+                          .arg(pen.widthF())
+                          .arg(int(pen.capStyle()))
+                          .arg(int(pen.joinStyle()))
+                          .arg(pen.color().name(QColor::HexArgb))
+                          .arg(int(brush.style()))
+                          .arg(brush.color().name(QColor::HexArgb)));
+    }
+
+    QTransform transform;
+    QPen pen;
+    QBrush brush;
+};
+
+// A paint device with the resolution and size of another, on which nothing is
+// drawn but everything is recorded.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QPaintDevice *like)
+        : width(like->width()), height(like->height()), widthMM(like->widthMM()),
+          heightMM(like->heightMM()), logicalDpiX(like->logicalDpiX()),
+          logicalDpiY(like->logicalDpiY()), physicalDpiX(like->physicalDpiX()),
+          physicalDpiY(like->physicalDpiY())
+    {
+    }
+
+    QPaintEngine *paintEngine() const override { return &recorder; }
+    DrawingRecorder &drawing() { return recorder; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return width;
+        case PdmHeight:
+            return height;
+        case PdmWidthMM:
+            return widthMM;
+        case PdmHeightMM:
+            return heightMM;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+            return logicalDpiX;
+        case PdmDpiY:
+            return logicalDpiY;
+        case PdmPhysicalDpiX:
+            return physicalDpiX;
+        case PdmPhysicalDpiY:
+            return physicalDpiY;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    int width, height, widthMM, heightMM;
+    int logicalDpiX, logicalDpiY, physicalDpiX, physicalDpiY;
+    mutable DrawingRecorder recorder;
+};
+
+} // namespace
+
+NumberGlyphs::NumberGlyphs(const QFont &font, QPaintDevice *device)
+{
+    run.setOverline(font.overline());
+    run.setStrikeOut(font.strikeOut());
+    placeUnderline(font, device);
+    usable = lookUpDigits(font, device) && drawsAsDrawText(font, device);
+}
+
+// Takes the glyphs and advances from the text layout that drawText itself
+// runs, over digits that hold every triple of neighbours: usable only when
+// each digit always gets the same glyph and the same advance from the font
+// itself.
+bool NumberGlyphs::lookUpDigits(const QFont &font, QPaintDevice *device)
+{
+    const QString digits = everyDigitSequence(3);
+    QTextLayout layout(digits, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // A digit missing from the font comes from a fallback font: that is left
+    // to drawText, which picks it.
+    if (runs.size() != 1 || runs.first().rawFont() != QRawFont::fromFont(QFont(font, device)))
+        return false;
+    const QVector<quint32> laidGlyphs = runs.first().glyphIndexes();
+    const QVector<QPointF> laidPositions = runs.first().positions();
+    if (laidGlyphs.size() != digits.size() || laidPositions.size() != digits.size())
+        return false;
+
+    bool seen[10] = {};
+    for (int i = 0; i + 1 < digits.size(); ++i) {
+        const int digit = digits[i].unicode() - u'0';
+        const qreal advance = laidPositions[i + 1].x() - laidPositions[i].x();
+        if (laidPositions[i + 1].y() != laidPositions[0].y())
+            return false;
+        if (!seen[digit]) {
+            seen[digit] = true;
+            digitGlyph[digit] = laidGlyphs[i];
+            digitAdvance[digit] = advance;
+        } else if (digitGlyph[digit] != laidGlyphs[i] || digitAdvance[digit] != advance) {
+            return false;
+        }
+    }
+    run.setRawFont(runs.first().rawFont());
+    return true;
+}
+
+// A glyph run would end its underline where the last glyph's own metrics say,
+// which some fonts round otherwise than the advances drawText adds up; so the
+// underline is drawn here, placed and sized as drawText places it.
+void NumberGlyphs::placeUnderline(const QFont &font, QPaintDevice *device)
+{
+    underline = font.underline();
+    const QFontMetricsF metrics(font, device);
+    const qreal position = metrics.underlinePos();
+    underlineOffset = std::ceil(position) + 0.5;
+    if (position <= metrics.descent())
+        underlineOffset = std::min(underlineOffset, metrics.descent() - 0.5);
+    underlineThickness = metrics.lineWidth();
+}
+
+// Draws every pair of neighbouring digits both ways on a recording device of
+// the same resolution and compares the outlines and lines that come out:
+// that catches whatever the layout alone does not show, such as an underline
+// whose length follows other metrics than the advances.
+bool NumberGlyphs::drawsAsDrawText(const QFont &font, QPaintDevice *device)
+{
+    const QString digits = everyDigitSequence(2);
+    const QPointF origin(3, 2 * font.pointSizeF() + 7);
+    usable = true;
+    if (!setText(digits))
+        return false;
+
+    RecordingDevice byText(device);
+    QPainter painter(&byText);
+    painter.setFont(font);
+    painter.drawText(origin, digits);
+    painter.end();
+
+    RecordingDevice byGlyphs(device);
+    painter.begin(&byGlyphs);
+    painter.setFont(font);
+    draw(painter, origin);
+    painter.end();
+
+    const DrawingRecorder &text = byText.drawing();
+    const DrawingRecorder &glyphRun = byGlyphs.drawing();
+    return !text.shapes.isEmpty() && text.shapes == glyphRun.shapes &&
+           text.styles == glyphRun.styles;
+}
+
+bool NumberGlyphs::setText(const QString &text)
+{
+    if (!usable || text.isEmpty())
+        return false;
+    for (const QChar character : text)
+        if (uint(character.unicode()) - u'0' > 9)
+            return false;
+    const int count = text.size();
+    glyphs.resize(count);
+    positions.resize(count);
+    qreal x = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint digit = uint(text[i].unicode()) - u'0';
+        glyphs[i] = digitGlyph[digit];
+        positions[i] = QPointF(x, 0);
+        x += digitAdvance[digit];
+    }
+    textWidth = x;
+    run.setRawData(glyphs.constData(), positions.constData(), count);
+    return true;
+}
+
+void NumberGlyphs::draw(QPainter &painter, const QPointF &origin) const
+{
+    painter.drawGlyphRun(origin, run);
+    if (underline)
+        drawUnderline(painter, origin);
+}
+
+void NumberGlyphs::drawUnderline(QPainter &painter, const QPointF &origin) const
+{
+    const QPen textPen = painter.pen();
+    const QBrush textBrush = painter.brush();
+    QPen pen = textPen;
+    pen.setStyle(Qt::SolidLine);
+    pen.setWidthF(underlineThickness);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    const qreal y = origin.y() + underlineOffset;
+    painter.drawLine(QLineF(std::floor(origin.x()), y, std::floor(origin.x() + textWidth), y));
+    painter.setPen(textPen);
+    painter.setBrush(textBrush);
+}

@@ -1,0 +1,59 @@
+#ifndef NUMBERGLYPHS_H
+#define NUMBERGLYPHS_H
+
+#include <QGlyphRun>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <QVector>
+
+class QFont;
+class QPainter;
+class QPaintDevice;
+
+// Draws number texts, made of the digits 0 to 9 alone, as glyph runs. The
+// glyphs and advances of the ten digits are looked up once, for the font as it
+// is resolved on the device that is painted on; that spares the text layout
+// that QPainter::drawText runs for every call, which a digit text does not
+// need. A font whose digits would come out any other way than through
+// drawText (a digit taken from a fallback font, digits that kern or join into
+// ligatures, an underline placed otherwise) is not usable, and its numbers are
+// drawn with drawText.
+class NumberGlyphs
+{
+public:
+    NumberGlyphs(const QFont &font, QPaintDevice *device);
+
+    bool isUsable() const { return usable; }
+
+    // Makes `text` the text that draw() draws. Returns false when the font is
+    // not usable or the text is empty or holds anything but digits: then the
+    // caller draws the text with drawText.
+    bool setText(const QString &text);
+
+    // Draws the text of the last successful setText() as
+    // painter.drawText(origin, text) would, through the painter's transform,
+    // with the painter's pen. The painter must be on a device of the same
+    // resolution, with the font given to the constructor and a transparent
+    // background.
+    void draw(QPainter &painter, const QPointF &origin) const;
+
+private:
+    bool lookUpDigits(const QFont &font, QPaintDevice *device);
+    void placeUnderline(const QFont &font, QPaintDevice *device);
+    bool drawsAsDrawText(const QFont &font, QPaintDevice *device);
+    void drawUnderline(QPainter &painter, const QPointF &origin) const;
+
+    bool usable = false;
+    quint32 digitGlyph[10] = {};
+    qreal digitAdvance[10] = {};
+    bool underline = false;
+    qreal underlineOffset = 0;
+    qreal underlineThickness = 0;
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    qreal textWidth = 0;
+    QGlyphRun run;
+};
+
+#endif // NUMBERGLYPHS_H

@@ -1,0 +1,8 @@
+#include "printresolution.h"
+
+#include <QPrinter>
+
+void usePrintResolution(QPrinter &printer)
+{
+    printer.setResolution(printUnitsPerInch);
+}

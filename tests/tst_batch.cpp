@@ -1,0 +1,400 @@
+// artnum-batch as a user runs it: a separate process, without a display,
+// its output read back from the PDF it wrote.
+
+#include "artnum.h"
+#include "modalanswerer.h"
+#include "pdfreader.h"
+#include "profileformat.h"
+#include "profilejob.h"
+#include "workdir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <algorithm>
+#include <csignal>
+
+Q_DECLARE_METATYPE(ProfileSettings)
+
+namespace {
+
+const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch");
+const QString storeName = QStringLiteral("profiles.conf");
+
+struct Finished
+{
+    int exitCode = -1;
+    QString errors; // stderr
+};
+
+// Started as from a console without a display: no X or Wayland display,
+// no platform chosen.
+void startBatch(QProcess &process, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.start(batchProgram, arguments);
+}
+
+Finished runBatch(const QStringList &arguments)
+{
+    QProcess process;
+    startBatch(process, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// Three objects of 4 × 2 cm across, two down, on two sheets; 40 units per
+// centimetre, so an object is 160 × 80 units, and position 1 sits 0.5 cm in
+// and 1.5 cm down.
+ProfileSettings baseProfile()
+{
+    ProfileSettings s;
+    s.startNumber = QStringLiteral("1");
+    s.digits = 2;
+    s.sheets = 2;
+    s.sizeX = 4;
+    s.sizeY = 2;
+    s.coefficientX = 40;
+    s.coefficientY = 40;
+    s.across = 3;
+    s.down = 2;
+    s.driver = profileformat::pdfDriverCaption();
+    s.orientation = profileformat::portraitCaption();
+    s.fontIndex = int(proportionalFontFamilies().indexOf(QStringLiteral("DejaVu Sans")));
+    s.fontSize = 12;
+    s.color = Qt::black;
+    s.positions[0] = {true, 0.5, 1.5, 0};
+    return s;
+}
+
+void writeProfile(const QString &name, const ProfileSettings &settings)
+{
+    QSettings store(storeName, QSettings::IniFormat);
+    profileformat::write(store, name, settings);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The words of a page from the top row down, each row from the left.
+QList<pdf::Word> inReadingOrder(QList<pdf::Word> words)
+{
+    std::sort(words.begin(), words.end(), [](const pdf::Word &a, const pdf::Word &b) {
+        const int rowA = qRound(a.box.bottom() / 10), rowB = qRound(b.box.bottom() / 10);
+        return rowA != rowB ? rowA < rowB : a.box.left() < b.box.left();
+    });
+    return words;
+}
+
+QString pageText(const pdf::Page &page)
+{
+    QStringList texts;
+    for (const pdf::Word &word : inReadingOrder(page.words))
+        texts << word.text;
+    return texts.join(QLatin1Char(' '));
+}
+
+QStringList stderrLines(const QString &errors)
+{
+    return errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runs_data();
+    void runs();
+    void samePagesAsTheDialog();
+    void badInput_data();
+    void badInput();
+    void stopSignal_data();
+    void stopSignal();
+};
+
+void TestBatch::runs_data()
+{
+    QTest::addColumn<ProfileSettings>("profile");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("turnedQuarter");
+
+    const ProfileSettings base = baseProfile();
+    QTest::addRow("order left to right by default")
+        << base << QStringList() << QStringList{"1 2 3 4 5 6", "7 8 9 10 11 12"} << false << false;
+    QTest::addRow("order 1") << base << QStringList{"--order", "1"}
+                             << QStringList{"1 3 5 2 4 6", "7 9 11 8 10 12"} << false << false;
+    QTest::addRow("order 2") << base << QStringList{"--order", "2"}
+                             << QStringList{"1 5 9 2 6 10", "3 7 11 4 8 12"} << false << false;
+    QTest::addRow("start and sheets given")
+        << base << QStringList{"--start", "41", "--sheets", "3"}
+        << QStringList{"41 42 43 44 45 46", "47 48 49 50 51 52", "53 54 55 56 57 58"} << false
+        << false;
+    QTest::addRow("wrap at 2^64")
+        << base << QStringList{"--start", "18446744073709551613", "--sheets", "1"}
+        << QStringList{"18446744073709551613 18446744073709551614 18446744073709551615 0 1 2"}
+        << false << false;
+
+    ProfileSettings zeroFill = base;
+    zeroFill.zeroFill = true;
+    zeroFill.digits = 6;
+    zeroFill.startNumber = QStringLiteral("99998");
+    zeroFill.sheets = 1;
+    QTest::addRow("zero fill") << zeroFill << QStringList()
+                               << QStringList{"099998 099999 100000 100001 100002 100003"} << false
+                               << false;
+
+    ProfileSettings turned = base;
+    turned.positions[0].rotation = 2; // 90 degrees
+    turned.sheets = 1;
+    QTest::addRow("rotation") << turned << QStringList{"--order", "1", "--start", "1000"}
+                              << QStringList{"1000 1002 1004 1001 1003 1005"} << false << true;
+
+    ProfileSettings landscape = base;
+    landscape.orientation = profileformat::landscapeCaption();
+    landscape.sheets = 1;
+    QTest::addRow("landscape") << landscape << QStringList() << QStringList{"1 2 3 4 5 6"} << true
+                               << false;
+}
+
+void TestBatch::runs()
+{
+    QFETCH(ProfileSettings, profile);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, pages);
+    QFETCH(bool, landscape);
+    QFETCH(bool, turnedQuarter);
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), profile);
+
+    const Finished run = runBatch(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
+    QCOMPARE(run.exitCode, 0);
+    QStringList progress;
+    for (int sheet = 1; sheet <= pages.size(); ++sheet)
+        progress << QStringLiteral("Лист %1 из %2").arg(sheet).arg(pages.size());
+    QCOMPARE(stderrLines(run.errors), progress);
+
+    const QList<pdf::Page> read = pdf::readPages(dir.file("out.pdf"));
+    QCOMPARE(read.size(), pages.size());
+    for (int i = 0; i < read.size(); ++i) {
+        QCOMPARE(pageText(read[i]), pages[i]);
+        QCOMPARE(read[i].size.width() > read[i].size.height(), landscape);
+        for (const pdf::Word &word : read[i].words)
+            if (word.text.size() >= 3) // a word of one or two digits may be taller than wide
+                QCOMPARE(word.box.height() > word.box.width(), turnedQuarter);
+    }
+}
+
+// The dialog applies the profile and prints to print.pdf; the batch printer
+// prints the same profile with the same order.
+void TestBatch::samePagesAsTheDialog()
+{
+    WorkDir dir;
+    ProfileSettings profile = baseProfile();
+    profile.startNumber = QStringLiteral("18446744073709551610");
+    profile.zeroFill = true;
+    profile.digits = 3;
+    profile.across = 4;
+    profile.down = 5;
+    profile.sizeX = 3.3;
+    profile.sizeY = 2.6;
+    profile.coefficientX = 37.8;
+    profile.coefficientY = 38.5;
+    profile.orientation = profileformat::landscapeCaption();
+    profile.bold = true;
+    profile.italic = true;
+    profile.fontSize = 11;
+    profile.color = QColor(0xc0, 0x10, 0x20);
+    profile.positions[1] = {true, 2.1, 0.7, 3}; // 135 degrees
+    profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
+    writeProfile(QString::fromUtf8("Билеты"), profile);
+
+    {
+        ModalAnswerer answerer;
+        answerer.thenPress(QMessageBox::Yes);
+        ArtNum dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile",
+                                          Q_ARG(QString, QString::fromUtf8("Билеты"))));
+        dialog.findChild<QComboBox *>("cmbOrder")->setCurrentIndex(2);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+    const Finished run =
+        runBatch({"--profile", QString::fromUtf8("Билеты"), "--order", "2", "--pdf", "batch.pdf"});
+    QCOMPARE(run.exitCode, 0);
+
+    const QList<pdf::Page> fromDialog = pdf::readPages(dir.file("print.pdf"));
+    const QList<pdf::Page> fromBatch = pdf::readPages(dir.file("batch.pdf"));
+    QCOMPARE(fromBatch.size(), 2);
+    QCOMPARE(fromDialog.size(), fromBatch.size());
+    for (int i = 0; i < fromBatch.size(); ++i) {
+        QCOMPARE(fromBatch[i].size, fromDialog[i].size);
+        QVERIFY(fromBatch[i].words.size() >= 4 * 5 * 3); // turned copies may come in pieces
+        QCOMPARE(fromBatch[i].words.size(), fromDialog[i].words.size());
+        for (int w = 0; w < fromBatch[i].words.size(); ++w) {
+            QCOMPARE(fromBatch[i].words[w].text, fromDialog[i].words[w].text);
+            QCOMPARE(fromBatch[i].words[w].box, fromDialog[i].words[w].box);
+        }
+        QCOMPARE(pdf::renderPage(dir.file("batch.pdf"), i, 60),
+                 pdf::renderPage(dir.file("print.pdf"), i, 60));
+    }
+}
+
+void TestBatch::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QStringList toFile{"--pdf", "out.pdf"};
+    QTest::addRow("no profile") << toFile << "Не указан профиль: --profile ИМЯ.";
+    QTest::addRow("unknown profile") << (QStringList{"--profile", "Nope"} + toFile)
+                                     << "Профиля «Nope» нет в файле «profiles.conf».";
+    QTest::addRow("profile in other letter case") << (QStringList{"--profile", "good"} + toFile)
+                                                  << "Профиля «good» нет в файле «profiles.conf».";
+    QTest::addRow("no profile file")
+        << (QStringList{"--profile", "Good", "--profiles", "none.conf"} + toFile)
+        << "Файл профилей «none.conf» не найден или не читается.";
+    QTest::addRow("start with a letter")
+        << (QStringList{"--profile", "Good", "--start", "12a"} + toFile)
+        << "Начальный номер «12a» содержит недопустимые символы или больше 18446744073709551615.";
+    QTest::addRow("start above 2^64-1")
+        << (QStringList{"--profile", "Good", "--start", "18446744073709551616"} + toFile)
+        << "Начальный номер «18446744073709551616» содержит недопустимые символы или больше "
+           "18446744073709551615.";
+    QTest::addRow("profile's own start")
+        << (QStringList{"--profile", "BadStart"} + toFile)
+        << "Начальный номер «7x» содержит недопустимые символы или больше 18446744073709551615.";
+    QTest::addRow("order 3") << (QStringList{"--profile", "Good", "--order", "3"} + toFile)
+                             << "Порядок должен быть 0, 1 или 2, а не «3».";
+    QTest::addRow("order -1") << (QStringList{"--profile", "Good", "--order", "-1"} + toFile)
+                              << "Порядок должен быть 0, 1 или 2, а не «-1».";
+    QTest::addRow("sheets 0") << (QStringList{"--profile", "Good", "--sheets", "0"} + toFile)
+                              << "Число листов должно быть от 1 до 9999, а не «0».";
+    QTest::addRow("sheets 10000") << (QStringList{"--profile", "Good", "--sheets", "10000"} +
+                                      toFile)
+                                  << "Число листов должно быть от 1 до 9999, а не «10000».";
+    QTest::addRow("offset outside the object") << (QStringList{"--profile", "BadOffset"} + toFile)
+                                               << "Смещение в объекте больше самого объекта!";
+    QTest::addRow("no output") << QStringList{"--profile", "Good"}
+                               << "Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ.";
+    QTest::addRow("two outputs") << (QStringList{"--profile", "Good", "--printer", "P"} + toFile)
+                                 << "Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ.";
+    QTest::addRow("unknown option") << (QStringList{"--profile", "Good", "--copies", "2"} + toFile)
+                                    << "Unknown option 'copies'.";
+    QTest::addRow("output is a folder") << QStringList{"--profile", "Good", "--pdf", "folder"}
+                                        << "Не удалось записать файл «folder»: это папка, а не "
+                                           "файл.";
+    QFile missing(QStringLiteral("/nonexistent-folder/x"));
+    missing.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    QTest::addRow("output folder missing")
+        << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
+        << "Не удалось записать файл «missing/out.pdf»: " + missing.errorString() + ".";
+    QTest::addRow("no such printer")
+        << QStringList{"--profile", "Good", "--printer", "No Such Printer"}
+        << (QPrinterInfo::availablePrinterNames().isEmpty()
+                ? QString::fromUtf8("В системе не установлен ни один принтер.")
+                : QString::fromUtf8("Принтер «No Such Printer» не найден."));
+}
+
+// Refused before anything is opened: one line, exit code 2, the old file as
+// it was and nothing new in the folder.
+void TestBatch::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    WorkDir dir;
+    writeProfile(QStringLiteral("Good"), baseProfile());
+    ProfileSettings badOffset = baseProfile();
+    badOffset.positions[0].offsetX = 4.1; // the object is 4 cm wide
+    writeProfile(QStringLiteral("BadOffset"), badOffset);
+    ProfileSettings badStart = baseProfile();
+    badStart.startNumber = QStringLiteral("7x");
+    writeProfile(QStringLiteral("BadStart"), badStart);
+    QFile old(dir.file("out.pdf"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the previous job");
+    old.close();
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Finished run = runBatch(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errors, "artnum-batch: " + message + "\n");
+    QCOMPARE(readFile(dir.file("out.pdf")), QByteArray("the previous job"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QDir(dir.file("folder")).isEmpty());
+}
+
+void TestBatch::stopSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGINT") << int(SIGINT);
+    QTest::addRow("SIGTERM") << int(SIGTERM);
+}
+
+// Stopped while it prints: the file holds every sheet reported done, each
+// one whole, and the run says so.
+void TestBatch::stopSignal()
+{
+    QFETCH(int, signal);
+    WorkDir dir;
+    ProfileSettings profile = baseProfile();
+    profile.across = 10;
+    profile.down = 10;
+    profile.sizeX = 1.5;
+    profile.sizeY = 2.5;
+    profile.positions[0] = {true, 0.1, 1, 0};
+    writeProfile(QStringLiteral("Long"), profile);
+
+    QProcess process;
+    startBatch(process, {"--profile", "Long", "--sheets", "9999", "--pdf", "out.pdf"});
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray errors;
+    while (!errors.contains(QString::fromUtf8("Лист 3 из").toLocal8Bit()) &&
+           process.waitForReadyRead(30000))
+        errors += process.readAllStandardError();
+    QVERIFY2(errors.contains(QString::fromUtf8("Лист 3 из").toLocal8Bit()), errors.constData());
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(60000));
+    errors += process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+
+    const QStringList lines = stderrLines(QString::fromLocal8Bit(errors));
+    const int sheets = lines.size() - 1;
+    QVERIFY(sheets >= 3 && sheets < 9999);
+    QCOMPARE(lines.at(sheets - 1), QStringLiteral("Лист %1 из 9999").arg(sheets));
+    QCOMPARE(lines.last(), QStringLiteral("artnum-batch: остановлено сигналом после листа %1 из "
+                                          "9999; готовые листы отправлены в файл «out.pdf».")
+                               .arg(sheets));
+
+    const QList<pdf::Page> pages = pdf::readPages(dir.file("out.pdf"));
+    QCOMPARE(pages.size(), sheets);
+    QStringList lastSheet;
+    for (int n = 1; n <= 100; ++n)
+        lastSheet << QString::number((sheets - 1) * 100 + n);
+    QCOMPARE(pageText(pages.last()), lastSheet.join(QLatin1Char(' ')));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+}
+
+QTEST_MAIN(TestBatch)
+#include "tst_batch.moc"

@@ -1,0 +1,214 @@
+#include "numberglyphs.h"
+#include "pdfreader.h"
+#include "workdir.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+
+namespace {
+
+struct FontCase
+{
+    QString family;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    QFont font() const
+    {
+        QFont font(family, 14);
+        if (bold)
+            font.setWeight(QFont::Bold);
+        font.setItalic(italic);
+        font.setUnderline(underline);
+        return font;
+    }
+};
+
+const QStringList numberTexts = {QStringLiteral("0123456789"), QStringLiteral("7"),
+                                 QStringLiteral("1000001"), QStringLiteral("18446744073709551615"),
+                                 QStringLiteral("4711")};
+const int angles[] = {0, 45, 90, 180, 270};
+
+// Prints the number texts at every angle onto one PDF page, the way the print
+// run does: unturned copies straight at their anchor, turned ones through the
+// painter's transform. With glyph runs it draws through NumberGlyphs wherever
+// that takes the text.
+void printNumbers(const QString &path, const QFont &font, bool glyphRuns)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    painter.setFont(font);
+    NumberGlyphs glyphs(font, &printer);
+    auto draw = [&](const QPoint &origin, const QString &text) {
+        if (glyphRuns && glyphs.setText(text))
+            glyphs.draw(painter, origin);
+        else
+            painter.drawText(origin, text);
+    };
+    int column = 0;
+    for (const int angle : angles) {
+        int row = 0;
+        for (const QString &text : numberTexts) {
+            const QPoint anchor(120 + 150 * column, 300 + 110 * row++);
+            if (angle == 0) {
+                draw(anchor, text);
+                continue;
+            }
+            painter.translate(anchor);
+            painter.rotate(-angle);
+            draw(QPoint(0, 0), text);
+            painter.resetTransform();
+        }
+        ++column;
+    }
+}
+
+qreal laidOutWidth(const QString &text, const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+// Whether some pair of digits is laid out closer or wider than its two digits
+// alone.
+bool kernsSomeDigits(const QFont &font, QPaintDevice *device)
+{
+    for (char16_t first = u'0'; first <= u'9'; ++first)
+        for (char16_t second = u'0'; second <= u'9'; ++second) {
+            const QString pair = QString(QChar(first)) + QChar(second);
+            if (laidOutWidth(pair, font, device) !=
+                laidOutWidth(pair.left(1), font, device) + laidOutWidth(pair.mid(1), font, device))
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FontCase)
+
+class TestNumberGlyphs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samePagesAsDrawText_data();
+    void samePagesAsDrawText();
+    void fallsBackWhereGlyphRunsWouldDiffer_data();
+    void fallsBackWhereGlyphRunsWouldDiffer();
+    void onlyDigitTextsTakeTheGlyphRun();
+};
+
+void TestNumberGlyphs::samePagesAsDrawText_data()
+{
+    QTest::addColumn<FontCase>("fontCase");
+    const QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+                                  QStringLiteral("Nimbus Roman"),
+                                  QStringLiteral("Nimbus Sans Narrow")};
+    for (const QString &family : families) {
+        QTest::addRow("%s", qPrintable(family)) << FontCase{family};
+        QTest::addRow("%s bold", qPrintable(family)) << FontCase{family, true};
+        QTest::addRow("%s italic", qPrintable(family)) << FontCase{family, false, true};
+        QTest::addRow("%s underline", qPrintable(family)) << FontCase{family, false, false, true};
+        QTest::addRow("%s bold italic underline", qPrintable(family))
+            << FontCase{family, true, true, true};
+    }
+    QTest::addRow("DejaVu Sans Condensed bold underline")
+        << FontCase{QStringLiteral("DejaVu Sans Condensed"), true, false, true};
+}
+
+// The same numbers printed through glyph runs and through drawText must give
+// the same words at the same places and the same ink.
+void TestNumberGlyphs::samePagesAsDrawText()
+{
+    QFETCH(FontCase, fontCase);
+    const QFont font = fontCase.font();
+    QVERIFY2(QFontInfo(font).family().startsWith(fontCase.family),
+             qPrintable(QFontInfo(font).family()));
+    WorkDir dir;
+    const QString byText = dir.file(QStringLiteral("text.pdf"));
+    const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
+    printNumbers(byText, font, false);
+    printNumbers(byGlyphs, font, true);
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    QVERIFY2(NumberGlyphs(font, &printer).isUsable(), "the font took the drawText way");
+
+    const QList<pdf::Page> textPages = pdf::readPages(byText);
+    const QList<pdf::Page> glyphPages = pdf::readPages(byGlyphs);
+    QCOMPARE(textPages.size(), 1);
+    QCOMPARE(glyphPages.size(), 1);
+    const QList<pdf::Word> &expected = textPages.first().words;
+    const QList<pdf::Word> &found = glyphPages.first().words;
+    QCOMPARE(found.size(), expected.size());
+    int characters = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(found[i].text, expected[i].text);
+        QCOMPARE(found[i].box, expected[i].box);
+        characters += found[i].text.size();
+    }
+    // A turned number may be read as several words, but every digit is there.
+    QCOMPARE(characters, numberTexts.join(QString()).size() * int(std::size(angles)));
+
+    const QImage textImage = pdf::renderPage(byText, 0, 150);
+    const QImage glyphImage = pdf::renderPage(byGlyphs, 0, 150);
+    QVERIFY(!pdf::inkPoints(textImage).isEmpty());
+    QVERIFY(textImage == glyphImage);
+}
+
+void TestNumberGlyphs::fallsBackWhereGlyphRunsWouldDiffer_data()
+{
+    QTest::addColumn<FontCase>("fontCase");
+    QTest::addColumn<QString>("why");
+    QTest::addRow("font without digits")
+        << FontCase{QStringLiteral("Droid Sans Fallback")} << QStringLiteral("no digits");
+    QTest::addRow("digits that kern")
+        << FontCase{QStringLiteral("Liberation Serif")} << QStringLiteral("kerning");
+    QTest::addRow("digits that kern, narrow face")
+        << FontCase{QStringLiteral("Liberation Sans Narrow"), true} << QStringLiteral("kerning");
+}
+
+void TestNumberGlyphs::fallsBackWhereGlyphRunsWouldDiffer()
+{
+    QFETCH(FontCase, fontCase);
+    QFETCH(QString, why);
+    const QFont font = fontCase.font();
+    QVERIFY2(QFontInfo(font).family().startsWith(fontCase.family),
+             qPrintable(QFontInfo(font).family()));
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (why == QLatin1String("no digits"))
+        QVERIFY(!QRawFont::fromFont(QFont(font, &printer)).supportsCharacter(QChar(u'5')));
+    else
+        QVERIFY(kernsSomeDigits(font, &printer));
+
+    NumberGlyphs glyphs(font, &printer);
+    QVERIFY(!glyphs.isUsable());
+    QVERIFY(!glyphs.setText(QStringLiteral("1234567890")));
+}
+
+void TestNumberGlyphs::onlyDigitTextsTakeTheGlyphRun()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    NumberGlyphs glyphs(QFont(QStringLiteral("DejaVu Sans"), 14), &printer);
+    QVERIFY(glyphs.isUsable());
+    QVERIFY(glyphs.setText(QStringLiteral("0042")));
+    QVERIFY(!glyphs.setText(QString()));
+    QVERIFY(!glyphs.setText(QStringLiteral("12a")));
+    QVERIFY(!glyphs.setText(QStringLiteral("-1")));
+    QVERIFY(!glyphs.setText(QStringLiteral("١٢"))); // Arabic-Indic digits
+}
+
+QTEST_MAIN(TestNumberGlyphs)
+#include "tst_numberglyphs.moc"
