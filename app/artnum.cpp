@@ -14,7 +14,7 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
     setupUi(this);
 
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir::currentPath());
-    profileStore = new QSettings(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+    OpenProfileStore();
 
     cmbFont->setFontFilters(QFontComboBox::ProportionalFonts);
 

@@ -82,6 +82,10 @@ private:
     void ConnectProfileList();
     void WriteProfile(QString profile_name);
     void RefreshProfileList();
+    void ApplyTypedProfile();
+    void OpenProfileStore();
+    bool ProfileFileWritable(const char *title, const QString &failure,
+                             const QString &profile_name);
 
     QPrinter printer;
     QColor fontColor;

@@ -3,12 +3,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+
+#include <functional>
 
 namespace {
 
@@ -54,6 +58,30 @@ QString separatorWarning()
                              "Введите другое имя.");
 }
 
+class ReturnKeyFilter : public QObject
+{
+public:
+    ReturnKeyFilter(QObject *parent, std::function<void()> onReturn)
+        : QObject(parent), onReturn(std::move(onReturn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        onReturn();
+        return true;
+    }
+
+private:
+    std::function<void()> onReturn;
+};
+
 } // namespace
 
 // A profile is applied only when the user picks it; refilling the list after
@@ -63,9 +91,31 @@ void ArtNum::ConnectProfileList()
     connect(cmbProfile, &QComboBox::textActivated, this, &ArtNum::SetProfile);
     connect(cmbProfile, &QComboBox::currentTextChanged, this, &ArtNum::ControlProfileButtons);
     connect(cmbProfile, &QComboBox::editTextChanged, this, &ArtNum::ControlProfileButtons);
-    // Enter on a typed name adds it as an entry without changing the text.
     connect(cmbProfile, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { ControlProfileButtons(cmbProfile->currentText()); });
+
+    // Names differ by letter case; the field would otherwise complete and
+    // match "keep" to a stored "Keep".
+    cmbProfile->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // When the field loses the focus, the combo box would apply the profile
+    // whose name was typed: typing a stored name and clicking Save to
+    // overwrite it would first throw the form away.
+    disconnect(cmbProfile->lineEdit(), &QLineEdit::editingFinished, cmbProfile, nullptr);
+    cmbProfile->lineEdit()->installEventFilter(
+        new ReturnKeyFilter(cmbProfile, [this] { ApplyTypedProfile(); }));
+}
+
+// Return in the profile field applies the profile of exactly the name typed,
+// and nothing else: no entry is added for the name, which would look saved,
+// and the dialog does not take the key for its default button, Print.
+void ArtNum::ApplyTypedProfile()
+{
+    const QString profile_name = cmbProfile->currentText();
+    const int row = cmbProfile->findText(profile_name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        return;
+    cmbProfile->setCurrentIndex(row);
+    SetProfile(profile_name);
 }
 
 void ArtNum::SaveProfile()
@@ -82,6 +132,10 @@ void ArtNum::WriteProfile(QString profile_name)
         cmbProfile->setFocus();
         return;
     }
+
+    if (!ProfileFileWritable(saveTitle, QString::fromUtf8("Профиль «%1» не записан. %2"),
+                             profile_name))
+        return;
 
     const bool isNew = !profileStore->childGroups().contains(profile_name);
     ProfileSettings settings;
@@ -188,6 +242,10 @@ void ArtNum::DeleteProfile()
     if (answer != QMessageBox::Yes)
         return;
 
+    if (!ProfileFileWritable(deleteTitle, QString::fromUtf8("Профиль «%1» не удалён. %2"),
+                             profile_name))
+        return;
+
     profileStore->remove(profile_name);
     RefreshProfileList();
 
@@ -198,11 +256,14 @@ void ArtNum::DeleteProfile()
                  .arg(profile_name, profileStore->fileName()));
 }
 
+// No entry is made current: the name in the field is what Save writes to,
+// and a name the user did not choose would take the form over a profile.
 void ArtNum::RefreshProfileList()
 {
     cmbProfile->clear();
     cmbProfile->clearEditText();
     cmbProfile->addItems(profileStore->childGroups());
+    cmbProfile->setCurrentIndex(-1);
 }
 
 void ArtNum::ControlProfileButtons(QString profile_name)

@@ -4,13 +4,13 @@
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "safepdfoutput.h"
+#include "smalldisk.h"
 #include "workdir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QTest>
 
@@ -28,42 +28,6 @@ QByteArray checksum(const QString &path)
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
-
-// A tmpfs of `size` mounted on a fresh folder that becomes the working
-// directory; everything is undone on destruction.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString &folder, const QString &size) : mountPoint(folder)
-    {
-        QDir().mkpath(folder);
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
-        mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
-                  mount.exitCode() == 0;
-        failure = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-        if (mounted) {
-            previous = QDir::currentPath();
-            QDir::setCurrent(folder);
-        }
-    }
-    ~SmallDisk()
-    {
-        if (!mounted)
-            return;
-        QDir::setCurrent(previous);
-        QProcess::execute(QStringLiteral("umount"), {"-l", mountPoint});
-    }
-    bool isMounted() const { return mounted; }
-    QString whyNot() const { return failure.isEmpty() ? QStringLiteral("mount failed") : failure; }
-
-private:
-    QString mountPoint;
-    QString previous;
-    QString failure;
-    bool mounted = false;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "modalanswerer.h"
 #include "profileformat.h"
 #include "profilejob.h"
+#include "smalldisk.h"
 #include "workdir.h"
 
 #include <QAbstractItemView>
@@ -262,7 +263,9 @@ private slots:
     void storeStaysInFirstWorkingDirectory();
     void failedWriteIsReported_data();
     void failedWriteIsReported();
-    void deleteButtonFollowsEnteredName();
+    void returnInProfileField_data();
+    void returnInProfileField();
+    void savingUnderTypedStoredName();
     void fileMatchesEarlierVersion();
     void formAgreesWithTheFormat_data();
     void formAgreesWithTheFormat();
@@ -376,16 +379,28 @@ void TestProfiles::roundTripRestoresEveryControl()
     QCOMPARE(answerer.seen().size(), 1);
 }
 
+// Nothing is current until the user picks or types a name: a Save right
+// after the start must not write the form's defaults over the first profile.
 void TestProfiles::listFilledAtStartWithoutApplying()
 {
     WorkDir dir;
-    writeStore("[Beta]\nStartNumber=77\n[Alpha]\nStartNumber=55\n");
+    const QByteArray file = "[Beta]\nStartNumber=77\n[Alpha]\nStartNumber=55\n";
+    writeStore(file);
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
     ArtNum dialog;
     QCOMPARE(listedProfiles(dialog), (QStringList{"Alpha", "Beta"}));
-    QCOMPARE(profileList(dialog)->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(profileList(dialog)->currentIndex(), -1);
+    QCOMPARE(profileList(dialog)->currentText(), QString());
     QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("1"));
-    QVERIFY(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
+    QVERIFY(!control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
     QVERIFY(control<QPushButton>(dialog, "btnSaveProfile")->isEnabled());
+
+    click(dialog, "btnSaveProfile");
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().title, saveTitle);
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("Введите имя профиля!"));
+    QCOMPARE(readStore(), file);
 
     chooseProfile(dialog, "Beta");
     QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("77"));
@@ -513,21 +528,26 @@ void TestProfiles::extraKeysSurviveALaterSave()
 }
 
 // A broken section header makes the store's status an error for ever; saving
-// must still work and must not be reported as failed.
+// must still work and must not be reported as failed. The damage itself is
+// reported once, at the start.
 void TestProfiles::malformedFileReadsAsNoProfiles()
 {
     WorkDir dir;
     writeStore("[Broken");
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::Ok);
+    answerer.thenPress(QMessageBox::Ok);
     {
         ArtNum dialog;
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().first().title, QStringLiteral("Файл профилей..."));
         QCOMPARE(listedProfiles(dialog), QStringList());
         QVERIFY(!control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
         save(dialog, "Fresh");
         QCOMPARE(listedProfiles(dialog), QStringList{"Fresh"});
     }
-    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(readStore(storeName + ".bak"), QByteArray("[Broken"));
     QCOMPARE(sectionLines(readStore(), "[Fresh]").size(), 67);
 }
 
@@ -722,10 +742,12 @@ void TestProfiles::deleteAnswered()
     QCOMPARE(formState(dialog), formBefore);
     QCOMPARE(sectionLines(readStore(), "[Beta]").isEmpty(), answer == "yes");
     QVERIFY(readStore().contains("[Alpha]") == file.contains("[Alpha]"));
+    // As at the start, no remaining profile is made current: its name in the
+    // field would have the next Save write the form over it.
     if (answer == "yes") {
-        QCOMPARE(profileList(dialog)->currentIndex(), listAfter.isEmpty() ? -1 : 0);
-        QCOMPARE(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled(),
-                 !listAfter.isEmpty());
+        QCOMPARE(profileList(dialog)->currentIndex(), -1);
+        QCOMPARE(profileList(dialog)->currentText(), QString());
+        QVERIFY(!control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
     }
 }
 
@@ -755,6 +777,7 @@ void TestProfiles::deleteRefused()
     acceptNextBox(answerer);
     {
         ArtNum dialog;
+        chooseProfile(dialog, "Alpha");
         typeName(dialog, name);
         QVERIFY(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled());
         click(dialog, "btnDeleteProfile");
@@ -777,9 +800,9 @@ void TestProfiles::storeStaysInFirstWorkingDirectory()
     QCOMPARE(sectionLines(readStore(first.file(storeName)), "[Moved]").size(), 67);
 }
 
-// Root ignores permission bits, so the store is made unwritable by putting a
-// folder where the file should be. Once the folder is gone, the next write
-// works and is not reported, although the store keeps its first error.
+// Root ignores permission bits, so the write fails on a full disk. Once
+// there is room again, the next write works and is not reported, although
+// the store keeps its first error.
 void TestProfiles::failedWriteIsReported_data()
 {
     QTest::addColumn<bool>("deleting");
@@ -800,11 +823,19 @@ void TestProfiles::failedWriteIsReported()
     QFETCH(QString, title);
     QFETCH(QString, text);
     WorkDir dir;
+    SmallDisk disk(dir.file(QStringLiteral("disk")), QStringLiteral("64k"));
+    if (!disk.isMounted())
+        QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk.whyNot() + ")"));
     writeStore("[Gone]\nStartNumber=5\n");
     ModalAnswerer answerer;
     ArtNum dialog;
-    QVERIFY(QFile::remove(storeName));
-    QVERIFY(QDir().mkdir(storeName));
+    chooseProfile(dialog, "Gone");
+    QFile filler(QStringLiteral("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
 
     if (deleting) {
         answerer.thenPress(QMessageBox::Yes);
@@ -819,31 +850,65 @@ void TestProfiles::failedWriteIsReported()
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.title, title);
     QCOMPARE(box.text, text.arg(QFileInfo(storeName).absoluteFilePath()));
-    QVERIFY(QFileInfo(storeName).isDir());
+    QCOMPARE(readStore(), QByteArray("[Gone]\nStartNumber=5\n"));
 
-    QVERIFY(QDir().rmdir(storeName));
+    QVERIFY(filler.remove());
     answerer.thenPress(QMessageBox::Ok);
     save(dialog, "Later");
     QCOMPARE(answerer.pendingCount(), 1);
     QCOMPARE(sectionLines(readStore(), "[Later]").size(), 67);
 }
 
-// Enter on a name typed into the list makes it an entry of the list (and
-// presses the dialog's default button, whose print question is declined).
-void TestProfiles::deleteButtonFollowsEnteredName()
+void TestProfiles::returnInProfileField_data()
 {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("applied"); // the start number the form ends with
+
+    const QByteArray both = "[Keep]\nStartNumber=5\n[keep]\nStartNumber=6\n";
+    QTest::addRow("exact name") << both << "keep"
+                                << "6";
+    QTest::addRow("exact name, capital") << both << "Keep"
+                                         << "5";
+    QTest::addRow("other letter case") << QByteArray("[Keep]\nStartNumber=5\n") << "keep"
+                                       << "1";
+    QTest::addRow("new name") << both << "Typed"
+                              << "1";
+    QTest::addRow("trailing blank") << both << "Keep "
+                                    << "1";
+    QTest::addRow("empty") << both << ""
+                           << "1";
+}
+
+// Typed and entered as a user does. Return never adds an entry (it would look
+// saved) and never reaches the dialog's default button, Print.
+void TestProfiles::returnInProfileField()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, applied);
     WorkDir dir;
+    writeStore(file);
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::No);
     ArtNum dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto *deleteButton = control<QPushButton>(dialog, "btnDeleteProfile");
-    QVERIFY(!deleteButton->isEnabled());
-    QTest::keyClicks(profileList(dialog)->lineEdit(), "Typed");
-    QTest::keyClick(profileList(dialog)->lineEdit(), Qt::Key_Return);
-    QCOMPARE(deleteButton->isEnabled(), profileList(dialog)->currentIndex() >= 0);
-    QVERIFY(!QFile::exists(storeName));
+    const QStringList listed = listedProfiles(dialog);
+    QLineEdit *field = profileList(dialog)->lineEdit();
+    field->setFocus();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), applied);
+    QCOMPARE(listedProfiles(dialog), listed);
+    const bool matched = applied != "1";
+    QCOMPARE(profileList(dialog)->currentText(), typed);
+    QCOMPARE(profileList(dialog)->currentIndex(), matched ? listed.indexOf(typed) : -1);
+    QCOMPARE(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled(), matched);
+    QTest::qWait(100);
+    QVERIFY2(answerer.seen().isEmpty(), "Return started the print confirmation");
+    QCOMPARE(readStore(), file);
 }
 
 // The file written for a default form and for a form with every setting away
@@ -1019,6 +1084,30 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
             settled.color = Qt::black;
         QVERIFY2(saved == settled, qPrintable(context));
     }
+}
+
+// The user changes the form, types the name of a stored profile and clicks
+// Save to overwrite it: the form is saved, not the stored profile applied
+// first when the field loses the focus to the button.
+void TestProfiles::savingUnderTypedStoredName()
+{
+    WorkDir dir;
+    writeStore("[Keep]\nStartNumber=5\n");
+    ModalAnswerer answerer;
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    control<QLineEdit>(dialog, "txtStartNum")->setText("9");
+    QLineEdit *field = profileList(dialog)->lineEdit();
+    field->setFocus();
+    QTest::keyClicks(field, "Keep");
+    auto *saveButton = control<QPushButton>(dialog, "btnSaveProfile");
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      saveButton->mapTo(&dialog, saveButton->rect().center()));
+    QCOMPARE(dialog.focusWidget(), saveButton);
+    QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), QStringLiteral("9"));
+    QVERIFY(sectionLines(readStore(), "[Keep]").contains("StartNumber=9"));
+    QVERIFY(answerer.seen().isEmpty());
 }
 
 QTEST_MAIN(TestProfiles)
