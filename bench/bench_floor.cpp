@@ -1,9 +1,11 @@
 // The floor: the least a Qt program can do to put the job's numbers on PDF
-// pages. A QPrinter in screen resolution, full page, and a bare loop of
+// pages. A QPrinter in screen resolution at the program's 96 units per inch,
+// full page, and a bare loop of
 // QPainter::drawText at integer points, with the same font, positions,
 // rotations, order and number text as the program.
 
 #include "benchjob.h"
+#include "printresolution.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +83,7 @@ Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
     printer.setFullPage(true);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("print.pdf"));
+    usePrintResolution(printer);
     QPainter painter(&printer);
     painter.setFont(job.toPrintJob().font);
     painter.setPen(QColor(Qt::black));

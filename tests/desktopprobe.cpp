@@ -8,6 +8,8 @@
 //                                      program's (for measuring candidates)
 //   desktopprobe print                 prints one page to print.pdf in the
 //                                      working directory through the dialog
+//   desktopprobe show                  shows the filled dialog until it is
+//                                      closed (docs/make-screenshots)
 
 #include "aboutdialog.h"
 #include "artnum.h"
@@ -107,6 +109,8 @@ int main(int argc, char *argv[])
         return reportFit(dialog);
     if (command == QLatin1String("print"))
         return printOnePage(dialog);
-    std::fprintf(stderr, "usage: desktopprobe fit [family points] | print\n");
+    if (command == QLatin1String("show"))
+        return app.exec();
+    std::fprintf(stderr, "usage: desktopprobe fit [family points] | print | show\n");
     return 2;
 }

@@ -57,6 +57,24 @@ int strayInk(const QList<QPoint> &ink, const QImage &other)
     return stray;
 }
 
+// At the form's coefficients of 36 and 38 units per centimetre: objects of
+// 5.0 × 6.0 cm, copies at 0.5, 1.0 cm and, turned 90°, at 3.0, 5.0 cm.
+const FormScale formScale{36.0, 38.0};
+
+PrintJob threeSheets()
+{
+    PrintJob job;
+    job.start = 98;
+    job.grid = {3, 4, 3};
+    job.order = numbering::Order::DownThroughStack;
+    job.fillWidth = 4;
+    job.stepX = 180;
+    job.stepY = 228;
+    job.copies = {{18, 38, 0}, {108, 190, 90}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 16, true, false, false);
+    return job;
+}
+
 } // namespace
 
 class TestNativePrint : public QObject
@@ -66,11 +84,13 @@ class TestNativePrint : public QObject
 private slots:
     void initTestCase();
     void sameInkAsPdf();
+    void batchPrinterSameInkAsDialog();
     void cleanup();
 
 private:
     void print(ArtNum &dialog);
     QString waitForCupsPdfOutput(const QStringList &before);
+    void compareInk(const QString &pdfOutput, int pages);
 
     QString queue;
     QString nativeOutput;
@@ -119,27 +139,15 @@ void TestNativePrint::sameInkAsPdf()
 {
     WorkDir workDir;
     ArtNum dialog;
-    // At the form's coefficients of 36 and 38 units per centimetre: objects
-    // of 5.0 × 6.0 cm, copies at 0.5, 1.0 cm and, turned 90°, at 3.0, 5.0 cm.
-    const FormScale scale{36.0, 38.0};
-    PrintJob job;
-    job.start = 98;
-    job.grid = {3, 4, 3};
-    job.order = numbering::Order::DownThroughStack;
-    job.fillWidth = 4;
-    job.stepX = 180;
-    job.stepY = 228;
-    job.copies = {{18, 38, 0}, {108, 190, 90}};
-    job.font = numberFont(QStringLiteral("DejaVu Sans"), 16, true, false, false);
-
-    QVERIFY(fillForm(dialog, job, scale));
+    PrintJob job = threeSheets();
+    QVERIFY(fillForm(dialog, job, formScale));
     print(dialog);
     const QString pdfOutput = workDir.file(QStringLiteral("print.pdf"));
 
     const QStringList before = pdfFiles(cupsPdfFolder());
     job.output = PrintOutput::Native;
     job.outputFile.clear();
-    QVERIFY(fillForm(dialog, job, scale));
+    QVERIFY(fillForm(dialog, job, formScale));
     print(dialog);
     nativeOutput = waitForCupsPdfOutput(before);
     QVERIFY2(
@@ -147,8 +155,43 @@ void TestNativePrint::sameInkAsPdf()
         qPrintable(
             QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
 
-    const int pages = pdf::pageCount(pdfOutput);
-    QCOMPARE(pages, 3);
+    compareInk(pdfOutput, 3);
+}
+
+// The batch printer on the same queue, with the profile the dialog saves of
+// the same form and the dialog's order.
+void TestNativePrint::batchPrinterSameInkAsDialog()
+{
+    WorkDir workDir;
+    ArtNum dialog;
+    QVERIFY(fillForm(dialog, threeSheets(), formScale));
+    print(dialog);
+    control<QComboBox>(&dialog, QStringLiteral("cmbProfile"))
+        ->setEditText(QStringLiteral("Native"));
+    QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnSaveProfile")),
+                      Qt::LeftButton);
+
+    const QStringList before = pdfFiles(cupsPdfFolder());
+    QProcess batch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    batch.setProcessEnvironment(environment);
+    batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch"),
+                {"--profile", "Native", "--order", "2", "--printer", queue});
+    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+    nativeOutput = waitForCupsPdfOutput(before);
+    QVERIFY2(
+        !nativeOutput.isEmpty(),
+        qPrintable(
+            QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
+    compareInk(workDir.file(QStringLiteral("print.pdf")), 3);
+}
+
+void TestNativePrint::compareInk(const QString &pdfOutput, int pages)
+{
+    QCOMPARE(pdf::pageCount(pdfOutput), pages);
     QCOMPARE(pdf::pageCount(nativeOutput), pages);
     for (int page = 0; page < pages; ++page) {
         const QImage fromPdf = pdf::renderPage(pdfOutput, page, 100.0);

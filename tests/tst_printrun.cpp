@@ -2,11 +2,13 @@
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
+#include "printresolution.h"
 #include "workdir.h"
 
 #include <QColorDialog>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QTest>
@@ -60,7 +62,10 @@ private slots:
     void numbersAndPlaces_data();
     void numbersAndPlaces();
     void twoPositionsPerObject();
-    void farObjectKeepsItsPlace();
+    void objectsBeyondThePaperLeftOut();
+    void sheetTooBigForOnePage_data();
+    void sheetTooBigForOnePage();
+    void largestSheetUnderTheBoundPrints();
     void rotationAboutAnchor_data();
     void rotationAboutAnchor();
     void landscapePage();
@@ -119,15 +124,14 @@ void TestPrintRun::clickPrint()
 
 double TestPrintRun::resolution() const
 {
-    // The program's printer works at screen resolution; so does this one.
-    QPrinter probe(QPrinter::ScreenResolution);
-    return probe.resolution();
+    return printUnitsPerInch;
 }
 
 // The numbers of each page with their baselines, for text printed unrotated.
 QList<QList<Placed>> TestPrintRun::readNumbers(const QString &path, const QFont &font) const
 {
     QPrinter probe(QPrinter::ScreenResolution);
+    usePrintResolution(probe);
     const double unitsPerPoint = probe.resolution() / 72.0;
     const double ascent = QFontMetricsF(font, &probe).ascent();
     QList<QList<Placed>> numbers;
@@ -240,27 +244,104 @@ void TestPrintRun::twoPositionsPerObject()
     QVERIFY(found[0].isEmpty());
 }
 
-// The form allows rows of 9999 objects of 99 cm at 999 units per centimetre;
-// from column 341 on the anchors lie beyond 2^25 device units, further than
-// Qt's text layout can place a point.
-void TestPrintRun::farObjectKeepsItsPlace()
+// The form allows rows of 9999 objects of 99 cm at 999 units per centimetre:
+// only the first column reaches the paper, the others are left out, and the
+// numbering still counts them.
+void TestPrintRun::objectsBeyondThePaperLeftOut()
 {
     PrintJob job = smallJob();
-    job.grid.across = 341;
+    job.grid = {341, 1, 2};
     job.stepX = 98901;           // 99 cm × 999
     job.copies = {{500, 40, 0}}; // 0.5 cm × 999, half up
     setUp(job, {999.0, 40.0});
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
-    // A viewer lists no text that far off the paper, so read what the file says.
+    const QList<QList<Placed>> found = readNumbers(printPdf(), job.font);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0].size(), 1);
+    QCOMPARE(found[1].size(), 1);
+    QList<Placed> first = found[0];
+    QList<Placed> second = found[1];
+    QVERIFY(takeNumber(first, "1", 500, 40));
+    QVERIFY(takeNumber(second, "342", 500, 40));
+    // Not merely off the page: not written at all.
     const QByteArray operators = pdf::drawingOperators(printPdf());
     QVERIFY(operators.contains(" Tj"));
-    const int farX = job.stepX * 340 + job.copies[0].offsetX;
-    QVERIFY(farX > (1 << 25));
-    QVERIFY2(operators.contains(" " + QByteArray::number(farX) + " "),
-             "the last object is not placed at its own column");
-    QVERIFY2(!operators.contains(QByteArray::number(-(1 << 25))), "a copy lost its place");
+    QVERIFY(!operators.contains(" " + QByteArray::number(98901 + 500) + " "));
+}
+
+// Objects of size 0 stacked on one spot: every copy lands on the paper.
+// Positions after the first sit a tenth of a centimetre apart, 0.5 cm down.
+static PrintJob stackedJob(int across, int down, int positions, int digits)
+{
+    PrintJob job = smallJob();
+    job.grid = {across, down, 1};
+    job.stepX = 0;
+    job.stepY = 0;
+    job.fillWidth = digits;
+    job.copies = {{0, 0, 0}};
+    for (int i = 1; i < positions; ++i)
+        job.copies.append({4 * i, 20, 0});
+    return job;
+}
+
+void TestPrintRun::sheetTooBigForOnePage_data()
+{
+    QTest::addColumn<PrintJob>("job");
+    QTest::addColumn<quint64>("copies");
+    QTest::addRow("3000 × 3000 objects of size 0")
+        << stackedJob(3000, 3000, 1, 0) << quint64(9000000);
+    QTest::addRow("the largest grid of size 0, two positions")
+        << stackedJob(9999, 9999, 2, 0) << quint64(199960002);
+    QTest::addRow("12 positions of 99 digits") << stackedJob(200, 200, 12, 99) << quint64(480000);
+    QTest::addRow("one row past the largest that fits")
+        << stackedJob(138, 229, 12, 99) << quint64(379224);
+}
+
+// Refused with the number of copies before anything is opened: no progress,
+// and an earlier print.pdf stays as it was.
+void TestPrintRun::sheetTooBigForOnePage()
+{
+    QFETCH(PrintJob, job);
+    QFETCH(quint64, copies);
+    QFile earlier(printPdf());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier job");
+    earlier.close();
+    setUp(job);
+    answerer->thenPress(QMessageBox::Yes);
+    bool progressBehindError = true;
+    answerer->then([this, &progressBehindError](QWidget *modal) {
+        progressBehindError = dialog->findChild<QProgressDialog *>() != nullptr;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 2);
+    QVERIFY(!progressBehindError);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(box.text, QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем "
+                                      "вмещает одна страница. Ничего не напечатано.")
+                           .arg(QLocale(QLocale::Russian).toString(copies)));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier job"));
+}
+
+// 137 × 229 objects with 12 copies of a 99-digit number each, all on the
+// paper: the most that stays under the bound, printed whole on one page.
+void TestPrintRun::largestSheetUnderTheBoundPrints()
+{
+    setUp(stackedJob(137, 229, 12, 99));
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 1);
+    QCOMPARE(pdf::pageCount(printPdf()), 1);
+    QVERIFY(QFileInfo(printPdf()).size() > 1000000);
 }
 
 void TestPrintRun::rotationAboutAnchor_data()
@@ -293,6 +374,7 @@ void TestPrintRun::rotationAboutAnchor()
     const QPointF along(qCos(angle), -qSin(angle)); // y grows downwards on the page
     const QPointF up(-qSin(angle), -qCos(angle));
     QPrinter probe(QPrinter::ScreenResolution);
+    usePrintResolution(probe);
     const QFontMetricsF metrics(job.font, &probe);
     const double length = metrics.horizontalAdvance(QStringLiteral("12345"));
     const double tolerance = 2.0;
