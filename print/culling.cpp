@@ -23,15 +23,16 @@ int digitCount(quint64 number)
 }
 
 // Objects 0 to count - 1, object i putting ink on [i * step + inkFirst,
-// i * step + inkLast]: those whose ink is not wholly before 0 or after
-// `paperLength`.
-Span reachAlong(double inkFirst, double inkLast, int step, int count, double paperLength)
+// i * step + inkLast]: those whose ink is not wholly before `paperFirst` or
+// after `paperLast`.
+Span reachAlong(double inkFirst, double inkLast, int step, int count, double paperFirst,
+                double paperLast)
 {
     if (step == 0)
-        return inkLast >= 0 && inkFirst <= paperLength ? Span{0, count - 1} : Span{};
+        return inkLast >= paperFirst && inkFirst <= paperLast ? Span{0, count - 1} : Span{};
     // Bounded before they become integers: far grids give quotients beyond int.
-    const double first = std::ceil(-inkLast / step);
-    const double last = std::floor((paperLength - inkFirst) / step);
+    const double first = std::ceil((paperFirst - inkLast) / step);
+    const double last = std::floor((paperLast - inkFirst) / step);
     return Span{int(std::clamp(first, 0.0, double(count))),
                 int(std::clamp(last, -1.0, double(count - 1)))};
 }
@@ -77,11 +78,12 @@ int glyphWritesPerDigit(const QFont &font, QPaintDevice *device)
 }
 
 Reach copyReach(const QRectF &ink, int offsetX, int offsetY, int angle, int stepX, int stepY,
-                const numbering::Grid &grid, const QSizeF &paper)
+                const numbering::Grid &grid, const QRectF &paper)
 {
     const QRectF turned = QTransform().rotate(-angle).mapRect(ink).translated(offsetX, offsetY);
-    return Reach{reachAlong(turned.top(), turned.bottom(), stepY, grid.down, paper.height()),
-                 reachAlong(turned.left(), turned.right(), stepX, grid.across, paper.width())};
+    return Reach{
+        reachAlong(turned.top(), turned.bottom(), stepY, grid.down, paper.top(), paper.bottom()),
+        reachAlong(turned.left(), turned.right(), stepX, grid.across, paper.left(), paper.right())};
 }
 
 Reach spanning(const QVector<Reach> &reaches)

@@ -4,7 +4,6 @@
 #include "numbering.h"
 
 #include <QRectF>
-#include <QSizeF>
 #include <QVector>
 
 #include <algorithm>
@@ -54,10 +53,10 @@ QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length);
 
 // The objects whose copy anchored at (offsetX, offsetY) from the object's
 // corner and turned by `angle` degrees counter-clockwise can put ink on the
-// paper, the rectangle from (0, 0) to `paper`. A copy touching the paper
-// counts as on it.
+// paper, `paper` in the coordinates of the objects (from (0, 0) to the paper's
+// size, in full-page mode). A copy touching the paper counts as on it.
 Reach copyReach(const QRectF &ink, int offsetX, int offsetY, int angle, int stepX, int stepY,
-                const numbering::Grid &grid, const QSizeF &paper);
+                const numbering::Grid &grid, const QRectF &paper);
 
 // The smallest block that holds every reach: the objects worth visiting.
 Reach spanning(const QVector<Reach> &reaches);

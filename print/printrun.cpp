@@ -48,6 +48,13 @@ void ArtNum::Print()
         return;
     if (!PreparePrinter(job))
         return;
+    // Known only now that the paper is: a sheet whose page the PDF writer
+    // cannot hold would end in a crash halfway, with print.pdf gone.
+    const QString tooBig = sheetTooBigReason(job, &printer);
+    if (!tooBig.isEmpty()) {
+        ShowPrintError(tooBig);
+        return;
+    }
 
     const QString outputFile = printer.outputFileName();
     if (outputFile.isEmpty()) {

@@ -1,5 +1,11 @@
 #include "sheetpainter.h"
 
+#include "culling.h"
+#include "numberglyphs.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace {
@@ -9,9 +15,65 @@ namespace {
 // its place through the painter's transform instead.
 constexpr int textLayoutLimit = 1 << 25;
 
+// One copy of `text` at (x, y): through `glyphs` when given (set to the same
+// text), else through drawText.
+void drawCopy(QPainter &painter, const QString &text, const NumberGlyphs *glyphs, int x, int y,
+              int angle)
+{
+    if (angle == 0 && x < textLayoutLimit && y < textLayoutLimit) {
+        if (glyphs)
+            glyphs->draw(painter, QPointF(x, y));
+        else
+            painter.drawText(x, y, text);
+        return;
+    }
+    const QTransform base = painter.worldTransform();
+    painter.translate(x, y);
+    if (angle != 0)
+        painter.rotate(-angle);
+    if (glyphs)
+        glyphs->draw(painter, QPointF(0, 0));
+    else
+        painter.drawText(0, 0, text);
+    painter.setWorldTransform(base);
+}
+
+int longestNumberLength(const PrintJob &job)
+{
+    const quint64 numbers =
+        quint64(job.grid.across) * quint64(job.grid.down) * quint64(job.grid.sheets);
+    return culling::longestNumberLength(job.start, numbers, job.fillWidth);
+}
+
+// For each copy of the job, the objects whose copy can reach `paper`.
+QVector<culling::Reach> copyReaches(const PrintJob &job, const QFont &font, QPaintDevice *device,
+                                    const QRectF &paper)
+{
+    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job));
+    QVector<culling::Reach> reaches;
+    for (const NumberCopy &copy : job.copies)
+        reaches.append(culling::copyReach(ink, copy.offsetX, copy.offsetY, copy.angle, job.stepX,
+                                          job.stepY, job.grid, paper));
+    return reaches;
+}
+
 } // namespace
 
+// How the sheets of the job come out on one device, in one font and one
+// transform of the painter.
+struct SheetPainter::Layout
+{
+    const QPaintDevice *device = nullptr;
+    QFont font;
+    QTransform transform;
+    QVector<culling::Reach> reaches;      // one per copy
+    culling::Reach objects;               // every object that has a copy to draw
+    std::unique_ptr<NumberGlyphs> glyphs; // none: drawText
+};
+
 SheetPainter::SheetPainter(const PrintJob &job) : job(job), running(job.start) {}
+
+SheetPainter::~SheetPainter() = default;
 
 void SheetPainter::preparePainter(QPainter &painter) const
 {
@@ -19,29 +81,84 @@ void SheetPainter::preparePainter(QPainter &painter) const
     painter.setPen(job.color);
 }
 
+const SheetPainter::Layout &SheetPainter::layoutFor(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    const QTransform transform = painter.combinedTransform();
+    if (layout && layout->device == device && layout->font == painter.font() &&
+        layout->transform == transform)
+        return *layout;
+
+    layout = std::make_unique<Layout>();
+    layout->device = device;
+    layout->font = painter.font();
+    layout->transform = transform;
+    bool invertible = false;
+    const QTransform toSheet = transform.inverted(&invertible);
+    if (invertible) {
+        const QRectF paper = toSheet.mapRect(QRectF(0, 0, device->width(), device->height()));
+        layout->reaches = copyReaches(job, painter.font(), device, paper);
+    } else {
+        const culling::Span rows{0, job.grid.down - 1};
+        const culling::Span columns{0, job.grid.across - 1};
+        layout->reaches.fill(culling::Reach{rows, columns}, job.copies.size());
+    }
+    layout->objects = culling::spanning(layout->reaches);
+    // Glyph runs are proven equal to drawText on Qt's PDF writer alone.
+    if (painter.paintEngine()->type() == QPaintEngine::Pdf &&
+        painter.backgroundMode() == Qt::TransparentMode) {
+        auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device);
+        if (glyphs->isUsable())
+            layout->glyphs = std::move(glyphs);
+    }
+    return *layout;
+}
+
 void SheetPainter::paintSheet(QPainter &painter)
 {
-    numbering::walkSheet(job.order, job.grid, running, [&](int row, int column, quint64 number) {
-        numbering::formatNumber(number, job.fillWidth, text);
-        drawCopies(painter, text, column * job.stepX, row * job.stepY, job.copies);
-    });
+    const Layout &sheet = layoutFor(painter);
+    culling::walkReach(
+        job.order, job.grid, sheet.objects, running, [&](int row, int column, quint64 number) {
+            numbering::formatNumber(number, job.fillWidth, text);
+            NumberGlyphs *glyphs = sheet.glyphs.get();
+            if (glyphs && !glyphs->setText(text))
+                glyphs = nullptr;
+            const int x0 = column * job.stepX;
+            const int y0 = row * job.stepY;
+            for (int i = 0; i < job.copies.size(); ++i) {
+                if (!sheet.reaches[i].contains(row, column))
+                    continue;
+                const NumberCopy &copy = job.copies[i];
+                drawCopy(painter, text, glyphs, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
+            }
+        });
 }
 
 void SheetPainter::drawCopies(QPainter &painter, const QString &text, int x0, int y0,
                               const QVector<NumberCopy> &copies)
 {
-    for (const NumberCopy &copy : copies) {
-        const int x = x0 + copy.offsetX;
-        const int y = y0 + copy.offsetY;
-        if (copy.angle == 0 && x < textLayoutLimit && y < textLayoutLimit) {
-            painter.drawText(x, y, text);
-            continue;
-        }
-        const QTransform base = painter.worldTransform();
-        painter.translate(x, y);
-        if (copy.angle != 0)
-            painter.rotate(-copy.angle);
-        painter.drawText(0, 0, text);
-        painter.setWorldTransform(base);
-    }
+    for (const NumberCopy &copy : copies)
+        drawCopy(painter, text, nullptr, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
+}
+
+SheetLoad sheetLoad(const PrintJob &job, QPaintDevice *device)
+{
+    const QFont font(job.font, device);
+    const QRectF paper(0, 0, device->width(), device->height());
+    SheetLoad load;
+    load.copies = culling::copiesOnPaper(copyReaches(job, font, device, paper));
+    load.fitsOnePage = culling::fitsOnePage(load.copies, longestNumberLength(job),
+                                            culling::glyphWritesPerDigit(font, device));
+    return load;
+}
+
+QString sheetTooBigReason(const PrintJob &job, QPaintDevice *device)
+{
+    const SheetLoad load = sheetLoad(job, device);
+    if (load.fitsOnePage)
+        return QString();
+    return QCoreApplication::translate("SheetPainter",
+                                       "Копий номеров на одном листе: %1. Это больше, чем "
+                                       "вмещает одна страница. Ничего не напечатано.")
+        .arg(QLocale(QLocale::Russian).toString(load.copies));
 }

@@ -6,15 +6,25 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class QPainter;
+class QPaintDevice;
 
 // Paints the sheets of one job, one after another, on any QPainter: walks
 // the objects of a sheet in the job's order and draws every copy of each
 // object's number. Carries the running number from sheet to sheet.
+//
+// Copies that cannot put ink on the page are not drawn, and objects, rows and
+// columns that have none are not even visited; the numbering stays that of
+// the whole sheet. On Qt's PDF writer (PDF output and, on this system, the
+// printer driver) numbers are drawn as glyph runs wherever that gives the
+// same page as drawText.
 class SheetPainter
 {
 public:
     explicit SheetPainter(const PrintJob &job); // the running number starts at job.start
+    ~SheetPainter();
 
     // The job's font and colour on the painter, once before the first sheet.
     void preparePainter(QPainter &painter) const;
@@ -28,9 +38,27 @@ public:
                            const QVector<NumberCopy> &copies);
 
 private:
+    struct Layout;
+    const Layout &layoutFor(QPainter &painter);
+
     PrintJob job;
     quint64 running;
     QString text; // reused for every number, so that a run does not allocate per object
+    std::unique_ptr<Layout> layout;
 };
+
+// What one sheet of `job` costs on `device` (the printer, set up for the job
+// in full-page mode; nothing need be open): the copies that land on the
+// paper, and whether Qt's PDF writer can hold them on one page.
+struct SheetLoad
+{
+    quint64 copies = 0;
+    bool fitsOnePage = true;
+};
+SheetLoad sheetLoad(const PrintJob &job, QPaintDevice *device);
+
+// Empty when one page holds a sheet of `job` on `device`; otherwise the
+// reason to refuse the job before anything is printed, as the user reads it.
+QString sheetTooBigReason(const PrintJob &job, QPaintDevice *device);
 
 #endif // SHEETPAINTER_H

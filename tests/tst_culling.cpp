@@ -1,5 +1,6 @@
 #include "culling.h"
 #include "pdfreader.h"
+#include "sheetpainter.h"
 #include "workdir.h"
 
 #include <QFontInfo>
@@ -43,8 +44,51 @@ QPolygonF turnedCorners(const QRectF &ink, int angle, const QPointF &anchor)
     return corners;
 }
 
+// Prints the job on A4 paper, full page, as the print run does: through the
+// sheet painter, or with every copy of every object drawn by drawText.
+void printJob(const PrintJob &job, const QString &path, bool culled)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setFullPage(true);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    SheetPainter sheets(job);
+    sheets.preparePainter(painter);
+    quint64 running = job.start;
+    QString text;
+    for (int sheet = 1; sheet <= job.grid.sheets; ++sheet) {
+        if (sheet > 1)
+            printer.newPage();
+        if (culled) {
+            sheets.paintSheet(painter);
+            continue;
+        }
+        numbering::walkSheet(job.order, job.grid, running,
+                             [&](int row, int column, quint64 number) {
+                                 numbering::formatNumber(number, job.fillWidth, text);
+                                 SheetPainter::drawCopies(painter, text, column * job.stepX,
+                                                          row * job.stepY, job.copies);
+                             });
+    }
+}
+
+PrintJob cullingJob(int across, int down, int stepX, int stepY, QVector<NumberCopy> copies)
+{
+    PrintJob job;
+    job.start = 1;
+    job.grid = {across, down, 2};
+    job.order = Order::DownThroughStack;
+    job.stepX = stepX;
+    job.stepY = stepY;
+    job.copies = copies;
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    return job;
+}
+
 } // namespace
 
+Q_DECLARE_METATYPE(PrintJob)
 Q_DECLARE_METATYPE(Order)
 Q_DECLARE_METATYPE(Grid)
 Q_DECLARE_METATYPE(Reach)
@@ -65,6 +109,8 @@ private slots:
     void inkRectHoldsTheInk();
     void pageBytesPerCopyBoundsTheWriter_data();
     void pageBytesPerCopyBoundsTheWriter();
+    void culledPagesEqualUnculled_data();
+    void culledPagesEqualUnculled();
 };
 
 void TestCulling::walkReachKeepsOrderAndNumbers_data()
@@ -121,7 +167,7 @@ void TestCulling::walkReachKeepsOrderAndNumbers()
 void TestCulling::hundredMillionObjectsVisitOnlyThePaper()
 {
     const Grid grid{9999, 9999, 2};
-    const QSizeF paper(794, 1123);
+    const QRectF paper(0, 0, 794, 1123);
     const Reach reach =
         culling::copyReach(QRectF(-4, -20, 80, 30), 18, 36, 90, 18, 18, grid, paper);
     QVERIFY(!reach.isEmpty());
@@ -198,7 +244,7 @@ void TestCulling::copyReachMatchesEveryObject()
     QFETCH(int, stepX);
     QFETCH(int, stepY);
     const Grid grid{40, 40, 1};
-    const QSizeF paper(200, 300);
+    const QRectF paper(0, 0, 200, 300);
     const QRectF ink(-3, -20, 60, 26);
     const Reach reach = culling::copyReach(ink, offsetX, offsetY, angle, stepX, stepY, grid, paper);
     int onPaper = 0;
@@ -335,6 +381,59 @@ void TestCulling::pageBytesPerCopyBoundsTheWriter()
     QVERIFY2(
         perCopy <= estimate && estimate < 1.6 * perCopy,
         qPrintable(QStringLiteral("%1 bytes per copy, estimated %2").arg(perCopy).arg(estimate)));
+}
+
+void TestCulling::culledPagesEqualUnculled_data()
+{
+    QTest::addColumn<PrintJob>("job");
+    QTest::addColumn<bool>("someLeftOut");
+    // A4 at 96 units per inch: 794 × 1123 units.
+    QTest::addRow("overhangs the right side") << cullingJob(12, 3, 100, 120, {{20, 40, 0}}) << true;
+    QTest::addRow("overhangs the bottom") << cullingJob(3, 14, 100, 100, {{20, 40, 0}}) << true;
+    QTest::addRow("turned 180, overhangs left and top")
+        << cullingJob(3, 3, 200, 200, {{5, 5, 180}, {100, 100, 0}}) << false;
+    QTest::addRow("turned copies at every edge")
+        << cullingJob(10, 12, 90, 110, {{3, 3, 45}, {60, 20, 90}, {10, 100, 270}, {80, 90, 315}})
+        << true;
+    PrintJob half = cullingJob(1, 1, 0, 0, {{794 - 20, 500, 0}, {400, 1123 + 4, 90}});
+    half.start = 123456;
+    QTest::addRow("copies half on the paper") << half << false;
+    QTest::addRow("objects of size 0 off and on the paper")
+        << cullingJob(50, 50, 0, 0, {{900, 40, 0}, {40, 40, 0}}) << true;
+}
+
+// Pages with copies left out read the same, word for word and place for
+// place, as pages with every copy drawn.
+void TestCulling::culledPagesEqualUnculled()
+{
+    QFETCH(PrintJob, job);
+    QFETCH(bool, someLeftOut);
+    WorkDir dir;
+    const QString culled = dir.file(QStringLiteral("culled.pdf"));
+    const QString whole = dir.file(QStringLiteral("whole.pdf"));
+    printJob(job, culled, true);
+    printJob(job, whole, false);
+
+    const QList<pdf::Page> culledPages = pdf::readPages(culled);
+    const QList<pdf::Page> wholePages = pdf::readPages(whole);
+    QCOMPARE(culledPages.size(), job.grid.sheets);
+    QCOMPARE(wholePages.size(), job.grid.sheets);
+    for (int page = 0; page < wholePages.size(); ++page) {
+        const QList<pdf::Word> &expected = wholePages[page].words;
+        const QList<pdf::Word> &found = culledPages[page].words;
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(found.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(found[i].text, expected[i].text);
+            QCOMPARE(found[i].box, expected[i].box);
+        }
+    }
+    const int culledSize = pdf::drawingOperators(culled).size();
+    const int wholeSize = pdf::drawingOperators(whole).size();
+    if (someLeftOut)
+        QVERIFY(culledSize < wholeSize);
+    else
+        QCOMPARE(culledSize, wholeSize);
 }
 
 QTEST_MAIN(TestCulling)

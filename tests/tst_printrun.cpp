@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QTest>
@@ -70,7 +71,10 @@ private slots:
     void numbersAndPlaces_data();
     void numbersAndPlaces();
     void twoPositionsPerObject();
-    void farObjectKeepsItsPlace();
+    void objectsBeyondThePaperLeftOut();
+    void sheetTooBigForOnePage_data();
+    void sheetTooBigForOnePage();
+    void largestSheetUnderTheBoundPrints();
     void rotationAboutAnchor_data();
     void rotationAboutAnchor();
     void landscapePage();
@@ -287,29 +291,106 @@ void TestPrintRun::twoPositionsPerObject()
     QVERIFY(found[0].isEmpty());
 }
 
-// The form allows rows of 9999 objects of 99 cm at 999 units per centimetre;
-// from column 341 on the anchors lie beyond 2^25 device units, further than
-// Qt's text layout can place a point.
-void TestPrintRun::farObjectKeepsItsPlace()
+// The form allows rows of 9999 objects of 99 cm at 999 units per centimetre:
+// only the first column reaches the paper, the others are left out, and the
+// numbering still counts them.
+void TestPrintRun::objectsBeyondThePaperLeftOut()
 {
     Job job;
     job.across = 341;
+    job.sheets = 2;
     job.sizeX = 99.0;
     setUp(job);
     control<QDoubleSpinBox>("sboxKoeffX")->setValue(999.0);
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
-    // A viewer lists no text that far off the paper, so read what the file says.
+    const QList<QList<Placed>> found = readNumbers(printPdf());
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0].size(), 1);
+    QCOMPARE(found[1].size(), 1);
+    QList<Placed> first = found[0];
+    QList<Placed> second = found[1];
+    QVERIFY(takeNumber(first, "1", 500, 40)); // 0.5 cm × 999, half up
+    QVERIFY(takeNumber(second, "342", 500, 40));
+    // Not merely off the page: not written at all.
     const QByteArray operators = pdf::drawingOperators(printPdf());
     QVERIFY(operators.contains(" Tj"));
-    const int stepX = 98901; // 99 cm × 999
-    const int offsetX = 500; // 0.5 cm × 999, half up
-    const int farX = stepX * 340 + offsetX;
-    QVERIFY(farX > (1 << 25));
-    QVERIFY2(operators.contains(" " + QByteArray::number(farX) + " "),
-             "the last object is not placed at its own column");
-    QVERIFY2(!operators.contains(QByteArray::number(-(1 << 25))), "a copy lost its place");
+    QVERIFY(!operators.contains(" " + QByteArray::number(98901 + 500) + " "));
+}
+
+// Objects of size 0 stacked on one spot: every copy lands on the paper.
+static Job stackedJob(int across, int down, int positions, int digits)
+{
+    Job job;
+    job.across = across;
+    job.down = down;
+    job.sizeX = 0.0;
+    job.sizeY = 0.0;
+    job.zeroFill = digits > 0;
+    job.digits = qMax(digits, 2);
+    job.positions = {{0.0, 0.0}};
+    for (int i = 1; i < positions; ++i)
+        job.positions.append({0.1 * i, 0.5});
+    return job;
+}
+
+void TestPrintRun::sheetTooBigForOnePage_data()
+{
+    QTest::addColumn<Job>("job");
+    QTest::addColumn<quint64>("copies");
+    QTest::addRow("3000 × 3000 objects of size 0")
+        << stackedJob(3000, 3000, 1, 0) << quint64(9000000);
+    QTest::addRow("the largest grid of size 0, two positions")
+        << stackedJob(9999, 9999, 2, 0) << quint64(199960002);
+    QTest::addRow("12 positions of 99 digits") << stackedJob(200, 200, 12, 99) << quint64(480000);
+    QTest::addRow("one row past the largest that fits")
+        << stackedJob(138, 229, 12, 99) << quint64(379224);
+}
+
+// Refused with the number of copies before anything is opened: no progress,
+// and an earlier print.pdf stays as it was.
+void TestPrintRun::sheetTooBigForOnePage()
+{
+    QFETCH(Job, job);
+    QFETCH(quint64, copies);
+    QFile earlier(printPdf());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier job");
+    earlier.close();
+    setUp(job);
+    answerer->thenPress(QMessageBox::Yes);
+    bool progressBehindError = true;
+    answerer->then([this, &progressBehindError](QWidget *modal) {
+        progressBehindError = dialog->findChild<QProgressDialog *>() != nullptr;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 2);
+    QVERIFY(!progressBehindError);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(box.text, QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем "
+                                      "вмещает одна страница. Ничего не напечатано.")
+                           .arg(QLocale(QLocale::Russian).toString(copies)));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier job"));
+}
+
+// 137 × 229 objects with 12 copies of a 99-digit number each, all on the
+// paper: the most that stays under the bound, printed whole on one page.
+void TestPrintRun::largestSheetUnderTheBoundPrints()
+{
+    setUp(stackedJob(137, 229, 12, 99));
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 1);
+    QCOMPARE(pdf::pageCount(printPdf()), 1);
+    QVERIFY(QFileInfo(printPdf()).size() > 1000000);
 }
 
 void TestPrintRun::rotationAboutAnchor_data()
