@@ -1,5 +1,6 @@
 #include "batchjob.h"
 
+#include "profilefile.h"
 #include "profileformat.h"
 #include "profilejob.h"
 
@@ -24,8 +25,14 @@ QString nativePath(const QString &path)
 
 bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
 {
-    const QFileInfo file(options.profilesFile);
-    if (!file.isFile() || !file.isReadable()) {
+    // A FIFO or a device would block the store, which reads the file at once.
+    const QString notRegular = profilefile::notRegularFileCause(options.profilesFile);
+    if (!notRegular.isEmpty()) {
+        error = text("Файл профилей «%1» не открыт: %2.")
+                    .arg(nativePath(options.profilesFile), notRegular);
+        return false;
+    }
+    if (!QFileInfo(options.profilesFile).isReadable()) {
         error = text("Файл профилей «%1» не найден или не читается.")
                     .arg(nativePath(options.profilesFile));
         return false;

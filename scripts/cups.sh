@@ -55,8 +55,10 @@ stop_cups() {
         wait "$CUPSD_PID" 2>/dev/null || true
         CUPSD_PID=""
     elif [ -n "$CUPS_SHARED" ]; then
-        [ -n "$CUPS_QUEUE_ADDED" ] && as_root lpadmin -x "$CUPS_QUEUE" 2>/dev/null
-        [ -n "$CUPS_PREVIOUS_DEFAULT" ] && as_root lpadmin -d "$CUPS_PREVIOUS_DEFAULT" 2>/dev/null
+        # Another run on the same cupsd may have taken the queue or the old
+        # default away already; under set -e a failure here would fail ./test.
+        [ -n "$CUPS_QUEUE_ADDED" ] && as_root lpadmin -x "$CUPS_QUEUE" 2>/dev/null || true
+        [ -n "$CUPS_PREVIOUS_DEFAULT" ] && as_root lpadmin -d "$CUPS_PREVIOUS_DEFAULT" 2>/dev/null || true
         CUPS_SHARED=""
     fi
     return 0

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <csignal>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(ProfileSettings)
 
 namespace {
@@ -273,6 +275,12 @@ void TestBatch::badInput_data()
     QTest::addRow("no profile file")
         << (QStringList{"--profile", "Good", "--profiles", "none.conf"} + toFile)
         << "Файл профилей «none.conf» не найден или не читается.";
+    QTest::addRow("profile file is a folder")
+        << (QStringList{"--profile", "Good", "--profiles", "folder"} + toFile)
+        << "Файл профилей «folder» не открыт: это папка, а не файл.";
+    QTest::addRow("profile file is a FIFO")
+        << (QStringList{"--profile", "Good", "--profiles", "fifo"} + toFile)
+        << "Файл профилей «fifo» не открыт: это не обычный файл, а канал, сокет или устройство.";
     QTest::addRow("start with a letter")
         << (QStringList{"--profile", "Good", "--start", "12a"} + toFile)
         << "Начальный номер «12a» содержит недопустимые символы или больше 18446744073709551615.";
@@ -334,6 +342,7 @@ void TestBatch::badInput()
     old.write("the previous job");
     old.close();
     QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0600), 0);
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const Finished run = runBatch(arguments);
