@@ -1,9 +1,12 @@
 #include "artnum.h"
 
 #include <QBrush>
+#include <QCheckBox>
 #include <QDir>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QSettings>
 
 ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResolution)
@@ -21,17 +24,17 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
     fontColor = Qt::black;
     SetLabelColor(labFontColorValue, fontColor);
 
-    connect(btnPrint, SIGNAL(clicked()), this, SLOT(Print()));
-    connect(btnAbout, SIGNAL(clicked()), this, SLOT(ShowAbout()));
-    connect(btnSaveProfile, SIGNAL(clicked()), this, SLOT(SaveProfile()));
-    connect(btnDeleteProfile, SIGNAL(clicked()), this, SLOT(DeleteProfile()));
-    connect(chkPrintDialog, SIGNAL(toggled(bool)), this, SLOT(slotControlPrinter(bool)));
-    connect(chkZeroFill, SIGNAL(toggled(bool)), this, SLOT(slotChangeRazr()));
-    connect(txtStartNum, SIGNAL(textChanged(QString)), this, SLOT(slotChangeRazr()));
+    connect(btnPrint, &QPushButton::clicked, this, &ArtNum::Print);
+    connect(btnAbout, &QPushButton::clicked, this, &ArtNum::ShowAbout);
+    connect(btnSaveProfile, &QPushButton::clicked, this, &ArtNum::SaveProfile);
+    connect(btnDeleteProfile, &QPushButton::clicked, this, &ArtNum::DeleteProfile);
+    connect(chkPrintDialog, &QCheckBox::toggled, this, &ArtNum::slotControlPrinter);
+    connect(chkZeroFill, &QCheckBox::toggled, this, &ArtNum::slotChangeRazr);
+    connect(txtStartNum, &QLineEdit::textChanged, this, &ArtNum::slotChangeRazr);
 
-    connectPositionChain();
-    connect(btnFontColor, SIGNAL(clicked()), this, SLOT(ShowColorDialog()));
-    connectProfileList();
+    ConnectPositionChain();
+    connect(btnFontColor, &QPushButton::clicked, this, &ArtNum::ShowColorDialog);
+    ConnectProfileList();
 
     chkList = {chk1, chk2, chk3, chk4, chk5, chk6, chk7, chk8, chk9, chk10, chk11, chk12};
     dispXList = {sboxX1, sboxX2, sboxX3, sboxX4,  sboxX5,  sboxX6,

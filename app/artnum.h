@@ -62,8 +62,8 @@ private:
     void SetLabelColor(QWidget *widget, const QColor &color);
 
     // interlocks
-    void connectPositionChain();
-    void setPositionAvailable(int position, bool bEnable);
+    void ConnectPositionChain();
+    void SetPositionAvailable(int position, bool bEnable);
 
     // print run
     void SetupPrinter(QPrinter &target, const PrintJob &job);
@@ -79,7 +79,7 @@ private:
     void ShowPrintError(const QString &text);
 
     // profiles
-    void connectProfileList();
+    void ConnectProfileList();
     void WriteProfile(QString profile_name);
     void RefreshProfileList();
     void ApplyTypedProfile();

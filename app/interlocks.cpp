@@ -9,7 +9,7 @@
 // while the position before it is on. Switching a position off therefore
 // clears the next one, whose own toggled(false) carries on down the chain; the
 // form itself enables and disables each position's offset and rotation fields.
-void ArtNum::connectPositionChain()
+void ArtNum::ConnectPositionChain()
 {
     using PositionSlot = void (ArtNum::*)(bool);
     const QCheckBox *const previousPosition[] = {chk2, chk3, chk4, chk5,  chk6,
@@ -25,7 +25,7 @@ void ArtNum::connectPositionChain()
         connect(previousPosition[i], &QCheckBox::toggled, this, nextPositionSlot[i]);
 }
 
-void ArtNum::setPositionAvailable(int position, bool bEnable)
+void ArtNum::SetPositionAvailable(int position, bool bEnable)
 {
     QCheckBox *check = chkList.at(position - 1);
     if (!bEnable)
@@ -42,52 +42,52 @@ void ArtNum::slotControlPrinter(bool bEnable)
 
 void ArtNum::slotControlChk3(bool bEnable)
 {
-    setPositionAvailable(3, bEnable);
+    SetPositionAvailable(3, bEnable);
 }
 
 void ArtNum::slotControlChk4(bool bEnable)
 {
-    setPositionAvailable(4, bEnable);
+    SetPositionAvailable(4, bEnable);
 }
 
 void ArtNum::slotControlChk5(bool bEnable)
 {
-    setPositionAvailable(5, bEnable);
+    SetPositionAvailable(5, bEnable);
 }
 
 void ArtNum::slotControlChk6(bool bEnable)
 {
-    setPositionAvailable(6, bEnable);
+    SetPositionAvailable(6, bEnable);
 }
 
 void ArtNum::slotControlChk7(bool bEnable)
 {
-    setPositionAvailable(7, bEnable);
+    SetPositionAvailable(7, bEnable);
 }
 
 void ArtNum::slotControlChk8(bool bEnable)
 {
-    setPositionAvailable(8, bEnable);
+    SetPositionAvailable(8, bEnable);
 }
 
 void ArtNum::slotControlChk9(bool bEnable)
 {
-    setPositionAvailable(9, bEnable);
+    SetPositionAvailable(9, bEnable);
 }
 
 void ArtNum::slotControlChk10(bool bEnable)
 {
-    setPositionAvailable(10, bEnable);
+    SetPositionAvailable(10, bEnable);
 }
 
 void ArtNum::slotControlChk11(bool bEnable)
 {
-    setPositionAvailable(11, bEnable);
+    SetPositionAvailable(11, bEnable);
 }
 
 void ArtNum::slotControlChk12(bool bEnable)
 {
-    setPositionAvailable(12, bEnable);
+    SetPositionAvailable(12, bEnable);
 }
 
 // With zero fill on, the digit count grows to fit the start number; it is

@@ -19,13 +19,6 @@
 
 namespace {
 
-struct Copy
-{
-    int dx;
-    int dy;
-    int angle;
-};
-
 QString numberText(quint64 number, int digits)
 {
     QString text = QString::number(number);
@@ -37,21 +30,20 @@ QString numberText(quint64 number, int digits)
 Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const BenchJob &job,
                                quint64 start)
 {
-    const int stepX = toDeviceUnits(job.sizeX, job.koeffX);
-    const int stepY = toDeviceUnits(job.sizeY, job.koeffY);
-    QVector<Copy> copies;
-    for (const BenchPosition &position : job.positions)
-        copies.append({toDeviceUnits(position.x, job.koeffX), toDeviceUnits(position.y, job.koeffY),
-                       position.angle});
+    // Only the values in device units are taken from the job; the drawing is the floor's own.
+    const PrintJob units = job.toPrintJob();
+    const int stepX = units.stepX;
+    const int stepY = units.stepY;
+    const QVector<NumberCopy> copies = units.copies;
     const int digits = job.effectiveDigits();
     const quint64 perSheet = quint64(job.across) * quint64(job.down);
     const quint64 columnStep = quint64(job.sheets) * quint64(job.down);
 
     auto drawObject = [&](quint64 number, int x0, int y0) {
         const QString text = numberText(number, digits);
-        for (const Copy &copy : copies) {
-            const int x = x0 + copy.dx;
-            const int y = y0 + copy.dy;
+        for (const NumberCopy &copy : copies) {
+            const int x = x0 + copy.offsetX;
+            const int y = y0 + copy.offsetY;
             if (copy.angle == 0) {
                 painter.drawText(QPoint(x, y), text);
             } else {
@@ -93,7 +85,7 @@ Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
     printer.setOutputFileName(QStringLiteral("print.pdf"));
     usePrintResolution(printer);
     QPainter painter(&printer);
-    painter.setFont(job.numberFont());
+    painter.setFont(job.toPrintJob().font);
     painter.setPen(QColor(Qt::black));
     drawSheets(painter, printer, job, job.startText.toULongLong());
     painter.end();

@@ -4,92 +4,30 @@
 
 #include "artnum.h"
 #include "benchjob.h"
+#include "formdriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-template <class Control> Control *control(QWidget *form, const QString &name)
-{
-    Control *found = form->findChild<Control *>(name);
-    if (!found) {
-        std::fprintf(stderr, "the form has no control %s\n", qPrintable(name));
-        std::exit(2);
-    }
-    return found;
-}
-
-void fillPositions(QWidget *form, const BenchJob &job)
-{
-    for (int n = 1; n <= 12; ++n) {
-        const QString number = QString::number(n);
-        auto *enabled = control<QCheckBox>(form, QStringLiteral("chk") + number);
-        const bool used = n <= job.positions.size();
-        if (n > 1)
-            enabled->setChecked(used);
-        if (!used)
-            continue;
-        const BenchPosition &position = job.positions[n - 1];
-        control<QDoubleSpinBox>(form, QStringLiteral("sboxX") + number)->setValue(position.x);
-        control<QDoubleSpinBox>(form, QStringLiteral("sboxY") + number)->setValue(position.y);
-        control<QComboBox>(form, QStringLiteral("cmbRot") + number)
-            ->setCurrentIndex(position.angle / 45);
-    }
-}
-
-bool chooseFont(QWidget *form, BenchJob &job)
-{
-    auto *fonts = control<QFontComboBox>(form, QStringLiteral("cmbFont"));
-    if (!job.fontFamily.isEmpty()) {
-        const int index = fonts->findText(job.fontFamily);
-        if (index < 0)
-            return false;
-        fonts->setCurrentIndex(index);
-    }
-    job.fontFamily = fonts->currentText();
-    return true;
-}
-
-void fillForm(QWidget *form, const BenchJob &job)
-{
-    control<QLineEdit>(form, QStringLiteral("txtStartNum"))->setText(job.startText);
-    control<QCheckBox>(form, QStringLiteral("chkZeroFill"))->setChecked(job.zeroFill);
-    if (job.zeroFill)
-        control<QSpinBox>(form, QStringLiteral("sboxRazr"))->setValue(job.effectiveDigits());
-    control<QSpinBox>(form, QStringLiteral("sboxNumLists"))->setValue(job.sheets);
-    control<QDoubleSpinBox>(form, QStringLiteral("sboxSizeX"))->setValue(job.sizeX);
-    control<QDoubleSpinBox>(form, QStringLiteral("sboxSizeY"))->setValue(job.sizeY);
-    control<QDoubleSpinBox>(form, QStringLiteral("sboxKoeffX"))->setValue(job.koeffX);
-    control<QDoubleSpinBox>(form, QStringLiteral("sboxKoeffY"))->setValue(job.koeffY);
-    control<QSpinBox>(form, QStringLiteral("sboxNumWidth"))->setValue(job.across);
-    control<QSpinBox>(form, QStringLiteral("sboxNumHeigth"))->setValue(job.down);
-    control<QComboBox>(form, QStringLiteral("cmbOrder"))->setCurrentIndex(job.order);
-    fillPositions(form, job);
-    control<QCheckBox>(form, QStringLiteral("chkPrintDialog"))->setChecked(false);
-    control<QRadioButton>(form, QStringLiteral("rbPdf"))->setChecked(true);
-}
-
 // Presses Yes on "Начать печать?" and starts the clock at that moment; any
 // other message box is an error of the job and is closed with its text kept.
+// Unlike the tests' modal answerer it leaves the window-modal progress dialog
+// alone, and polls at a slow pace once the clock runs, to stay out of the
+// measurement.
 class ConfirmationAnswerer : public QObject
 {
 public:
@@ -144,11 +82,14 @@ int main(int argc, char *argv[])
 
     ArtNum dialog;
     dialog.show();
-    if (!chooseFont(&dialog, job)) {
-        std::fprintf(stderr, "the font list has no family \"%s\"\n", qPrintable(job.fontFamily));
+    if (job.fontFamily.isEmpty())
+        job.fontFamily = control<QFontComboBox>(&dialog, QStringLiteral("cmbFont"))->currentText();
+    if (!fillForm(dialog, job.toPrintJob(), {job.koeffX, job.koeffY})) {
+        std::fprintf(stderr, "the form cannot hold the job (font \"%s\")\n",
+                     qPrintable(job.fontFamily));
         return 2;
     }
-    fillForm(&dialog, job);
+    control<QCheckBox>(&dialog, QStringLiteral("chkPrintDialog"))->setChecked(false);
 
     // A user clicks on a window that has been shown and painted.
     QCoreApplication::processEvents();

@@ -2,11 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QFontComboBox>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -22,13 +20,20 @@ int BenchJob::effectiveDigits() const
     return qBound(digits, startText.size(), 99);
 }
 
-QFont BenchJob::numberFont() const
+PrintJob BenchJob::toPrintJob() const
 {
-    QFont font;
-    font.setFamily(fontFamily);
-    font.setPointSize(fontSize);
-    font.setWeight(QFont::Bold);
-    return font;
+    PrintJob job;
+    job.start = startText.toULongLong();
+    job.grid = {across, down, sheets};
+    job.order = numbering::orderFromIndex(order);
+    job.fillWidth = effectiveDigits();
+    job.stepX = numbering::toDeviceUnits(sizeX, koeffX);
+    job.stepY = numbering::toDeviceUnits(sizeY, koeffY);
+    for (const BenchPosition &position : positions)
+        job.copies.append({numbering::toDeviceUnits(position.x, koeffX),
+                           numbering::toDeviceUnits(position.y, koeffY), position.angle});
+    job.font = numberFont(fontFamily, fontSize, true, false, false);
+    return job;
 }
 
 namespace {
@@ -156,11 +161,6 @@ QString defaultNumberFamily()
     QFontComboBox fonts;
     fonts.setFontFilters(QFontComboBox::ProportionalFonts);
     return fonts.currentText();
-}
-
-int toDeviceUnits(double centimetres, double koeff)
-{
-    return int(std::floor(centimetres * koeff + 0.5));
 }
 
 double asSpinBoxValue(double value)

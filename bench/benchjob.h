@@ -1,11 +1,11 @@
 #ifndef BENCHJOB_H
 #define BENCHJOB_H
 
+#include "printjob.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class QFont;
 
 // One number position of the job: offset inside the object in centimetres
 // and the angle in degrees (a multiple of 45 from 0 to 315).
@@ -41,8 +41,10 @@ struct BenchJob
     // The digit count the form ends up with: zero fill raises it to the
     // length of the start number.
     int effectiveDigits() const;
-    // The number font of the run: family, size and the form's default bold.
-    QFont numberFont() const;
+    // The job in device units, as the program reads it from the form filled
+    // with these values: the number font is the family at the size, in the
+    // form's default bold; PDF output, portrait, black.
+    PrintJob toPrintJob() const;
 };
 
 // Parses the arguments (without the program name). On failure returns false
@@ -57,9 +59,6 @@ int readCommandLine(int argc, char *argv[], BenchJob &job);
 // The family that the program's font list selects after start-up: the
 // current item of a QFontComboBox restricted to proportional fonts.
 QString defaultNumberFamily();
-
-// Device units of a length in centimetres, as the program rounds them.
-int toDeviceUnits(double centimetres, double koeff);
 
 // Values read as the form's one-decimal spin boxes hold them.
 double asSpinBoxValue(double value);

@@ -7,7 +7,7 @@
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    fillLinks();
+    FillLinks();
 }
 
 void AboutDialog::setVersion(const QString &text)
@@ -41,7 +41,7 @@ static QString addressAsWritten(const QUrl &site)
     return address;
 }
 
-void AboutDialog::fillLinks()
+void AboutDialog::FillLinks()
 {
     const QString mail = QString::fromUtf8(ARTNUM_DEVELOPER_MAIL);
     const QUrl site(QString::fromUtf8(ARTNUM_HOMEPAGE));

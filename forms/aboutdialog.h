@@ -18,7 +18,7 @@ public:
     void setTitle(const QString &text);
 
 private:
-    void fillLinks();
+    void FillLinks();
 
     QString version;
 };

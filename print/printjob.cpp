@@ -23,6 +23,21 @@ bool operator!=(const PrintJob &a, const PrintJob &b)
     return !(a == b);
 }
 
+QDebug operator<<(QDebug debug, const PrintJob &job)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "PrintJob(start " << job.start << ", grid " << job.grid.across << 'x'
+                    << job.grid.down << 'x' << job.grid.sheets << ", order " << int(job.order)
+                    << ", fill " << job.fillWidth << ", steps " << job.stepX << 'x' << job.stepY
+                    << ", copies";
+    for (const NumberCopy &copy : job.copies)
+        debug << ' ' << copy.offsetX << ',' << copy.offsetY << '/' << copy.angle;
+    debug << ", " << job.font.toString() << ", " << job.color.name() << ", "
+          << (job.orientation == QPageLayout::Portrait ? "portrait" : "landscape") << ", "
+          << (job.output == PrintOutput::Native ? "native" : "pdf") << ' ' << job.outputFile << ')';
+    return debug;
+}
+
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline)
 {
     QFont font(family, pointSize);

@@ -4,6 +4,7 @@
 #include "numbering.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
@@ -40,13 +41,14 @@ struct PrintJob
     QColor color = Qt::black;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     PrintOutput output = PrintOutput::Pdf;
-    QString outputFile; // "print.pdf" for PDF output, empty for native
+    QString outputFile = QStringLiteral("print.pdf"); // empty for native output
 };
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);
 bool operator!=(const NumberCopy &a, const NumberCopy &b);
 bool operator==(const PrintJob &a, const PrintJob &b);
 bool operator!=(const PrintJob &a, const PrintJob &b);
+QDebug operator<<(QDebug debug, const PrintJob &job);
 
 // The font of the numbers as the form states it: the family and point size,
 // default weight, bold, italic and underline added on request.

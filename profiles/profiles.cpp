@@ -86,7 +86,7 @@ private:
 
 // A profile is applied only when the user picks it; refilling the list after
 // a save or a delete changes the current entry without applying anything.
-void ArtNum::connectProfileList()
+void ArtNum::ConnectProfileList()
 {
     connect(cmbProfile, &QComboBox::textActivated, this, &ArtNum::SetProfile);
     connect(cmbProfile, &QComboBox::currentTextChanged, this, &ArtNum::ControlProfileButtons);

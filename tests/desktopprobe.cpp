@@ -15,15 +15,11 @@
 #include "artnum.h"
 #include "desktop.h"
 #include "fitcheck.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
@@ -36,34 +32,21 @@ namespace {
 // Most the fixed form allows for text: style margins.
 constexpr int slack = 2;
 
-template <typename T> T *control(const QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-// 250 A4 sheets of 2 × 2 tickets of A6 size, two numbers on each ticket.
+// 250 A4 sheets of 2 × 2 tickets of A6 size, two numbers on each ticket, at
+// 37.8 units per centimetre (96 per inch); the font stays the form's own.
 void fillRealisticValues(ArtNum &dialog)
 {
-    control<QLineEdit>(&dialog, "txtStartNum")->setText(QStringLiteral("100001"));
-    control<QCheckBox>(&dialog, "chkZeroFill")->setChecked(true);
-    control<QSpinBox>(&dialog, "sboxRazr")->setValue(6);
-    control<QSpinBox>(&dialog, "sboxNumLists")->setValue(250);
-    control<QDoubleSpinBox>(&dialog, "sboxSizeX")->setValue(10.5);
-    control<QDoubleSpinBox>(&dialog, "sboxSizeY")->setValue(14.8);
-    control<QDoubleSpinBox>(&dialog, "sboxKoeffX")->setValue(37.8);
-    control<QDoubleSpinBox>(&dialog, "sboxKoeffY")->setValue(37.8);
-    control<QSpinBox>(&dialog, "sboxNumWidth")->setValue(2);
-    control<QSpinBox>(&dialog, "sboxNumHeigth")->setValue(2);
-    control<QDoubleSpinBox>(&dialog, "sboxX1")->setValue(1.5);
-    control<QDoubleSpinBox>(&dialog, "sboxY1")->setValue(1.2);
-    control<QCheckBox>(&dialog, "chk2")->setChecked(true);
-    control<QDoubleSpinBox>(&dialog, "sboxX2")->setValue(10.0);
-    control<QDoubleSpinBox>(&dialog, "sboxY2")->setValue(12.0);
-    control<QComboBox>(&dialog, "cmbRot2")->setCurrentIndex(6);
-    control<QRadioButton>(&dialog, "rbPdf")->setChecked(true);
+    PrintJob job = dialog.ReadPrintJob();
+    job.start = 100001;
+    job.fillWidth = 6;
+    job.grid = {2, 2, 250};
+    job.stepX = 397;                             // 10.5 cm
+    job.stepY = 559;                             // 14.8 cm
+    job.copies = {{57, 45, 0}, {378, 454, 270}}; // at 1.5, 1.2 cm and 10.0, 12.0 cm
+    job.output = PrintOutput::Pdf;
+    job.outputFile = QStringLiteral("print.pdf");
+    if (!fillForm(dialog, job, {37.8, 37.8}))
+        qFatal("the form cannot hold the realistic values");
 }
 
 AboutDialog *openAbout(ArtNum &dialog)

@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 #include "aboutlinks.h"
 #include "artnum.h"
+#include "formdriver.h"
 #include "version.h"
 #include "workdir.h"
 
@@ -18,14 +19,6 @@
 #include <QtTest>
 
 #include <memory>
-
-template <typename T> static T *control(const QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 static QList<AboutDialog *> aboutBoxes()
 {

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 #include "workdir.h"
 
@@ -18,14 +19,6 @@
 #include <QtTest>
 
 #include <memory>
-
-template <typename T> static T *control(const QWidget *dialog, const QString &name)
-{
-    T *found = dialog->findChild<T *>(name);
-    if (!found)
-        qFatal("the main dialog has no control %s", qPrintable(name));
-    return found;
-}
 
 // Clicks a check box on its indicator, where a user aims.
 static void clickCheckBox(QCheckBox *box)

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "workdir.h"
@@ -56,6 +57,24 @@ int strayInk(const QList<QPoint> &ink, const QImage &other)
     return stray;
 }
 
+// At the form's coefficients of 36 and 38 units per centimetre: objects of
+// 5.0 × 6.0 cm, copies at 0.5, 1.0 cm and, turned 90°, at 3.0, 5.0 cm.
+const FormScale formScale{36.0, 38.0};
+
+PrintJob threeSheets()
+{
+    PrintJob job;
+    job.start = 98;
+    job.grid = {3, 4, 3};
+    job.order = numbering::Order::DownThroughStack;
+    job.fillWidth = 4;
+    job.stepX = 180;
+    job.stepY = 228;
+    job.copies = {{18, 38, 0}, {108, 190, 90}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 16, true, false, false);
+    return job;
+}
+
 } // namespace
 
 class TestNativePrint : public QObject
@@ -69,14 +88,6 @@ private slots:
     void cleanup();
 
 private:
-    template <typename T> T *control(ArtNum &dialog, const char *name)
-    {
-        T *found = dialog.findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    void setUpJob(ArtNum &dialog);
     void print(ArtNum &dialog);
     QString waitForCupsPdfOutput(const QStringList &before);
     void compareInk(const QString &pdfOutput, int pages);
@@ -99,32 +110,11 @@ void TestNativePrint::initTestCase()
                              .arg(queue, device.trimmed())));
 }
 
-void TestNativePrint::setUpJob(ArtNum &dialog)
-{
-    control<QLineEdit>(dialog, "txtStartNum")->setText(QStringLiteral("98"));
-    control<QSpinBox>(dialog, "sboxNumLists")->setValue(3);
-    control<QSpinBox>(dialog, "sboxNumWidth")->setValue(3);
-    control<QSpinBox>(dialog, "sboxNumHeigth")->setValue(4);
-    control<QDoubleSpinBox>(dialog, "sboxSizeX")->setValue(5.0);
-    control<QDoubleSpinBox>(dialog, "sboxSizeY")->setValue(6.0);
-    control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(2);
-    control<QCheckBox>(dialog, "chkZeroFill")->setChecked(true);
-    control<QSpinBox>(dialog, "sboxRazr")->setValue(4);
-    control<QFontComboBox>(dialog, "cmbFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
-    control<QSpinBox>(dialog, "sboxFontSize")->setValue(16);
-    control<QDoubleSpinBox>(dialog, "sboxX1")->setValue(0.5);
-    control<QDoubleSpinBox>(dialog, "sboxY1")->setValue(1.0);
-    control<QCheckBox>(dialog, "chk2")->setChecked(true);
-    control<QDoubleSpinBox>(dialog, "sboxX2")->setValue(3.0);
-    control<QDoubleSpinBox>(dialog, "sboxY2")->setValue(5.0);
-    control<QComboBox>(dialog, "cmbRot2")->setCurrentIndex(2); // 90°
-}
-
 void TestNativePrint::print(ArtNum &dialog)
 {
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::Yes);
-    QTest::mouseClick(control<QPushButton>(dialog, "btnPrint"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
 }
 
 // cups-pdf works on its own time: the job is done when the queue is empty
@@ -149,14 +139,15 @@ void TestNativePrint::sameInkAsPdf()
 {
     WorkDir workDir;
     ArtNum dialog;
-    setUpJob(dialog);
-
-    control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+    PrintJob job = threeSheets();
+    QVERIFY(fillForm(dialog, job, formScale));
     print(dialog);
     const QString pdfOutput = workDir.file(QStringLiteral("print.pdf"));
 
     const QStringList before = pdfFiles(cupsPdfFolder());
-    control<QRadioButton>(dialog, "rbNative")->setChecked(true);
+    job.output = PrintOutput::Native;
+    job.outputFile.clear();
+    QVERIFY(fillForm(dialog, job, formScale));
     print(dialog);
     nativeOutput = waitForCupsPdfOutput(before);
     QVERIFY2(
@@ -173,11 +164,12 @@ void TestNativePrint::batchPrinterSameInkAsDialog()
 {
     WorkDir workDir;
     ArtNum dialog;
-    setUpJob(dialog);
-    control<QRadioButton>(dialog, "rbPdf")->setChecked(true);
+    QVERIFY(fillForm(dialog, threeSheets(), formScale));
     print(dialog);
-    control<QComboBox>(dialog, "cmbProfile")->setEditText(QStringLiteral("Native"));
-    QTest::mouseClick(control<QPushButton>(dialog, "btnSaveProfile"), Qt::LeftButton);
+    control<QComboBox>(&dialog, QStringLiteral("cmbProfile"))
+        ->setEditText(QStringLiteral("Native"));
+    QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnSaveProfile")),
+                      Qt::LeftButton);
 
     const QStringList before = pdfFiles(cupsPdfFolder());
     QProcess batch;

@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "fifowatchdog.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "safepdfoutput.h"
@@ -49,10 +50,7 @@ private slots:
 private:
     template <typename T> T *control(const char *name) const
     {
-        T *found = dialog->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return ::control<T>(dialog.get(), QLatin1String(name));
     }
     void setUpJob(int sheets);
     void clickPrint() { QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton); }
@@ -79,17 +77,18 @@ void TestPrintFailures::cleanup()
     workDir.reset();
 }
 
-// Portrait PDF output, one number per sheet at (0.5 cm, 1 cm).
+// Portrait PDF output, one number per sheet at (0.5 cm, 1 cm) in an object
+// of 2.5 × 3.0 cm, at the form's coefficients of 36 and 38 units per cm.
 void TestPrintFailures::setUpJob(int sheets)
 {
-    control<QSpinBox>("sboxNumLists")->setValue(sheets);
-    control<QDoubleSpinBox>("sboxSizeX")->setValue(2.5);
-    control<QDoubleSpinBox>("sboxSizeY")->setValue(3.0);
-    control<QDoubleSpinBox>("sboxX1")->setValue(0.5);
-    control<QDoubleSpinBox>("sboxY1")->setValue(1.0);
-    control<QFontComboBox>("cmbFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
-    control<QRadioButton>("rbPdf")->setChecked(true);
-    control<QRadioButton>("rbPortrait")->setChecked(true);
+    PrintJob job;
+    job.start = 1;
+    job.grid = {1, 1, sheets};
+    job.stepX = 90;
+    job.stepY = 114;
+    job.copies = {{18, 38, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    QVERIFY(fillForm(*dialog, job, {36.0, 38.0}));
 }
 
 // The earlier print.pdf fits on the small disk, the new job does not.

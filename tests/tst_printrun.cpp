@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
@@ -13,35 +14,25 @@
 #include <QTest>
 #include <QtMath>
 
+#include <limits>
 #include <memory>
 
-// Every job below uses 40 device units per centimetre both ways, so an
-// object of 2.5 × 3.0 cm is 100 × 120 units and an offset of 0.5 cm is 20.
+// The form gets 40 device units per centimetre both ways, so an object of
+// 2.5 × 3.0 cm is 100 × 120 units and an offset of 0.5 cm is 20.
 namespace {
 
-const double unitsPerCm = 40.0;
-
-struct Position
+// One object of 2.5 × 3.0 cm, number 1, one copy 0.5 cm across and 1.0 cm
+// down, in the form's first font at 14 pt bold (the form starts with bold on).
+PrintJob smallJob()
 {
-    double x = 0.0; // cm
-    double y = 0.0; // cm
-    int rotationIndex = 0;
-};
-
-struct Job
-{
-    QString start = QStringLiteral("1");
-    int across = 1;
-    int down = 1;
-    int sheets = 1;
-    double sizeX = 2.5;
-    double sizeY = 3.0;
-    int order = 0;
-    bool zeroFill = false;
-    int digits = 2;
-    QList<Position> positions = {{0.5, 1.0}};
-    bool landscape = false;
-};
+    PrintJob job;
+    job.start = 1;
+    job.stepX = 100;
+    job.stepY = 120;
+    job.copies = {{20, 40, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    return job;
+}
 
 // One number as a reader of the PDF finds it: its text and where its
 // baseline begins, in device units.
@@ -57,7 +48,7 @@ using Pages = QList<QStringList>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Job)
+Q_DECLARE_METATYPE(PrintJob)
 Q_DECLARE_METATYPE(Pages)
 
 class TestPrintRun : public QObject
@@ -92,17 +83,13 @@ private slots:
 private:
     template <typename T> T *control(const char *name) const
     {
-        T *found = dialog->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return ::control<T>(dialog.get(), QLatin1String(name));
     }
-    void setUp(const Job &job);
+    void setUp(const PrintJob &job, FormScale scale = FormScale());
     void clickPrint();
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
     double resolution() const;
-    QFont numberFont() const;
-    QList<QList<Placed>> readNumbers(const QString &path) const;
+    QList<QList<Placed>> readNumbers(const QString &path, const QFont &font) const;
 
     std::unique_ptr<WorkDir> workDir;
     std::unique_ptr<ArtNum> dialog;
@@ -125,31 +112,9 @@ void TestPrintRun::cleanup()
     workDir.reset();
 }
 
-void TestPrintRun::setUp(const Job &job)
+void TestPrintRun::setUp(const PrintJob &job, FormScale scale)
 {
-    control<QLineEdit>("txtStartNum")->setText(job.start);
-    control<QSpinBox>("sboxNumLists")->setValue(job.sheets);
-    control<QSpinBox>("sboxNumWidth")->setValue(job.across);
-    control<QSpinBox>("sboxNumHeigth")->setValue(job.down);
-    control<QDoubleSpinBox>("sboxSizeX")->setValue(job.sizeX);
-    control<QDoubleSpinBox>("sboxSizeY")->setValue(job.sizeY);
-    control<QDoubleSpinBox>("sboxKoeffX")->setValue(unitsPerCm);
-    control<QDoubleSpinBox>("sboxKoeffY")->setValue(unitsPerCm);
-    control<QComboBox>("cmbOrder")->setCurrentIndex(job.order);
-    control<QCheckBox>("chkZeroFill")->setChecked(job.zeroFill);
-    control<QSpinBox>("sboxRazr")->setValue(job.digits);
-    control<QFontComboBox>("cmbFont")->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
-    control<QSpinBox>("sboxFontSize")->setValue(14);
-    for (int i = 0; i < job.positions.size(); ++i) {
-        const QByteArray n = QByteArray::number(i + 1);
-        if (i > 0)
-            control<QCheckBox>("chk" + n)->setChecked(true);
-        control<QDoubleSpinBox>("sboxX" + n)->setValue(job.positions[i].x);
-        control<QDoubleSpinBox>("sboxY" + n)->setValue(job.positions[i].y);
-        control<QComboBox>("cmbRot" + n)->setCurrentIndex(job.positions[i].rotationIndex);
-    }
-    control<QRadioButton>("rbPdf")->setChecked(true);
-    control<QRadioButton>(job.landscape ? "rbLandscape" : "rbPortrait")->setChecked(true);
+    QVERIFY(fillForm(*dialog, job, scale));
 }
 
 void TestPrintRun::clickPrint()
@@ -162,21 +127,13 @@ double TestPrintRun::resolution() const
     return printUnitsPerInch;
 }
 
-QFont TestPrintRun::numberFont() const
-{
-    QFont font(control<QFontComboBox>("cmbFont")->currentText(),
-               control<QSpinBox>("sboxFontSize")->value());
-    font.setWeight(QFont::Bold); // the form starts with bold on
-    return font;
-}
-
 // The numbers of each page with their baselines, for text printed unrotated.
-QList<QList<Placed>> TestPrintRun::readNumbers(const QString &path) const
+QList<QList<Placed>> TestPrintRun::readNumbers(const QString &path, const QFont &font) const
 {
     QPrinter probe(QPrinter::ScreenResolution);
     usePrintResolution(probe);
     const double unitsPerPoint = probe.resolution() / 72.0;
-    const double ascent = QFontMetricsF(numberFont(), &probe).ascent();
+    const double ascent = QFontMetricsF(font, &probe).ascent();
     QList<QList<Placed>> numbers;
     for (const pdf::Page &page : pdf::readPages(path)) {
         QList<Placed> placed;
@@ -203,58 +160,54 @@ static bool takeNumber(QList<Placed> &found, const QString &text, int x, int y)
 
 void TestPrintRun::numbersAndPlaces_data()
 {
-    QTest::addColumn<Job>("job");
+    using numbering::Order;
+    QTest::addColumn<PrintJob>("job");
     QTest::addColumn<Pages>("expected");
 
-    Job job;
-    job.across = 3;
-    job.down = 2;
-    job.sheets = 2;
+    PrintJob job = smallJob();
+    job.grid = {3, 2, 2};
     QTest::addRow("across then down") << job << Pages{{"1 2 3", "4 5 6"}, {"7 8 9", "10 11 12"}};
-    job.order = 1;
+    job.order = Order::DownThenAcross;
     QTest::addRow("down then across") << job << Pages{{"1 3 5", "2 4 6"}, {"7 9 11", "8 10 12"}};
-    job.order = 2;
-    job.across = 2;
-    job.down = 3;
+    job.order = Order::DownThroughStack;
+    job.grid = {2, 3, 2};
     QTest::addRow("down through the stack")
         << job << Pages{{"1 7", "2 8", "3 9"}, {"4 10", "5 11", "6 12"}};
 
-    Job single;
-    single.sheets = 3;
-    for (int order = 0; order < 3; ++order) {
+    PrintJob single = smallJob();
+    single.grid.sheets = 3;
+    for (Order order : {Order::AcrossThenDown, Order::DownThenAcross, Order::DownThroughStack}) {
         single.order = order;
-        QTest::addRow("one object, three sheets, order %d", order)
+        QTest::addRow("one object, three sheets, order %d", int(order))
             << single << Pages{{"1"}, {"2"}, {"3"}};
     }
-    single.sheets = 1;
-    QTest::addRow("one sheet") << single << Pages{{"1"}};
+    QTest::addRow("one sheet") << smallJob() << Pages{{"1"}};
 
-    Job filled;
-    filled.start = QStringLiteral("98");
-    filled.across = 3;
-    filled.zeroFill = true;
-    filled.digits = 3;
+    PrintJob filled = smallJob();
+    filled.start = 98;
+    filled.grid.across = 3;
+    filled.fillWidth = 3;
     QTest::addRow("zero fill") << filled << Pages{{"098 099 100"}};
 
-    Job wrap;
-    wrap.start = QStringLiteral("18446744073709551615");
-    wrap.across = 2;
-    wrap.sizeX = 15.0; // room for twenty digits
+    PrintJob wrap = smallJob();
+    wrap.start = std::numeric_limits<quint64>::max();
+    wrap.grid.across = 2;
+    wrap.stepX = 600; // 15 cm: room for twenty digits
     QTest::addRow("wrap to zero") << wrap << Pages{{"18446744073709551615 0"}};
 }
 
 void TestPrintRun::numbersAndPlaces()
 {
-    QFETCH(Job, job);
+    QFETCH(PrintJob, job);
     QFETCH(Pages, expected);
     setUp(job);
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
-    QList<QList<Placed>> found = readNumbers(printPdf());
+    QList<QList<Placed>> found = readNumbers(printPdf(), job.font);
     QCOMPARE(found.size(), expected.size());
-    const int stepX = qRound(job.sizeX * unitsPerCm);
-    const int stepY = qRound(job.sizeY * unitsPerCm);
+    const int stepX = job.stepX;
+    const int stepY = job.stepY;
     for (int page = 0; page < expected.size(); ++page) {
         for (int row = 0; row < expected[page].size(); ++row) {
             const QStringList numbers = expected[page][row].split(QLatin1Char(' '));
@@ -275,14 +228,14 @@ void TestPrintRun::numbersAndPlaces()
 // position 1 is checked against the object size.
 void TestPrintRun::twoPositionsPerObject()
 {
-    Job job;
-    job.across = 2;
-    job.positions = {{0.5, 1.0}, {3.0, 2.0}};
+    PrintJob job = smallJob();
+    job.grid.across = 2;
+    job.copies = {{20, 40, 0}, {120, 80, 0}};
     setUp(job);
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
-    QList<QList<Placed>> found = readNumbers(printPdf());
+    QList<QList<Placed>> found = readNumbers(printPdf(), job.font);
     QCOMPARE(found.size(), 1);
     QVERIFY(takeNumber(found[0], "1", 20, 40));
     QVERIFY(takeNumber(found[0], "1", 120, 80));
@@ -296,22 +249,21 @@ void TestPrintRun::twoPositionsPerObject()
 // numbering still counts them.
 void TestPrintRun::objectsBeyondThePaperLeftOut()
 {
-    Job job;
-    job.across = 341;
-    job.sheets = 2;
-    job.sizeX = 99.0;
-    setUp(job);
-    control<QDoubleSpinBox>("sboxKoeffX")->setValue(999.0);
+    PrintJob job = smallJob();
+    job.grid = {341, 1, 2};
+    job.stepX = 98901;           // 99 cm × 999
+    job.copies = {{500, 40, 0}}; // 0.5 cm × 999, half up
+    setUp(job, {999.0, 40.0});
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
-    const QList<QList<Placed>> found = readNumbers(printPdf());
+    const QList<QList<Placed>> found = readNumbers(printPdf(), job.font);
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[0].size(), 1);
     QCOMPARE(found[1].size(), 1);
     QList<Placed> first = found[0];
     QList<Placed> second = found[1];
-    QVERIFY(takeNumber(first, "1", 500, 40)); // 0.5 cm × 999, half up
+    QVERIFY(takeNumber(first, "1", 500, 40));
     QVERIFY(takeNumber(second, "342", 500, 40));
     // Not merely off the page: not written at all.
     const QByteArray operators = pdf::drawingOperators(printPdf());
@@ -320,24 +272,23 @@ void TestPrintRun::objectsBeyondThePaperLeftOut()
 }
 
 // Objects of size 0 stacked on one spot: every copy lands on the paper.
-static Job stackedJob(int across, int down, int positions, int digits)
+// Positions after the first sit a tenth of a centimetre apart, 0.5 cm down.
+static PrintJob stackedJob(int across, int down, int positions, int digits)
 {
-    Job job;
-    job.across = across;
-    job.down = down;
-    job.sizeX = 0.0;
-    job.sizeY = 0.0;
-    job.zeroFill = digits > 0;
-    job.digits = qMax(digits, 2);
-    job.positions = {{0.0, 0.0}};
+    PrintJob job = smallJob();
+    job.grid = {across, down, 1};
+    job.stepX = 0;
+    job.stepY = 0;
+    job.fillWidth = digits;
+    job.copies = {{0, 0, 0}};
     for (int i = 1; i < positions; ++i)
-        job.positions.append({0.1 * i, 0.5});
+        job.copies.append({4 * i, 20, 0});
     return job;
 }
 
 void TestPrintRun::sheetTooBigForOnePage_data()
 {
-    QTest::addColumn<Job>("job");
+    QTest::addColumn<PrintJob>("job");
     QTest::addColumn<quint64>("copies");
     QTest::addRow("3000 × 3000 objects of size 0")
         << stackedJob(3000, 3000, 1, 0) << quint64(9000000);
@@ -352,7 +303,7 @@ void TestPrintRun::sheetTooBigForOnePage_data()
 // and an earlier print.pdf stays as it was.
 void TestPrintRun::sheetTooBigForOnePage()
 {
-    QFETCH(Job, job);
+    QFETCH(PrintJob, job);
     QFETCH(quint64, copies);
     QFile earlier(printPdf());
     QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -395,10 +346,9 @@ void TestPrintRun::largestSheetUnderTheBoundPrints()
 
 void TestPrintRun::rotationAboutAnchor_data()
 {
-    QTest::addColumn<int>("rotationIndex");
     QTest::addColumn<int>("degrees");
-    QTest::addRow("90") << 2 << 90;
-    QTest::addRow("45") << 1 << 45;
+    QTest::addRow("90") << 90;
+    QTest::addRow("45") << 45;
 }
 
 // The page is rendered at the printer's resolution, one pixel per device
@@ -407,13 +357,12 @@ void TestPrintRun::rotationAboutAnchor_data()
 // must reach from one end of the number to the other.
 void TestPrintRun::rotationAboutAnchor()
 {
-    QFETCH(int, rotationIndex);
     QFETCH(int, degrees);
-    Job job;
-    job.start = QStringLiteral("12345");
-    job.sizeX = 10.0;
-    job.sizeY = 10.0;
-    job.positions = {{5.0, 5.0, rotationIndex}};
+    PrintJob job = smallJob();
+    job.start = 12345;
+    job.stepX = 400; // 10 cm
+    job.stepY = 400;
+    job.copies = {{200, 200, degrees}};
     setUp(job);
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
@@ -426,8 +375,8 @@ void TestPrintRun::rotationAboutAnchor()
     const QPointF up(-qSin(angle), -qCos(angle));
     QPrinter probe(QPrinter::ScreenResolution);
     usePrintResolution(probe);
-    const QFontMetricsF metrics(numberFont(), &probe);
-    const double length = metrics.horizontalAdvance(job.start);
+    const QFontMetricsF metrics(job.font, &probe);
+    const double length = metrics.horizontalAdvance(QStringLiteral("12345"));
     const double tolerance = 2.0;
     double nearest = length;
     double farthest = 0.0;
@@ -447,8 +396,8 @@ void TestPrintRun::rotationAboutAnchor()
 
 void TestPrintRun::landscapePage()
 {
-    Job job;
-    job.landscape = true;
+    PrintJob job = smallJob();
+    job.orientation = QPageLayout::Landscape;
     setUp(job);
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
@@ -460,7 +409,7 @@ void TestPrintRun::landscapePage()
 
 void TestPrintRun::redNumbers()
 {
-    setUp(Job());
+    setUp(smallJob());
     answerer->then([](QWidget *modal) {
         if (auto *colours = qobject_cast<QColorDialog *>(modal)) {
             colours->setCurrentColor(Qt::red);
@@ -480,22 +429,22 @@ void TestPrintRun::redNumbers()
 
 void TestPrintRun::offsetCheck_data()
 {
-    QTest::addColumn<double>("offsetX");
-    QTest::addColumn<double>("offsetY");
+    QTest::addColumn<int>("offsetX");
+    QTest::addColumn<int>("offsetY");
     QTest::addColumn<bool>("printed");
-    // The object is 2.5 × 3.0 cm.
-    QTest::addRow("equal to the object") << 2.5 << 3.0 << true;
-    QTest::addRow("a tenth wider") << 2.6 << 0.0 << false;
-    QTest::addRow("a tenth taller") << 0.0 << 3.1 << false;
+    // The object is 2.5 × 3.0 cm, 100 × 120 units; a tenth of a centimetre is 4.
+    QTest::addRow("equal to the object") << 100 << 120 << true;
+    QTest::addRow("a tenth wider") << 104 << 0 << false;
+    QTest::addRow("a tenth taller") << 0 << 124 << false;
 }
 
 void TestPrintRun::offsetCheck()
 {
-    QFETCH(double, offsetX);
-    QFETCH(double, offsetY);
+    QFETCH(int, offsetX);
+    QFETCH(int, offsetY);
     QFETCH(bool, printed);
-    Job job;
-    job.positions = {{offsetX, offsetY}};
+    PrintJob job = smallJob();
+    job.copies = {{offsetX, offsetY, 0}};
     setUp(job);
     answerer->thenPress(printed ? QMessageBox::Yes : QMessageBox::Ok);
     clickPrint();
@@ -516,7 +465,7 @@ void TestPrintRun::offsetCheck()
 
 void TestPrintRun::noToConfirmationWritesNothing()
 {
-    setUp(Job());
+    setUp(smallJob());
     answerer->thenPress(QMessageBox::No);
     clickPrint();
 
@@ -545,9 +494,8 @@ void TestPrintRun::badStartNumber()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier job");
     earlier.close();
-    Job job;
-    job.start = start;
-    setUp(job);
+    setUp(smallJob());
+    control<QLineEdit>("txtStartNum")->setText(start);
     answerer->thenPress(QMessageBox::Ok);
     clickPrint();
 
@@ -563,8 +511,8 @@ void TestPrintRun::badStartNumber()
 // The cancel is pressed in the event processing that comes before sheet 3.
 void TestPrintRun::cancelBeforeThirdSheet()
 {
-    Job job;
-    job.sheets = 5;
+    PrintJob job = smallJob();
+    job.grid.sheets = 5;
     setUp(job);
     answerer->thenPress(QMessageBox::Yes);
     QTimer canceller;
@@ -578,7 +526,7 @@ void TestPrintRun::cancelBeforeThirdSheet()
     clickPrint();
     canceller.stop();
 
-    const QList<QList<Placed>> found = readNumbers(printPdf());
+    const QList<QList<Placed>> found = readNumbers(printPdf(), job.font);
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[1].size(), 1);
     QCOMPARE(found[1][0].text, QStringLiteral("2"));
@@ -590,7 +538,7 @@ void TestPrintRun::cancelBeforeThirdSheet()
 void TestPrintRun::unwritableOutput()
 {
     QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("print.pdf")));
-    setUp(Job());
+    setUp(smallJob());
     answerer->thenPress(QMessageBox::Yes);
     bool progressBehindError = true;
     answerer->then([this, &progressBehindError](QWidget *modal) {
@@ -621,8 +569,8 @@ void TestPrintRun::printDialogLeavesFormUnapplied_data()
 void TestPrintRun::printDialogLeavesFormUnapplied()
 {
     QFETCH(bool, accepted);
-    Job job;
-    job.landscape = true;
+    PrintJob job = smallJob();
+    job.orientation = QPageLayout::Landscape;
     setUp(job);
     control<QCheckBox>("chkPrintDialog")->setChecked(true);
     const QString chosenFile = workDir->file(QStringLiteral("chosen.pdf"));
@@ -650,7 +598,7 @@ void TestPrintRun::printDialogLeavesFormUnapplied()
     const QList<pdf::Page> pages = pdf::readPages(chosenFile);
     QCOMPARE(pages.size(), 1);
     QVERIFY2(pages[0].size.width() < pages[0].size.height(), "the form's landscape was applied");
-    QList<QList<Placed>> found = readNumbers(chosenFile);
+    QList<QList<Placed>> found = readNumbers(chosenFile, job.font);
     QVERIFY2(takeNumber(found[0], "1", 20, 40), "not counted from the corner of the paper");
 }
 

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 #include "profileformat.h"
 #include "profilejob.h"
@@ -31,14 +32,6 @@ namespace {
 const QString storeName = QStringLiteral("profiles.conf");
 const QString saveTitle = QStringLiteral("Сохранение профиля...");
 const QString deleteTitle = QStringLiteral("Удаление профиля...");
-
-template <typename T> T *control(ArtNum &dialog, const QString &name)
-{
-    T *found = dialog.findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
 
 QComboBox *profileList(ArtNum &dialog)
 {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 
 ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent)
@@ -61,6 +62,11 @@ void ModalAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || modal == lastHandled || actions.isEmpty())
+        return;
+    // A run's progress dialog shows itself after a few seconds on a slow
+    // machine; it asks nothing, and the box that follows it must still get
+    // its answer.
+    if (qobject_cast<QProgressDialog *>(modal))
         return;
     lastHandled = modal;
     seenModals.append(describe(modal));

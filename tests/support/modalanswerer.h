@@ -22,7 +22,7 @@ struct SeenModal
 };
 
 // Watches QApplication::activeModalWidget() from a timer and hands each new
-// modal window, in turn, to the next queued action. Message boxes are
+// modal window but a progress dialog, in turn, to the next queued action. Message boxes are
 // recorded before their action runs, so tests assert on what the user saw.
 class ModalAnswerer : public QObject
 {

@@ -1,0 +1,118 @@
+#include "formdriver.h"
+
+#include "artnum.h"
+#include "modalanswerer.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+const int positionCount = 12;
+
+void setLength(QDoubleSpinBox *box, int units, double unitsPerCm)
+{
+    box->setValue(unitsPerCm > 0 ? units / unitsPerCm : 0.0);
+}
+
+void setCheck(QCheckBox *box, bool bOn)
+{
+    box->setCheckState(bOn ? Qt::Checked : Qt::Unchecked);
+}
+
+QString positioned(const char *prefix, int position)
+{
+    return QLatin1String(prefix) + QString::number(position);
+}
+
+void fillPositions(ArtNum &dialog, const QVector<NumberCopy> &copies, FormScale scale)
+{
+    // In ascending order: each position is offered only once the one before is on.
+    for (int position = 2; position <= positionCount; ++position)
+        setCheck(control<QCheckBox>(&dialog, positioned("chk", position)),
+                 position <= copies.size());
+    for (int i = 0; i < copies.size() && i < positionCount; ++i) {
+        const int position = i + 1;
+        setLength(control<QDoubleSpinBox>(&dialog, positioned("sboxX", position)),
+                  copies[i].offsetX, scale.unitsPerCmX);
+        setLength(control<QDoubleSpinBox>(&dialog, positioned("sboxY", position)),
+                  copies[i].offsetY, scale.unitsPerCmY);
+        // The items run from "0" to "315" in steps of 45 degrees.
+        control<QComboBox>(&dialog, positioned("cmbRot", position))
+            ->setCurrentIndex(copies[i].angle % 45 == 0 ? copies[i].angle / 45 : -1);
+    }
+}
+
+void fillFont(ArtNum &dialog, const QFont &font)
+{
+    auto *fonts = control<QFontComboBox>(&dialog, QStringLiteral("cmbFont"));
+    const int index = fonts->findText(font.family());
+    if (index >= 0)
+        fonts->setCurrentIndex(index);
+    control<QSpinBox>(&dialog, QStringLiteral("sboxFontSize"))->setValue(font.pointSize());
+    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkBold")), font.bold());
+    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkItalic")), font.italic());
+    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkUnderline")), font.underline());
+}
+
+void chooseColour(ArtNum &dialog, const QColor &colour)
+{
+    ModalAnswerer answerer;
+    answerer.then([colour](QWidget *modal) {
+        auto *colours = qobject_cast<QColorDialog *>(modal);
+        if (!colours) {
+            if (auto *other = qobject_cast<QDialog *>(modal))
+                other->reject();
+            return;
+        }
+        colours->setCurrentColor(colour);
+        colours->accept();
+    });
+    control<QPushButton>(&dialog, QStringLiteral("btnFontColor"))->click();
+}
+
+} // namespace
+
+bool fillForm(ArtNum &dialog, const PrintJob &job, FormScale scale)
+{
+    control<QLineEdit>(&dialog, QStringLiteral("txtStartNum"))->setText(QString::number(job.start));
+    // Switching zero fill on raises the digit count to the start number's
+    // length; the job's own width is set after that.
+    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkZeroFill")), job.fillWidth > 0);
+    if (job.fillWidth > 0)
+        control<QSpinBox>(&dialog, QStringLiteral("sboxRazr"))->setValue(job.fillWidth);
+    control<QSpinBox>(&dialog, QStringLiteral("sboxNumWidth"))->setValue(job.grid.across);
+    control<QSpinBox>(&dialog, QStringLiteral("sboxNumHeigth"))->setValue(job.grid.down);
+    control<QSpinBox>(&dialog, QStringLiteral("sboxNumLists"))->setValue(job.grid.sheets);
+    control<QComboBox>(&dialog, QStringLiteral("cmbOrder"))->setCurrentIndex(int(job.order));
+    control<QDoubleSpinBox>(&dialog, QStringLiteral("sboxKoeffX"))->setValue(scale.unitsPerCmX);
+    control<QDoubleSpinBox>(&dialog, QStringLiteral("sboxKoeffY"))->setValue(scale.unitsPerCmY);
+    setLength(control<QDoubleSpinBox>(&dialog, QStringLiteral("sboxSizeX")), job.stepX,
+              scale.unitsPerCmX);
+    setLength(control<QDoubleSpinBox>(&dialog, QStringLiteral("sboxSizeY")), job.stepY,
+              scale.unitsPerCmY);
+    fillPositions(dialog, job.copies, scale);
+    fillFont(dialog, job.font);
+    if (dialog.ReadPrintJob().color != job.color)
+        chooseColour(dialog, job.color);
+    control<QRadioButton>(&dialog, job.orientation == QPageLayout::Portrait
+                                       ? QStringLiteral("rbPortrait")
+                                       : QStringLiteral("rbLandscape"))
+        ->setChecked(true);
+    control<QRadioButton>(&dialog, job.output == PrintOutput::Native ? QStringLiteral("rbNative")
+                                                                     : QStringLiteral("rbPdf"))
+        ->setChecked(true);
+
+    const PrintJob read = dialog.ReadPrintJob();
+    if (read == job)
+        return true;
+    qWarning().noquote() << "the form cannot hold the job:\n  asked" << job << "\n  holds" << read;
+    return false;
+}
