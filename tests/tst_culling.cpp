@@ -1,5 +1,6 @@
 #include "culling.h"
 #include "pdfreader.h"
+#include "printjob.h"
 #include "sheetpainter.h"
 #include "workdir.h"
 
@@ -265,11 +266,9 @@ void TestCulling::inkRectHoldsTheInk_data()
 {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<int>("length");
-    QFont bold(QStringLiteral("DejaVu Sans"), 14);
-    bold.setWeight(QFont::Bold);
-    QFont underlinedItalic(QStringLiteral("Nimbus Roman"), 30);
-    underlinedItalic.setItalic(true);
-    underlinedItalic.setUnderline(true);
+    const QFont bold = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    const QFont underlinedItalic =
+        numberFont(QStringLiteral("Nimbus Roman"), 30, false, true, true);
     QFont script(QStringLiteral("Z003"), 48);
     QFont tiny(QStringLiteral("DejaVu Serif"), 4);
     QTest::addRow("DejaVu Sans bold 14, 6 digits") << bold << 6;
@@ -336,10 +335,8 @@ void TestCulling::pageBytesPerCopyBoundsTheWriter_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("angle");
     QTest::addColumn<int>("glyphWrites");
-    QFont bold(QStringLiteral("DejaVu Sans"), 14);
-    bold.setWeight(QFont::Bold);
-    QFont madeUpBold(QStringLiteral("Z003"), 14);
-    madeUpBold.setWeight(QFont::Bold);
+    const QFont bold = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    const QFont madeUpBold = numberFont(QStringLiteral("Z003"), 14, true, false, false);
     QTest::addRow("one digit") << QFont(QStringLiteral("DejaVu Sans"), 14) << 1 << 0 << 1;
     QTest::addRow("bold, 20 digits, turned 90") << bold << 20 << 90 << 1;
     QTest::addRow("made-up bold, 5 digits") << madeUpBold << 5 << 0 << 2;

@@ -1,5 +1,6 @@
 #include "numberglyphs.h"
 #include "pdfreader.h"
+#include "printjob.h"
 #include "workdir.h"
 
 #include <QFontInfo>
@@ -19,15 +20,7 @@ struct FontCase
     bool italic = false;
     bool underline = false;
 
-    QFont font() const
-    {
-        QFont font(family, 14);
-        if (bold)
-            font.setWeight(QFont::Bold);
-        font.setItalic(italic);
-        font.setUnderline(underline);
-        return font;
-    }
+    QFont font() const { return numberFont(family, 14, bold, italic, underline); }
 };
 
 const QStringList numberTexts = {QStringLiteral("0123456789"), QStringLiteral("7"),
