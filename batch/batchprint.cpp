@@ -59,6 +59,10 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
         printer.setPrinterName(printerName);
     }
     setUpPrinter(printer, job);
+    // As in the dialog: refused before anything is opened.
+    const QString tooBig = sheetTooBigReason(job, &printer);
+    if (!tooBig.isEmpty())
+        return refused(tooBig);
 
     const QString target = QDir::toNativeSeparators(job.outputFile);
     const bool replacing = !native && QFileInfo::exists(job.outputFile);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -316,6 +317,11 @@ void TestBatch::badInput_data()
     QTest::addRow("output folder missing")
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
         << "Не удалось записать файл «missing/out.pdf»: " + missing.errorString() + ".";
+    QTest::addRow("sheet too big for one page")
+        << (QStringList{"--profile", "TooBig"} + toFile)
+        << QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем вмещает одна "
+                          "страница. Ничего не напечатано.")
+               .arg(QLocale(QLocale::Russian).toString(quint64(9000000)));
     QTest::addRow("no such printer")
         << QStringList{"--profile", "Good", "--printer", "No Such Printer"}
         << (QPrinterInfo::availablePrinterNames().isEmpty()
@@ -337,6 +343,13 @@ void TestBatch::badInput()
     ProfileSettings badStart = baseProfile();
     badStart.startNumber = QStringLiteral("7x");
     writeProfile(QStringLiteral("BadStart"), badStart);
+    ProfileSettings tooBig = baseProfile(); // 3000 × 3000 objects of size 0 on one spot
+    tooBig.sizeX = 0;
+    tooBig.sizeY = 0;
+    tooBig.across = 3000;
+    tooBig.down = 3000;
+    tooBig.positions[0] = {true, 0.0, 0.0, 0};
+    writeProfile(QStringLiteral("TooBig"), tooBig);
     QFile old(dir.file("out.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the previous job");
