@@ -1,6 +1,6 @@
 #include "batchprint.h"
 
-#include "printresolution.h"
+#include "printersetup.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -34,18 +34,6 @@ QString printerMissing(const QString &printerName)
     return QString();
 }
 
-// The same settings, in the same order, as the dialog's print run without
-// the print dialog, device units pinned as there.
-void setUpPrinter(QPrinter &printer, const PrintJob &job)
-{
-    printer.setPageOrientation(job.orientation);
-    printer.setFullPage(true);
-    printer.setOutputFormat(job.output == PrintOutput::Native ? QPrinter::NativeFormat
-                                                              : QPrinter::PdfFormat);
-    printer.setOutputFileName(job.outputFile);
-    usePrintResolution(printer);
-}
-
 } // namespace
 
 BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, const BatchHooks &hooks)
@@ -58,7 +46,7 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
             return refused(missing);
         printer.setPrinterName(printerName);
     }
-    setUpPrinter(printer, job);
+    setUpPrinterForJob(printer, job);
     // As in the dialog: refused before anything is opened.
     const QString tooBig = sheetTooBigReason(job, &printer);
     if (!tooBig.isEmpty())

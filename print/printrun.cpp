@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "numbering.h"
+#include "printersetup.h"
 #include "printresolution.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
@@ -166,12 +167,7 @@ bool ArtNum::PreparePrinter(const PrintJob &job)
 
 void ArtNum::SetupPrinter(QPrinter &target, const PrintJob &job)
 {
-    target.setPageOrientation(job.orientation);
-    target.setFullPage(true);
-    target.setOutputFormat(job.output == PrintOutput::Native ? QPrinter::NativeFormat
-                                                             : QPrinter::PdfFormat);
-    target.setOutputFileName(job.outputFile);
-    usePrintResolution(target);
+    setUpPrinterForJob(target, job);
 }
 
 QString ArtNum::PrinterOpenFailure() const
