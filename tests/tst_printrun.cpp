@@ -87,6 +87,7 @@ private:
     }
     void setUp(const PrintJob &job, FormScale scale = FormScale());
     void clickPrint();
+    bool clickPrintAndCloseBoxAfterYes();
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
     double resolution() const;
     QList<QList<Placed>> readNumbers(const QString &path, const QFont &font) const;
@@ -120,6 +121,20 @@ void TestPrintRun::setUp(const PrintJob &job, FormScale scale)
 void TestPrintRun::clickPrint()
 {
     QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton);
+}
+
+// Answers Yes to the confirmation and closes the box that comes next; tells
+// whether a progress dialog stood behind that box.
+bool TestPrintRun::clickPrintAndCloseBoxAfterYes()
+{
+    answerer->thenPress(QMessageBox::Yes);
+    bool progressBehindBox = true;
+    answerer->then([this, &progressBehindBox](QWidget *modal) {
+        progressBehindBox = dialog->findChild<QProgressDialog *>() != nullptr;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    clickPrint();
+    return progressBehindBox;
 }
 
 double TestPrintRun::resolution() const
@@ -310,13 +325,7 @@ void TestPrintRun::sheetTooBigForOnePage()
     earlier.write("earlier job");
     earlier.close();
     setUp(job);
-    answerer->thenPress(QMessageBox::Yes);
-    bool progressBehindError = true;
-    answerer->then([this, &progressBehindError](QWidget *modal) {
-        progressBehindError = dialog->findChild<QProgressDialog *>() != nullptr;
-        qobject_cast<QDialog *>(modal)->reject();
-    });
-    clickPrint();
+    const bool progressBehindError = clickPrintAndCloseBoxAfterYes();
 
     QCOMPARE(answerer->seen().size(), 2);
     QVERIFY(!progressBehindError);
@@ -539,13 +548,7 @@ void TestPrintRun::unwritableOutput()
 {
     QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("print.pdf")));
     setUp(smallJob());
-    answerer->thenPress(QMessageBox::Yes);
-    bool progressBehindError = true;
-    answerer->then([this, &progressBehindError](QWidget *modal) {
-        progressBehindError = dialog->findChild<QProgressDialog *>() != nullptr;
-        qobject_cast<QDialog *>(modal)->reject();
-    });
-    clickPrint();
+    const bool progressBehindError = clickPrintAndCloseBoxAfterYes();
 
     QCOMPARE(answerer->seen().size(), 2);
     QVERIFY(!progressBehindError);
