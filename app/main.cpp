@@ -1,10 +1,12 @@
 #include "artnum.h"
 #include "desktop.h"
+#include "pagememory.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    keepPageBuffersInHeap();
     desktop::prepareScaling();
     QApplication app(argc, argv);
     desktop::useDialogFont();

@@ -4,6 +4,7 @@
 #include "batchjob.h"
 #include "batchoptions.h"
 #include "batchprint.h"
+#include "pagememory.h"
 #include "progressreport.h"
 #include "stopsignal.h"
 #include "version.h"
@@ -68,6 +69,7 @@ QString outputName(const BatchOptions &options)
 
 int main(int argc, char *argv[])
 {
+    keepPageBuffersInHeap();
     // No window is ever shown: without a platform of the user's choice the
     // program needs no display.
     if (!platformGiven(argc, argv))

@@ -3,8 +3,13 @@
 // full page, and a bare loop of
 // QPainter::drawText at integer points, with the same font, positions,
 // rotations, order and number text as the program.
+//
+// With --keep-heap (before the job options) the floor also takes the
+// program's heap setting for the PDF writer's page buffers, which tells what
+// that setting gains apart from what the program's drawing gains.
 
 #include "benchjob.h"
+#include "pagememory.h"
 #include "printresolution.h"
 
 #include <QApplication>
@@ -16,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -91,10 +97,23 @@ Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
     painter.end();
 }
 
+// Removes --keep-heap from the arguments; true when it was there.
+bool takeKeepHeapOption(int &argc, char *argv[])
+{
+    if (argc < 2 || std::strcmp(argv[1], "--keep-heap") != 0)
+        return false;
+    for (int i = 1; i < argc; ++i)
+        argv[i] = argv[i + 1];
+    --argc;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (takeKeepHeapOption(argc, argv))
+        keepPageBuffersInHeap();
     BenchJob job;
     if (const int exitCode = readCommandLine(argc, argv, job); exitCode >= 0)
         return exitCode;

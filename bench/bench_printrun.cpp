@@ -5,6 +5,7 @@
 #include "artnum.h"
 #include "benchjob.h"
 #include "formdriver.h"
+#include "pagememory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,6 +72,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    keepPageBuffersInHeap(); // as the program's main does
     BenchJob job;
     if (const int exitCode = readCommandLine(argc, argv, job); exitCode >= 0)
         return exitCode;
