@@ -41,6 +41,28 @@ QString everyDigitSequence(int order)
     return sequence + sequence.left(order - 1);
 }
 
+// Lays the layout's text out on one line, as drawText does.
+QTextLine layOutOneLine(QTextLayout &layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
+// The one glyph run of the text as drawText lays it out, or an empty run when
+// the layout makes several (a digit taken from a fallback font).
+QGlyphRun layOut(const QString &text, const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    layOutOneLine(layout);
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.size() == 1 ? runs.first() : QGlyphRun();
+}
+
 // Records what a painter draws as shapes in device coordinates, with glyphs
 // turned into their outlines, so that two ways of drawing can be compared.
 class DrawingRecorder : public QPaintEngine
@@ -176,43 +198,59 @@ NumberGlyphs::NumberGlyphs(const QFont &font, QPaintDevice *device)
 
 // Takes the glyphs and advances from the text layout that drawText itself
 // runs, over digits that hold every triple of neighbours: usable only when
-// each digit always gets the same glyph and the same advance from the font
-// itself.
+// each digit always gets the same glyph from the font itself, and its advance
+// depends on the digit after it alone (kerning of pairs), never on the one
+// before.
 bool NumberGlyphs::lookUpDigits(const QFont &font, QPaintDevice *device)
 {
     const QString digits = everyDigitSequence(3);
-    QTextLayout layout(digits, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QGlyphRun laid = layOut(digits, font, device);
     // A digit missing from the font comes from a fallback font: that is left
     // to drawText, which picks it.
-    if (runs.size() != 1 || runs.first().rawFont() != QRawFont::fromFont(QFont(font, device)))
+    if (laid.rawFont() != QRawFont::fromFont(QFont(font, device)))
         return false;
-    const QVector<quint32> laidGlyphs = runs.first().glyphIndexes();
-    const QVector<QPointF> laidPositions = runs.first().positions();
+    const QVector<quint32> laidGlyphs = laid.glyphIndexes();
+    const QVector<QPointF> laidPositions = laid.positions();
     if (laidGlyphs.size() != digits.size() || laidPositions.size() != digits.size())
         return false;
 
     bool seen[10] = {};
+    bool pairSeen[10][10] = {};
     for (int i = 0; i + 1 < digits.size(); ++i) {
         const int digit = digits[i].unicode() - u'0';
+        const int next = digits[i + 1].unicode() - u'0';
         const qreal advance = laidPositions[i + 1].x() - laidPositions[i].x();
         if (laidPositions[i + 1].y() != laidPositions[0].y())
             return false;
         if (!seen[digit]) {
             seen[digit] = true;
             digitGlyph[digit] = laidGlyphs[i];
-            digitAdvance[digit] = advance;
-        } else if (digitGlyph[digit] != laidGlyphs[i] || digitAdvance[digit] != advance) {
+        } else if (digitGlyph[digit] != laidGlyphs[i]) {
+            return false;
+        }
+        if (!pairSeen[digit][next]) {
+            pairSeen[digit][next] = true;
+            digitAdvance[digit][next] = advance;
+        } else if (digitAdvance[digit][next] != advance) {
             return false;
         }
     }
-    run.setRawFont(runs.first().rawFont());
+    run.setRawFont(laid.rawFont());
+    return lookUpLastAdvances(font, device);
+}
+
+// The advance of a digit that ends the text, which no digit after it kerns:
+// it sets where the underline ends.
+bool NumberGlyphs::lookUpLastAdvances(const QFont &font, QPaintDevice *device)
+{
+    for (int digit = 0; digit < 10; ++digit) {
+        QTextLayout layout(QString(QChar(u'0' + char16_t(digit))), font, device);
+        const QTextLine line = layOutOneLine(layout);
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs.first().glyphIndexes() != QVector<quint32>{digitGlyph[digit]})
+            return false;
+        digitAdvance[digit][atEnd] = line.horizontalAdvance();
+    }
     return true;
 }
 
@@ -230,15 +268,26 @@ void NumberGlyphs::placeUnderline(const QFont &font, QPaintDevice *device)
     underlineThickness = metrics.lineWidth();
 }
 
-// Draws every pair of neighbouring digits both ways on a recording device of
-// the same resolution and compares the outlines and lines that come out:
-// that catches whatever the layout alone does not show, such as an underline
-// whose length follows other metrics than the advances.
+// Draws every pair of neighbouring digits, and every digit alone, both ways
+// on a recording device of the same resolution and compares the outlines and
+// lines that come out: that catches whatever the layout alone does not show,
+// such as an underline whose length follows other metrics than the advances.
 bool NumberGlyphs::drawsAsDrawText(const QFont &font, QPaintDevice *device)
 {
-    const QString digits = everyDigitSequence(2);
-    const QPointF origin(3, 2 * font.pointSizeF() + 7);
     usable = true;
+    QStringList texts = {everyDigitSequence(2)};
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        texts.append(QString(QChar(digit)));
+    for (const QString &text : texts)
+        if (!drawsAsDrawText(text, font, device))
+            return false;
+    return true;
+}
+
+bool NumberGlyphs::drawsAsDrawText(const QString &digits, const QFont &font,
+                                   QPaintDevice *device)
+{
+    const QPointF origin(3, 2 * font.pointSizeF() + 7);
     if (!setText(digits))
         return false;
 
@@ -273,9 +322,10 @@ bool NumberGlyphs::setText(const QString &text)
     qreal x = 0;
     for (int i = 0; i < count; ++i) {
         const uint digit = uint(text[i].unicode()) - u'0';
+        const uint next = i + 1 < count ? uint(text[i + 1].unicode()) - u'0' : atEnd;
         glyphs[i] = digitGlyph[digit];
         positions[i] = QPointF(x, 0);
-        x += digitAdvance[digit];
+        x += digitAdvance[digit][next];
     }
     textWidth = x;
     run.setRawData(glyphs.constData(), positions.constData(), count);

@@ -15,9 +15,10 @@ class QPaintDevice;
 // glyphs and advances of the ten digits are looked up once, for the font as it
 // is resolved on the device that is painted on; that spares the text layout
 // that QPainter::drawText runs for every call, which a digit text does not
-// need. A font whose digits would come out any other way than through
-// drawText (a digit taken from a fallback font, digits that kern or join into
-// ligatures, an underline placed otherwise) is not usable, and its numbers are
+// need. Digits that kern in pairs keep their kerning. A font whose digits
+// would come out any other way than through drawText (a digit taken from a
+// fallback font, digits that join into ligatures or kern by more than their
+// pair, an underline placed otherwise) is not usable, and its numbers are
 // drawn with drawText.
 class NumberGlyphs
 {
@@ -40,13 +41,17 @@ public:
 
 private:
     bool lookUpDigits(const QFont &font, QPaintDevice *device);
+    bool lookUpLastAdvances(const QFont &font, QPaintDevice *device);
     void placeUnderline(const QFont &font, QPaintDevice *device);
     bool drawsAsDrawText(const QFont &font, QPaintDevice *device);
+    bool drawsAsDrawText(const QString &digits, const QFont &font, QPaintDevice *device);
     void drawUnderline(QPainter &painter, const QPointF &origin) const;
 
     bool usable = false;
     quint32 digitGlyph[10] = {};
-    qreal digitAdvance[10] = {};
+    // The advance of a digit before each digit, and (at atEnd) at the end.
+    static constexpr int atEnd = 10;
+    qreal digitAdvance[10][11] = {};
     bool underline = false;
     qreal underlineOffset = 0;
     qreal underlineThickness = 0;

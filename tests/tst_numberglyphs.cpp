@@ -25,7 +25,7 @@ struct FontCase
 
 const QStringList numberTexts = {QStringLiteral("0123456789"), QStringLiteral("7"),
                                  QStringLiteral("1000001"), QStringLiteral("18446744073709551615"),
-                                 QStringLiteral("4711")};
+                                 QStringLiteral("4711"), QStringLiteral("1111")};
 const int angles[] = {0, 45, 90, 180, 270};
 
 // Prints the number texts at every angle onto one PDF page, the way the print
@@ -71,7 +71,7 @@ qreal laidOutWidth(const QString &text, const QFont &font, QPaintDevice *device)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.naturalTextWidth();
+    return line.horizontalAdvance();
 }
 
 // Whether some pair of digits is laid out closer or wider than its two digits
@@ -99,27 +99,35 @@ class TestNumberGlyphs : public QObject
 private slots:
     void samePagesAsDrawText_data();
     void samePagesAsDrawText();
-    void fallsBackWhereGlyphRunsWouldDiffer_data();
-    void fallsBackWhereGlyphRunsWouldDiffer();
+    void fontWithoutDigitsFallsBack();
     void onlyDigitTextsTakeTheGlyphRun();
 };
 
 void TestNumberGlyphs::samePagesAsDrawText_data()
 {
     QTest::addColumn<FontCase>("fontCase");
+    QTest::addColumn<bool>("kerns");
     const QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
                                   QStringLiteral("Nimbus Roman"),
                                   QStringLiteral("Nimbus Sans Narrow")};
     for (const QString &family : families) {
-        QTest::addRow("%s", qPrintable(family)) << FontCase{family};
-        QTest::addRow("%s bold", qPrintable(family)) << FontCase{family, true};
-        QTest::addRow("%s italic", qPrintable(family)) << FontCase{family, false, true};
-        QTest::addRow("%s underline", qPrintable(family)) << FontCase{family, false, false, true};
+        QTest::addRow("%s", qPrintable(family)) << FontCase{family} << false;
+        QTest::addRow("%s bold", qPrintable(family)) << FontCase{family, true} << false;
+        QTest::addRow("%s italic", qPrintable(family)) << FontCase{family, false, true} << false;
+        QTest::addRow("%s underline", qPrintable(family))
+            << FontCase{family, false, false, true} << false;
         QTest::addRow("%s bold italic underline", qPrintable(family))
-            << FontCase{family, true, true, true};
+            << FontCase{family, true, true, true} << false;
     }
     QTest::addRow("DejaVu Sans Condensed bold underline")
-        << FontCase{QStringLiteral("DejaVu Sans Condensed"), true, false, true};
+        << FontCase{QStringLiteral("DejaVu Sans Condensed"), true, false, true} << false;
+    // Digits that kern in pairs ("11"), as the default number font on Linux.
+    QTest::addRow("Liberation Serif, kerned")
+        << FontCase{QStringLiteral("Liberation Serif")} << true;
+    QTest::addRow("Liberation Sans Narrow bold underline, kerned")
+        << FontCase{QStringLiteral("Liberation Sans Narrow"), true, false, true} << true;
+    QTest::addRow("Liberation Sans Narrow italic, kerned")
+        << FontCase{QStringLiteral("Liberation Sans Narrow"), false, true} << true;
 }
 
 // The same numbers printed through glyph runs and through drawText must give
@@ -127,16 +135,18 @@ void TestNumberGlyphs::samePagesAsDrawText_data()
 void TestNumberGlyphs::samePagesAsDrawText()
 {
     QFETCH(FontCase, fontCase);
+    QFETCH(bool, kerns);
     const QFont font = fontCase.font();
     QVERIFY2(QFontInfo(font).family().startsWith(fontCase.family),
              qPrintable(QFontInfo(font).family()));
+    QPrinter printer(QPrinter::ScreenResolution);
+    QCOMPARE(kernsSomeDigits(font, &printer), kerns);
     WorkDir dir;
     const QString byText = dir.file(QStringLiteral("text.pdf"));
     const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
     printNumbers(byText, font, false);
     printNumbers(byGlyphs, font, true);
 
-    QPrinter printer(QPrinter::ScreenResolution);
     QVERIFY2(NumberGlyphs(font, &printer).isUsable(), "the font took the drawText way");
 
     const QList<pdf::Page> textPages = pdf::readPages(byText);
@@ -161,30 +171,15 @@ void TestNumberGlyphs::samePagesAsDrawText()
     QVERIFY(textImage == glyphImage);
 }
 
-void TestNumberGlyphs::fallsBackWhereGlyphRunsWouldDiffer_data()
+// Drawn as a glyph run, a digit missing from the font would be a missing
+// glyph; drawText takes it from a fallback font.
+void TestNumberGlyphs::fontWithoutDigitsFallsBack()
 {
-    QTest::addColumn<FontCase>("fontCase");
-    QTest::addColumn<QString>("why");
-    QTest::addRow("font without digits")
-        << FontCase{QStringLiteral("Droid Sans Fallback")} << QStringLiteral("no digits");
-    QTest::addRow("digits that kern")
-        << FontCase{QStringLiteral("Liberation Serif")} << QStringLiteral("kerning");
-    QTest::addRow("digits that kern, narrow face")
-        << FontCase{QStringLiteral("Liberation Sans Narrow"), true} << QStringLiteral("kerning");
-}
-
-void TestNumberGlyphs::fallsBackWhereGlyphRunsWouldDiffer()
-{
-    QFETCH(FontCase, fontCase);
-    QFETCH(QString, why);
-    const QFont font = fontCase.font();
-    QVERIFY2(QFontInfo(font).family().startsWith(fontCase.family),
+    const QFont font = FontCase{QStringLiteral("Droid Sans Fallback")}.font();
+    QVERIFY2(QFontInfo(font).family().startsWith(QStringLiteral("Droid Sans Fallback")),
              qPrintable(QFontInfo(font).family()));
     QPrinter printer(QPrinter::ScreenResolution);
-    if (why == QLatin1String("no digits"))
-        QVERIFY(!QRawFont::fromFont(QFont(font, &printer)).supportsCharacter(QChar(u'5')));
-    else
-        QVERIFY(kernsSomeDigits(font, &printer));
+    QVERIFY(!QRawFont::fromFont(QFont(font, &printer)).supportsCharacter(QChar(u'5')));
 
     NumberGlyphs glyphs(font, &printer);
     QVERIFY(!glyphs.isUsable());
