@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -53,7 +52,6 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
         return refused(tooBig);
 
     const QString target = QDir::toNativeSeparators(job.outputFile);
-    const bool replacing = !native && QFileInfo::exists(job.outputFile);
     std::unique_ptr<SafePdfOutput> output;
     if (!native) {
         output = std::make_unique<SafePdfOutput>(job.outputFile);
@@ -85,17 +83,13 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
     }
     painter.end();
 
-    QString cause;
-    if (printer.printerState() == QPrinter::Error)
-        cause = native ? text("ошибка принтера") : text("ошибка при выводе PDF");
-    else if (output && !output->commit())
-        cause = output->errorString();
-    if (cause.isEmpty())
-        return outcome;
-    outcome.kind = BatchOutcome::Failed;
-    outcome.error = native ? text("Печать на принтере «%1» не удалась: %2.").arg(printerName, cause)
-                           : text("Не удалось записать файл «%1»: %2. ").arg(target, cause) +
-                                 (replacing ? text("Прежний файл остался без изменений.")
-                                            : text("Файл не создан."));
+    const bool writerFailed = printer.printerState() == QPrinter::Error;
+    if (native && writerFailed) {
+        outcome.kind = BatchOutcome::Failed;
+        outcome.error = text("Печать на принтере «%1» не удалась: ошибка принтера.").arg(printerName);
+    } else if (output && !output->finish(writerFailed)) {
+        outcome.kind = BatchOutcome::Failed;
+        outcome.error = output->failureMessage();
+    }
     return outcome;
 }

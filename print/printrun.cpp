@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -70,7 +69,6 @@ void ArtNum::Print()
 // the file the user had, and must not pass for a finished job.
 void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
 {
-    const bool replacing = QFileInfo::exists(outputFile);
     SafePdfOutput output(outputFile);
     if (!output.open()) {
         ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
@@ -84,17 +82,8 @@ void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
         ShowPrintError(PrinterOpenFailure());
         return;
     }
-
-    QString cause;
-    if (printer.printerState() == QPrinter::Error)
-        cause = tr("ошибка при выводе PDF");
-    else if (!output.commit())
-        cause = output.errorString();
-    if (cause.isEmpty())
-        return;
-    ShowPrintError(
-        tr("Не удалось записать файл «%1»: %2. ").arg(QDir::toNativeSeparators(outputFile), cause) +
-        (replacing ? tr("Прежний файл остался без изменений.") : tr("Файл не создан.")));
+    if (!output.finish(printer.printerState() == QPrinter::Error))
+        ShowPrintError(output.failureMessage());
 }
 
 // Opened before the progress dialog exists, so that a refused printer

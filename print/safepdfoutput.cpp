@@ -42,6 +42,7 @@ bool SafePdfOutput::open()
 {
     finalName = resolvedName(target);
     const QFileInfo existing(finalName);
+    replacing = existing.exists();
     if (existing.exists() && existing.isDir())
         return fail(text("это папка, а не файл"));
     if (existing.exists() && !existing.isFile())
@@ -66,6 +67,20 @@ bool SafePdfOutput::open()
     if (existing.exists())
         file.setPermissions(existing.permissions());
     return true;
+}
+
+bool SafePdfOutput::finish(bool writerFailed)
+{
+    if (writerFailed)
+        return fail(text("ошибка при выводе PDF"));
+    return commit();
+}
+
+QString SafePdfOutput::failureMessage() const
+{
+    return text("Не удалось записать файл «%1»: %2. ")
+               .arg(QDir::toNativeSeparators(target), error) +
+           (replacing ? text("Прежний файл остался без изменений.") : text("Файл не создан."));
 }
 
 bool SafePdfOutput::commit()

@@ -11,8 +11,8 @@
 //     if (!output.open()) ... output.errorString()
 //     printer.setOutputFileName(output.temporaryFileName());
 //     ... paint, end the painter ...
-//     if (printer.printerState() == QPrinter::Error) ... (the destructor cleans up)
-//     else if (!output.commit()) ... output.errorString()
+//     if (!output.finish(printer.printerState() == QPrinter::Error))
+//         ... output.failureMessage()
 class SafePdfOutput
 {
 public:
@@ -26,13 +26,16 @@ public:
     bool open();
     QString temporaryFileName() const { return temporary; }
 
-    // Checks that the temporary file holds a complete PDF and puts it in
-    // place of the target. On failure the target is left as it was and the
-    // temporary file is removed.
-    bool commit();
+    // After the job: unless its writer failed, checks that the temporary
+    // file holds a complete PDF and puts it in place of the target. On
+    // failure the target is left as it was and the temporary file is removed.
+    bool finish(bool writerFailed);
 
-    // Why open() or commit() failed, in the user's words.
+    // Why open() or finish() failed, in the user's words.
     QString errorString() const { return error; }
+    // What a failed finish() tells the user: the file, the cause, and whether
+    // an earlier file stays as it was or none was made.
+    QString failureMessage() const;
 
     // A PDF that its writer finished: it ends with %%EOF, and its startxref
     // offset points at its cross-reference table. A write that failed on the
@@ -40,6 +43,7 @@ public:
     static bool isCompletePdf(const QString &fileName);
 
 private:
+    bool commit();
     bool fail(const QString &cause);
     void removeTemporary();
 
@@ -47,6 +51,7 @@ private:
     QString finalName; // the file that is replaced: the target, or where its symlink points
     QString temporary;
     QString error;
+    bool replacing = false; // the target existed when the output was opened
 };
 
 #endif // SAFEPDFOUTPUT_H
