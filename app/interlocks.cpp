@@ -1,6 +1,6 @@
 #include "artnum.h"
+#include "checkstate.h"
 
-#include <QCheckBox>
 #include <QColorDialog>
 
 #include <iterator>
@@ -94,7 +94,7 @@ void ArtNum::slotControlChk12(bool bEnable)
 // never lowered, so a count the user raised on purpose survives.
 void ArtNum::slotChangeRazr()
 {
-    if (chkZeroFill->checkState() != Qt::Checked)
+    if (!isOn(chkZeroFill))
         return;
     const int startNumberLength = txtStartNum->text().length();
     if (sboxRazr->value() < startNumberLength)

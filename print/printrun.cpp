@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "checkstate.h"
 #include "numbering.h"
 #include "printersetup.h"
 #include "printresolution.h"
@@ -12,15 +13,6 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
-
-namespace {
-
-bool isOn(const QCheckBox *box)
-{
-    return box->checkState() == Qt::Checked;
-}
-
-} // namespace
 
 void ArtNum::Print()
 {

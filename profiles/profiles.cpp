@@ -1,7 +1,7 @@
 #include "artnum.h"
+#include "checkstate.h"
 #include "profileformat.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDoubleSpinBox>
@@ -15,16 +15,6 @@
 #include <functional>
 
 namespace {
-
-bool isOn(const QCheckBox *box)
-{
-    return box->checkState() == Qt::Checked;
-}
-
-void setOn(QCheckBox *box, bool on)
-{
-    box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
 
 // The store keeps its first error for ever (a malformed file read at start, an
 // earlier failed write), so its own status() cannot tell whether this flush
