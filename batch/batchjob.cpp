@@ -1,6 +1,7 @@
 #include "batchjob.h"
 
 #include "profilefile.h"
+#include "regularfile.h"
 #include "profileformat.h"
 #include "profilejob.h"
 
@@ -26,7 +27,7 @@ QString nativePath(const QString &path)
 bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
 {
     // A FIFO or a device would block the store, which reads the file at once.
-    const QString notRegular = profilefile::notRegularFileCause(options.profilesFile);
+    const QString notRegular = notRegularFileCause(options.profilesFile);
     if (!notRegular.isEmpty()) {
         error = text("Файл профилей «%1» не открыт: %2.")
                     .arg(nativePath(options.profilesFile), notRegular);

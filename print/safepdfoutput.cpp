@@ -1,5 +1,7 @@
 #include "safepdfoutput.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,10 +45,8 @@ bool SafePdfOutput::open()
     finalName = resolvedName(target);
     const QFileInfo existing(finalName);
     replacing = existing.exists();
-    if (existing.exists() && existing.isDir())
-        return fail(text("это папка, а не файл"));
-    if (existing.exists() && !existing.isFile())
-        return fail(text("это не обычный файл, а канал, сокет или устройство"));
+    if (const QString refusal = notRegularFileCause(finalName); !refusal.isEmpty())
+        return fail(refusal);
     if (existing.exists() && !existing.isWritable())
         return fail(text("файл защищён от записи"));
 

@@ -84,16 +84,6 @@ bool hasContent(const QString &path, const QByteArray &content)
 
 } // namespace
 
-QString notRegularFileCause(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
-        return QString();
-    if (info.isDir())
-        return text("это папка, а не файл");
-    return text("это не обычный файл, а канал, сокет или устройство");
-}
-
 QStringList sectionNames(const QByteArray &raw)
 {
     QStringList names;

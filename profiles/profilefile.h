@@ -7,14 +7,10 @@
 
 class QSettings;
 
-// The profile file as a file, apart from what its profiles hold: what must
-// not be opened, what the store could not read, and a copy of the original.
+// The profile file as a file, apart from what its profiles hold: what the
+// store could not read, and a copy of the original. (What must not be opened
+// at all: notRegularFileCause in regularfile.h.)
 namespace profilefile {
-
-// Why the file must not be opened, in the user's words; empty for a missing
-// file and for a regular file, also behind a symlink. Looks at the file
-// without opening it, so a FIFO never blocks.
-QString notRegularFileCause(const QString &path);
 
 // The names under which the store would list the sections of the raw file
 // text that hold at least one line.

@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "profilefile.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ const char *const profileFileTitle = "Файл профилей...";
 void ArtNum::OpenProfileStore()
 {
     const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(storeFileName));
-    const QString refusal = profilefile::notRegularFileCause(path);
+    const QString refusal = notRegularFileCause(path);
     if (!refusal.isEmpty()) {
         // A store bound to no file: it lists nothing, and every write is refused.
         profileStore = new QSettings(QString(), QSettings::IniFormat);
@@ -70,7 +71,7 @@ bool ArtNum::ProfileFileWritable(const char *title, const QString &failure,
     QString cause;
     if (path.isEmpty())
         cause = QString::fromUtf8("Файл профилей не был открыт при запуске программы.");
-    else if (const QString refusal = profilefile::notRegularFileCause(path); !refusal.isEmpty())
+    else if (const QString refusal = notRegularFileCause(path); !refusal.isEmpty())
         cause =
             QString::fromUtf8("Файл профилей %1: %2.").arg(QDir::toNativeSeparators(path), refusal);
     if (cause.isEmpty())
