@@ -1,21 +1,15 @@
 #include "batchjob.h"
 
-#include "profilefile.h"
-#include "regularfile.h"
+#include "batchtext.h"
 #include "profileformat.h"
 #include "profilejob.h"
+#include "regularfile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace {
-
-QString text(const char *source)
-{
-    return QCoreApplication::translate("artnum-batch", source);
-}
 
 QString nativePath(const QString &path)
 {
@@ -29,18 +23,18 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
     // A FIFO or a device would block the store, which reads the file at once.
     const QString notRegular = notRegularFileCause(options.profilesFile);
     if (!notRegular.isEmpty()) {
-        error = text("Файл профилей «%1» не открыт: %2.")
+        error = batchText("Файл профилей «%1» не открыт: %2.")
                     .arg(nativePath(options.profilesFile), notRegular);
         return false;
     }
     if (!QFileInfo(options.profilesFile).isReadable()) {
-        error = text("Файл профилей «%1» не найден или не читается.")
+        error = batchText("Файл профилей «%1» не найден или не читается.")
                     .arg(nativePath(options.profilesFile));
         return false;
     }
     QSettings store(options.profilesFile, QSettings::IniFormat);
     if (!store.childGroups().contains(options.profileName)) {
-        error = text("Профиля «%1» нет в файле «%2».")
+        error = batchText("Профиля «%1» нет в файле «%2».")
                     .arg(options.profileName, nativePath(options.profilesFile));
         return false;
     }
@@ -55,14 +49,14 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
     const ProfileSettings form = profileformat::settledInForm(settings, int(families.size()));
     const PositionSettings &first = form.positions.front();
     if (first.offsetX > form.sizeX || first.offsetY > form.sizeY) {
-        error = text("Смещение в объекте больше самого объекта!");
+        error = batchText("Смещение в объекте больше самого объекта!");
         return false;
     }
     bool converted = false;
     form.startNumber.toULongLong(&converted, 10);
     if (!converted) {
-        error = text("Начальный номер «%1» содержит недопустимые символы или больше "
-                     "18446744073709551615.")
+        error = batchText("Начальный номер «%1» содержит недопустимые символы или больше "
+                          "18446744073709551615.")
                     .arg(form.startNumber);
         return false;
     }

@@ -1,16 +1,11 @@
 #include "batchoptions.h"
 
+#include "batchtext.h"
 #include "profileformat.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace {
-
-QString text(const char *source)
-{
-    return QCoreApplication::translate("artnum-batch", source);
-}
 
 bool readOrder(const QString &value, numbering::Order &order)
 {
@@ -37,23 +32,24 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                                   BatchOptions &options, QString &error)
 {
     parser.setApplicationDescription(
-        text("Печатает листы с номерами по профилю программы «Листомер», без окон."));
-    const QCommandLineOption profile("profile", text("Профиль, по которому печатать."),
-                                     text("ИМЯ"));
+        batchText("Печатает листы с номерами по профилю программы «Листомер», без окон."));
+    const QCommandLineOption profile("profile", batchText("Профиль, по которому печатать."),
+                                     batchText("ИМЯ"));
     const QCommandLineOption profiles(
-        "profiles", text("Файл профилей (по умолчанию profiles.conf в текущей папке)."),
-        text("ФАЙЛ"), QStringLiteral("profiles.conf"));
-    const QCommandLineOption start("start", text("Начальный номер вместо номера профиля."),
-                                   text("N"));
+        "profiles", batchText("Файл профилей (по умолчанию profiles.conf в текущей папке)."),
+        batchText("ФАЙЛ"), QStringLiteral("profiles.conf"));
+    const QCommandLineOption start("start", batchText("Начальный номер вместо номера профиля."),
+                                   batchText("N"));
     const QCommandLineOption sheets(
-        "sheets", text("Число листов вместо числа профиля, от 1 до 9999."), text("L"));
+        "sheets", batchText("Число листов вместо числа профиля, от 1 до 9999."), batchText("L"));
     const QCommandLineOption order(
         "order",
-        text("Порядок нумерации: 0 — слева направо, сверху вниз (по умолчанию); "
-             "1 — сверху вниз, слева направо; 2 — сверху вниз, сквозной."),
-        text("0|1|2"), QStringLiteral("0"));
-    const QCommandLineOption pdf("pdf", text("Записать листы в PDF-файл."), text("ФАЙЛ"));
-    const QCommandLineOption printer("printer", text("Напечатать листы на принтере."), text("ИМЯ"));
+        batchText("Порядок нумерации: 0 — слева направо, сверху вниз (по умолчанию); "
+                  "1 — сверху вниз, слева направо; 2 — сверху вниз, сквозной."),
+        batchText("0|1|2"), QStringLiteral("0"));
+    const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
+    const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
+                                     batchText("ИМЯ"));
     parser.addOptions({profile, profiles, start, sheets, order, pdf, printer});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -69,26 +65,27 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     if (parser.isSet(version))
         return CommandLineResult::Version;
     if (!parser.positionalArguments().isEmpty())
-        return fail(text("Лишний аргумент «%1».").arg(parser.positionalArguments().first()));
+        return fail(batchText("Лишний аргумент «%1».").arg(parser.positionalArguments().first()));
 
     if (!parser.isSet(profile) || parser.value(profile).isEmpty())
-        return fail(text("Не указан профиль: --profile ИМЯ."));
+        return fail(batchText("Не указан профиль: --profile ИМЯ."));
     options.profileName = parser.value(profile);
     options.profilesFile = parser.value(profiles);
     if (parser.isSet(start))
         options.startNumber = parser.value(start);
     if (parser.isSet(sheets) && !readSheets(parser.value(sheets), options.sheets))
-        return fail(
-            text("Число листов должно быть от 1 до 9999, а не «%1».").arg(parser.value(sheets)));
+        return fail(batchText("Число листов должно быть от 1 до 9999, а не «%1».")
+                        .arg(parser.value(sheets)));
     if (!readOrder(parser.value(order), options.order))
-        return fail(text("Порядок должен быть 0, 1 или 2, а не «%1».").arg(parser.value(order)));
+        return fail(
+            batchText("Порядок должен быть 0, 1 или 2, а не «%1».").arg(parser.value(order)));
     if (parser.isSet(pdf) == parser.isSet(printer))
-        return fail(text("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
+        return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
     options.pdfFile = parser.value(pdf);
     options.printerName = parser.value(printer);
     if (parser.isSet(pdf) && options.pdfFile.isEmpty())
-        return fail(text("Не указано имя PDF-файла."));
+        return fail(batchText("Не указано имя PDF-файла."));
     if (parser.isSet(printer) && options.printerName.isEmpty())
-        return fail(text("Не указано имя принтера."));
+        return fail(batchText("Не указано имя принтера."));
     return CommandLineResult::Run;
 }

@@ -1,10 +1,10 @@
 #include "batchprint.h"
 
+#include "batchtext.h"
 #include "printersetup.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
@@ -14,11 +14,6 @@
 
 namespace {
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("artnum-batch", source);
-}
-
 BatchOutcome refused(const QString &error)
 {
     return {BatchOutcome::Refused, 0, error};
@@ -27,9 +22,9 @@ BatchOutcome refused(const QString &error)
 QString printerMissing(const QString &printerName)
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
-        return text("В системе не установлен ни один принтер.");
+        return batchText("В системе не установлен ни один принтер.");
     if (QPrinterInfo::printerInfo(printerName).isNull())
-        return text("Принтер «%1» не найден.").arg(printerName);
+        return batchText("Принтер «%1» не найден.").arg(printerName);
     return QString();
 }
 
@@ -57,14 +52,14 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
         output = std::make_unique<SafePdfOutput>(job.outputFile);
         if (!output->open())
             return refused(
-                text("Не удалось записать файл «%1»: %2.").arg(target, output->errorString()));
+                batchText("Не удалось записать файл «%1»: %2.").arg(target, output->errorString()));
         printer.setOutputFileName(output->temporaryFileName());
     }
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return refused(native ? text("Не удалось открыть принтер «%1».").arg(printerName)
-                              : text("Не удалось открыть для записи файл «%1».").arg(target));
+        return refused(native ? batchText("Не удалось открыть принтер «%1».").arg(printerName)
+                              : batchText("Не удалось открыть для записи файл «%1».").arg(target));
     SheetPainter sheets(job);
     sheets.preparePainter(painter);
     BatchOutcome outcome;
@@ -86,7 +81,8 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
     const bool writerFailed = printer.printerState() == QPrinter::Error;
     if (native && writerFailed) {
         outcome.kind = BatchOutcome::Failed;
-        outcome.error = text("Печать на принтере «%1» не удалась: ошибка принтера.").arg(printerName);
+        outcome.error =
+            batchText("Печать на принтере «%1» не удалась: ошибка принтера.").arg(printerName);
     } else if (output && !output->finish(writerFailed)) {
         outcome.kind = BatchOutcome::Failed;
         outcome.error = output->failureMessage();

@@ -4,6 +4,7 @@
 #include "batchjob.h"
 #include "batchoptions.h"
 #include "batchprint.h"
+#include "batchtext.h"
 #include "pagememory.h"
 #include "progressreport.h"
 #include "stopsignal.h"
@@ -59,10 +60,8 @@ int refuse(const QString &error)
 QString outputName(const BatchOptions &options)
 {
     return options.pdfFile.isEmpty()
-               ? QCoreApplication::translate("artnum-batch", "на принтер «%1»")
-                     .arg(options.printerName)
-               : QCoreApplication::translate("artnum-batch", "в файл «%1»")
-                     .arg(QDir::toNativeSeparators(options.pdfFile));
+               ? batchText("на принтер «%1»").arg(options.printerName)
+               : batchText("в файл «%1»").arg(QDir::toNativeSeparators(options.pdfFile));
 }
 
 } // namespace
@@ -112,10 +111,8 @@ int main(int argc, char *argv[])
         return 0;
     case BatchOutcome::Stopped:
         writeLine(stderr, QStringLiteral("artnum-batch: ") +
-                              QCoreApplication::translate(
-                                  "artnum-batch",
-                                  "остановлено сигналом после листа %1 из %2; готовые листы "
-                                  "отправлены %3.")
+                              batchText("остановлено сигналом после листа %1 из %2; готовые листы "
+                                        "отправлены %3.")
                                   .arg(outcome.sheetsDone)
                                   .arg(job.grid.sheets)
                                   .arg(outputName(options)));

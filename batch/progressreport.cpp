@@ -1,7 +1,8 @@
 #include "progressreport.h"
 
+#include "batchtext.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QString>
 
 #ifdef _WIN32
@@ -27,7 +28,7 @@ void ProgressReport::sheetDone(int done, int sheets)
                 .arg(sheets);
         barShown = true;
     } else {
-        line = QCoreApplication::translate("artnum-batch", "Лист %1 из %2\n").arg(done).arg(sheets);
+        line = batchText("Лист %1 из %2\n").arg(done).arg(sheets);
     }
     std::fputs(line.toLocal8Bit().constData(), stream);
     std::fflush(stream);

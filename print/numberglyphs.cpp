@@ -284,8 +284,7 @@ bool NumberGlyphs::drawsAsDrawText(const QFont &font, QPaintDevice *device)
     return true;
 }
 
-bool NumberGlyphs::drawsAsDrawText(const QString &digits, const QFont &font,
-                                   QPaintDevice *device)
+bool NumberGlyphs::drawsAsDrawText(const QString &digits, const QFont &font, QPaintDevice *device)
 {
     const QPointF origin(3, 2 * font.pointSizeF() + 7);
     if (!setText(digits))

@@ -23,9 +23,9 @@ struct FontCase
     QFont font() const { return numberFont(family, 14, bold, italic, underline); }
 };
 
-const QStringList numberTexts = {QStringLiteral("0123456789"), QStringLiteral("7"),
-                                 QStringLiteral("1000001"), QStringLiteral("18446744073709551615"),
-                                 QStringLiteral("4711"), QStringLiteral("1111")};
+const QStringList numberTexts = {
+    QStringLiteral("0123456789"),           QStringLiteral("7"),    QStringLiteral("1000001"),
+    QStringLiteral("18446744073709551615"), QStringLiteral("4711"), QStringLiteral("1111")};
 const int angles[] = {0, 45, 90, 180, 270};
 
 // Prints the number texts at every angle onto one PDF page, the way the print
