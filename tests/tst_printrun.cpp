@@ -89,6 +89,8 @@ private:
     void clickPrint();
     bool clickPrintAndCloseBoxAfterYes();
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
+    void writeEarlierPrintPdf();
+    QByteArray printPdfContent() const;
     double resolution() const;
     QList<QList<Placed>> readNumbers(const QString &path, const QFont &font) const;
 
@@ -116,6 +118,20 @@ void TestPrintRun::cleanup()
 void TestPrintRun::setUp(const PrintJob &job, FormScale scale)
 {
     QVERIFY(fillForm(*dialog, job, scale));
+}
+
+// A print.pdf from an earlier job, which a refused job must leave alone.
+void TestPrintRun::writeEarlierPrintPdf()
+{
+    QFile earlier(printPdf());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier job");
+}
+
+QByteArray TestPrintRun::printPdfContent() const
+{
+    QFile file(printPdf());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestPrintRun::clickPrint()
@@ -320,10 +336,7 @@ void TestPrintRun::sheetTooBigForOnePage()
 {
     QFETCH(PrintJob, job);
     QFETCH(quint64, copies);
-    QFile earlier(printPdf());
-    QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier job");
-    earlier.close();
+    writeEarlierPrintPdf();
     setUp(job);
     const bool progressBehindError = clickPrintAndCloseBoxAfterYes();
 
@@ -336,8 +349,7 @@ void TestPrintRun::sheetTooBigForOnePage()
     QCOMPARE(box.text, QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем "
                                       "вмещает одна страница. Ничего не напечатано.")
                            .arg(QLocale(QLocale::Russian).toString(copies)));
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("earlier job"));
+    QCOMPARE(printPdfContent(), QByteArray("earlier job"));
 }
 
 // 137 × 229 objects with 12 copies of a 99-digit number each, all on the
@@ -499,10 +511,7 @@ void TestPrintRun::badStartNumber_data()
 void TestPrintRun::badStartNumber()
 {
     QFETCH(QString, start);
-    QFile earlier(printPdf());
-    QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier job");
-    earlier.close();
+    writeEarlierPrintPdf();
     setUp(smallJob());
     control<QLineEdit>("txtStartNum")->setText(start);
     answerer->thenPress(QMessageBox::Ok);
@@ -513,8 +522,7 @@ void TestPrintRun::badStartNumber()
     QCOMPARE(box.title, QStringLiteral("Ошибка..."));
     QCOMPARE(box.text, QStringLiteral("Начальный номер содержит недопустимые символы!"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("earlier job"));
+    QCOMPARE(printPdfContent(), QByteArray("earlier job"));
 }
 
 // The cancel is pressed in the event processing that comes before sheet 3.
