@@ -87,7 +87,7 @@ private:
     }
     void setUp(const PrintJob &job, FormScale scale = FormScale());
     void clickPrint();
-    bool clickPrintAndCloseBoxAfterYes();
+    void clickPrintAndExpectErrorAfterYes();
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
     void writeEarlierPrintPdf();
     QByteArray printPdfContent() const;
@@ -139,9 +139,10 @@ void TestPrintRun::clickPrint()
     QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton);
 }
 
-// Answers Yes to the confirmation and closes the box that comes next; tells
-// whether a progress dialog stood behind that box.
-bool TestPrintRun::clickPrintAndCloseBoxAfterYes()
+// Answers Yes to the confirmation and closes the box that comes next, which
+// must be the one critical error box of the run, with no progress dialog
+// standing behind it.
+void TestPrintRun::clickPrintAndExpectErrorAfterYes()
 {
     answerer->thenPress(QMessageBox::Yes);
     bool progressBehindBox = true;
@@ -150,7 +151,12 @@ bool TestPrintRun::clickPrintAndCloseBoxAfterYes()
         qobject_cast<QDialog *>(modal)->reject();
     });
     clickPrint();
-    return progressBehindBox;
+
+    QCOMPARE(answerer->seen().size(), 2);
+    QVERIFY(!progressBehindBox);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
 }
 
 double TestPrintRun::resolution() const
@@ -338,13 +344,10 @@ void TestPrintRun::sheetTooBigForOnePage()
     QFETCH(quint64, copies);
     writeEarlierPrintPdf();
     setUp(job);
-    const bool progressBehindError = clickPrintAndCloseBoxAfterYes();
-
-    QCOMPARE(answerer->seen().size(), 2);
-    QVERIFY(!progressBehindError);
+    clickPrintAndExpectErrorAfterYes();
+    if (QTest::currentTestFailed())
+        return;
     const SeenModal &box = answerer->seen().last();
-    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.text, QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем "
                                       "вмещает одна страница. Ничего не напечатано.")
@@ -556,13 +559,10 @@ void TestPrintRun::unwritableOutput()
 {
     QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("print.pdf")));
     setUp(smallJob());
-    const bool progressBehindError = clickPrintAndCloseBoxAfterYes();
-
-    QCOMPARE(answerer->seen().size(), 2);
-    QVERIFY(!progressBehindError);
+    clickPrintAndExpectErrorAfterYes();
+    if (QTest::currentTestFailed())
+        return;
     const SeenModal &box = answerer->seen().last();
-    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY2(box.text.contains(QStringLiteral("«print.pdf»")), qPrintable(box.text));
     QVERIFY(!dialog->findChild<QProgressDialog *>());
     QVERIFY(QFileInfo(printPdf()).isDir());
