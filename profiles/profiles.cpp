@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "checkstate.h"
 #include "profileformat.h"
+#include "profilesync.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -22,9 +23,7 @@ namespace {
 // and starts with a clean status: it retries whatever the flush left unwritten.
 bool flushProfileStore(QSettings &store)
 {
-    store.sync();
-    const QSettings check(store.fileName(), QSettings::IniFormat);
-    return check.status() == QSettings::NoError;
+    return profilefile::syncStore(store);
 }
 
 // The store would turn a separator into a nested group, listed under another

@@ -1,6 +1,7 @@
 // The profile format and the job a profile describes, without any widget.
 
 #include "profileformat.h"
+#include "profilesync.h"
 #include "profilejob.h"
 #include "workdir.h"
 
@@ -90,6 +91,7 @@ class TestProfileFormat : public QObject
 
 private slots:
     void writesTheEarlierFile();
+    void unixFormOfWindowsFile();
     void readsTheEarlierFile();
     void storedValuesAsRead_data();
     void storedValuesAsRead();
@@ -104,8 +106,33 @@ void TestProfileFormat::writesTheEarlierFile()
         QSettings store(storeName, QSettings::IniFormat);
         profileformat::write(store, QStringLiteral("Defaults"), formDefaults());
         profileformat::write(store, QString::fromUtf8("Всё иначе"), everythingElse());
+        QVERIFY(profilefile::syncStore(store));
     }
     QCOMPARE(readFile(storeName), readFile(golden));
+}
+
+// Windows' store ends lines with CRLF and orders keys and groups without
+// regard to case; the file must come out as on Linux all the same.
+void TestProfileFormat::unixFormOfWindowsFile()
+{
+    const QByteArray linuxForm = readFile(golden);
+    QVERIFY(!linuxForm.isEmpty());
+    auto caseBlind = [](const QByteArray &a, const QByteArray &b) {
+        return a.left(a.indexOf('=')).toLower() < b.left(b.indexOf('=')).toLower();
+    };
+    QList<QByteArray> sections = linuxForm.split('[');
+    sections.removeFirst();
+    QList<QByteArray> windowsSections;
+    for (const QByteArray &section : sections) {
+        QList<QByteArray> lines = section.trimmed().split('\n');
+        const QByteArray header = '[' + lines.takeFirst();
+        std::sort(lines.begin(), lines.end(), caseBlind);
+        windowsSections.prepend(header + "\r\n" + lines.join("\r\n") + "\r\n");
+    }
+    const QByteArray windows = windowsSections.join("\r\n");
+    QVERIFY(windows != linuxForm);
+    QCOMPARE(profilefile::unixForm(windows), linuxForm);
+    QCOMPARE(profilefile::unixForm(linuxForm), linuxForm);
 }
 
 void TestProfileFormat::readsTheEarlierFile()

@@ -6,7 +6,8 @@
 #
 # What it builds goes into a cache outside the work tree, one folder per
 # version and configure line, so that every later build on this machine (a
-# later session, CI) reuses it. Prints the prefix of the tool chain on stdout.
+# later session, CI) reuses it. Each step's time goes to stderr, its output
+# to the log in the cache; a failure names the step.
 #
 #   windows/toolchain.sh            install what is missing, build what is not cached
 #   ARTNUM_WINDOWS_CACHE=DIR        where the cache lives (default /var/cache/artnum-windows)
@@ -80,13 +81,18 @@ unpack_with_upstream_patches() {
     fi
 }
 
+# An interrupted build (a session or a CI run that ended) goes on where it
+# stopped the next time.
 build_qt() {
-    local work="$WIN_CACHE/work/qt"
-    rm -rf "$work" && mkdir -p "$work"
-    fetch_debian_source qtbase-opensource-src "$work/deb"
-    unpack_with_upstream_patches "$work/deb" "$work/src"
-    mkdir -p "$work/build"
-    (cd "$work/build" && "$work/src/configure" -prefix "$QT_PREFIX" "${QT_CONFIGURE[@]}")
+    local work="$QT_PREFIX.work"
+    if [ ! -f "$work/configured" ]; then
+        rm -rf "$work" && mkdir -p "$work"
+        fetch_debian_source qtbase-opensource-src "$work/deb"
+        unpack_with_upstream_patches "$work/deb" "$work/src"
+        mkdir -p "$work/build"
+        (cd "$work/build" && "$work/src/configure" -prefix "$QT_PREFIX" "${QT_CONFIGURE[@]}")
+        touch "$work/configured"
+    fi
     make -C "$work/build" -j "$(nproc)"
     rm -rf "$QT_PREFIX"
     make -C "$work/build" install
