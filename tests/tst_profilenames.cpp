@@ -5,6 +5,7 @@
 #include "artnum.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
+#include "pdfreader.h"
 #include "profilefile.h"
 #include "workdir.h"
 
@@ -61,8 +62,8 @@ QStringList listedProfiles(ArtNum &dialog)
     return names;
 }
 
-// The first number artnum-batch prints for the profile typed as `typed`,
-// read from its PDF; empty when it refuses.
+// The first number artnum-batch prints for the profile typed as `typed` (the
+// smallest on its one sheet); empty when it refuses.
 QString firstNumberPrinted(const QString &typed)
 {
     QProcess process;
@@ -72,13 +73,11 @@ QString firstNumberPrinted(const QString &typed)
     process.start(batchProgram, {"--profile", typed, "--sheets", "1", "--pdf", "out.pdf"});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {"out.pdf", "-"});
-    if (!text.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(text.readAllStandardOutput())
-        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
-        .value(0);
+    QString smallest;
+    for (const pdf::Word &word : pdf::readPages(QStringLiteral("out.pdf")).value(0).words)
+        if (smallest.isEmpty() || word.text.toULongLong() < smallest.toULongLong())
+            smallest = word.text;
+    return smallest;
 }
 
 } // namespace
