@@ -1,6 +1,7 @@
 #include "batchjob.h"
 
 #include "batchtext.h"
+#include "profilefile.h"
 #include "profileformat.h"
 #include "profilejob.h"
 #include "regularfile.h"
@@ -16,32 +17,92 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-} // namespace
+QString outputRefusal(const BatchOptions &options)
+{
+    if (options.pdfFile.isEmpty())
+        return QString();
+    const QString cause = profilefile::outputRefusal(options.pdfFile, options.profilesFile);
+    if (cause.isEmpty())
+        return QString();
+    return batchText("Не удалось записать файл «%1»: %2.").arg(nativePath(options.pdfFile), cause);
+}
 
-bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
+// The raw text of the profile file, refused when it must not or cannot be
+// read.
+bool readProfileFile(const QString &path, QByteArray &raw, QString &error)
 {
     // A FIFO or a device would block the store, which reads the file at once.
-    const QString notRegular = notRegularFileCause(options.profilesFile);
+    const QString notRegular = notRegularFileCause(path);
     if (!notRegular.isEmpty()) {
-        error = batchText("Файл профилей «%1» не открыт: %2.")
-                    .arg(nativePath(options.profilesFile), notRegular);
+        error = batchText("Файл профилей «%1» не открыт: %2.").arg(nativePath(path), notRegular);
         return false;
     }
-    if (!QFileInfo(options.profilesFile).isReadable()) {
-        error = batchText("Файл профилей «%1» не найден или не читается.")
-                    .arg(nativePath(options.profilesFile));
+    QString cause;
+    if (!QFileInfo(path).isReadable() || !profilefile::readWhole(path, &raw, &cause)) {
+        error = batchText("Файл профилей «%1» не найден или не читается.").arg(nativePath(path));
         return false;
     }
+    return true;
+}
+
+// Values can run from one profile into another in a damaged file, so no
+// profile of it is printed from, however sound it looks.
+QString damageRefusal(const QSettings &store, const QByteArray &raw, const QString &path)
+{
+    if (!profilefile::isDamaged(store, raw))
+        return QString();
+    QString text =
+        batchText("Файл профилей «%1» повреждён и прочитан не полностью.").arg(nativePath(path));
+    const QStringList damaged =
+        profilefile::unreadSections(store, raw) + profilefile::incompleteSections(store, raw);
+    QStringList unread; // in file order
+    for (const QString &name : profilefile::sectionNames(raw))
+        if (damaged.contains(name))
+            unread << name;
+    if (!unread.isEmpty())
+        text += QLatin1Char(' ') +
+                batchText("Не прочитаны профили: %1.").arg(unread.join(QStringLiteral(", ")));
+    return text + QLatin1Char(' ') +
+           batchText("По повреждённому файлу ничего не печатается: исправьте его или откройте "
+                     "в программе «Листомер», которая сохранит его копию.");
+}
+
+// The whole text, however long: the form's line edit would cut it, the
+// command line does not.
+bool readStartNumber(const QString &text, quint64 &start, QString &error)
+{
+    bool converted = false;
+    start = text.toULongLong(&converted, 10);
+    if (!converted)
+        error = batchText("Начальный номер «%1» содержит недопустимые символы или больше "
+                          "18446744073709551615.")
+                    .arg(text);
+    return converted;
+}
+
+} // namespace
+
+bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrint, QString &error)
+{
+    error = outputRefusal(options);
+    if (!error.isEmpty())
+        return false;
+    QByteArray raw;
+    if (!readProfileFile(options.profilesFile, raw, error))
+        return false;
     QSettings store(options.profilesFile, QSettings::IniFormat);
-    if (!store.childGroups().contains(options.profileName)) {
+    error = damageRefusal(store, raw, options.profilesFile);
+    if (!error.isEmpty())
+        return false;
+    const QString profileName =
+        profilefile::storedProfileName(store.childGroups(), options.profileName);
+    if (profileName.isEmpty()) {
         error = batchText("Профиля «%1» нет в файле «%2».")
                     .arg(options.profileName, nativePath(options.profilesFile));
         return false;
     }
 
-    ProfileSettings settings = profileformat::read(store, options.profileName);
-    if (!options.startNumber.isNull())
-        settings.startNumber = options.startNumber;
+    ProfileSettings settings = profileformat::read(store, profileName);
     if (options.sheets > 0)
         settings.sheets = options.sheets;
 
@@ -52,16 +113,25 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
         error = batchText("Смещение в объекте больше самого объекта!");
         return false;
     }
-    bool converted = false;
-    form.startNumber.toULongLong(&converted, 10);
-    if (!converted) {
-        error = batchText("Начальный номер «%1» содержит недопустимые символы или больше "
-                          "18446744073709551615.")
-                    .arg(form.startNumber);
+    quint64 start = 0;
+    if (!readStartNumber(options.startNumber.isNull() ? form.startNumber : options.startNumber,
+                         start, error))
+        return false;
+    if (options.lastSheet > form.sheets) {
+        error = batchText("Листов %1-%2 нет в задании: в нём листов всего %3.")
+                    .arg(options.firstSheet)
+                    .arg(options.lastSheet)
+                    .arg(form.sheets);
         return false;
     }
 
     job = printJobFromProfile(form, options.order, families);
+    job.start = start;
+    sheetsToPrint = job.grid.sheets;
+    if (options.firstSheet > 0) {
+        job.start = numbering::numberAt(job.order, start, job.grid, options.firstSheet, 1, 1);
+        sheetsToPrint = options.lastSheet - options.firstSheet + 1;
+    }
     const bool toPrinter = options.pdfFile.isEmpty();
     job.output = toPrinter ? PrintOutput::Native : PrintOutput::Pdf;
     job.outputFile = options.pdfFile;

@@ -15,6 +15,8 @@ struct BatchOptions
     QString profilesFile;
     QString startNumber; // null: the profile's own
     int sheets = 0;      // 0: the profile's own
+    int firstSheet = 0;  // the sheets of the job to print, from 1; 0: all of them
+    int lastSheet = 0;
     numbering::Order order = numbering::Order::AcrossThenDown;
     QString pdfFile; // exactly one of these two is set
     QString printerName;
@@ -29,7 +31,8 @@ enum class CommandLineResult
 };
 
 // Declares the options on `parser` and reads `arguments` (the program name
-// first). On Error, `error` holds one line for the user.
+// first). On Error, `error` holds one line for the user, in Russian like the
+// parser's own texts, ending with a pointer to --help.
 CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
                                   BatchOptions &options, QString &error);
 

@@ -30,7 +30,8 @@ QString printerMissing(const QString &printerName)
 
 } // namespace
 
-BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, const BatchHooks &hooks)
+BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &printerName,
+                           const BatchHooks &hooks)
 {
     const bool native = job.output == PrintOutput::Native;
     QPrinter printer(QPrinter::ScreenResolution);
@@ -63,7 +64,7 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
     SheetPainter sheets(job);
     sheets.preparePainter(painter);
     BatchOutcome outcome;
-    const int total = job.grid.sheets;
+    const int total = sheetCount;
     for (int sheet = 1; sheet <= total; ++sheet) {
         if (sheet > 1)
             printer.newPage();

@@ -95,7 +95,8 @@ int main(int argc, char *argv[])
     }
 
     PrintJob job;
-    if (!buildBatchJob(options, job, error))
+    int sheetCount = 0;
+    if (!buildBatchJob(options, job, sheetCount, error))
         return refuse(error);
 
     catchStopSignals();
@@ -103,7 +104,7 @@ int main(int argc, char *argv[])
     BatchHooks hooks;
     hooks.sheetDone = [&progress](int done, int sheets) { progress.sheetDone(done, sheets); };
     hooks.stopRequested = [] { return stopSignal() != 0; };
-    const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
+    const BatchOutcome outcome = printBatchJob(job, sheetCount, options.printerName, hooks);
     progress.finish();
 
     switch (outcome.kind) {
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
                               batchText("остановлено сигналом после листа %1 из %2; готовые листы "
                                         "отправлены %3.")
                                   .arg(outcome.sheetsDone)
-                                  .arg(job.grid.sheets)
+                                  .arg(sheetCount)
                                   .arg(outputName(options)));
         return 128 + stopSignal();
     case BatchOutcome::Refused:

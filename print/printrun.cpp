@@ -3,6 +3,7 @@
 #include "numbering.h"
 #include "printersetup.h"
 #include "printresolution.h"
+#include "profilefile.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
+#include <QSettings>
 
 void ArtNum::Print()
 {
@@ -61,6 +63,14 @@ void ArtNum::Print()
 // the file the user had, and must not pass for a finished job.
 void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
 {
+    // The profile file too must never be replaced by a job, whatever the
+    // output is called (a symlink, a hard link to it).
+    const QString refusal = profilefile::outputRefusal(outputFile, profileStore->fileName());
+    if (!refusal.isEmpty()) {
+        ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
+                           .arg(QDir::toNativeSeparators(outputFile), refusal));
+        return;
+    }
     SafePdfOutput output(outputFile);
     if (!output.open()) {
         ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")

@@ -9,4 +9,9 @@
 // FIFO never blocks.
 QString notRegularFileCause(const QString &path);
 
+// True when both names lead to one existing file, however they are named:
+// through symlinks, hard links, "..", another spelling of the same folder.
+// Compares the files themselves (device and inode), without opening them.
+bool isSameFile(const QString &a, const QString &b);
+
 #endif // REGULARFILE_H

@@ -1,6 +1,9 @@
 #include "profilefile.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -46,19 +49,23 @@ QString unescaped(const QByteArray &key)
     return name;
 }
 
-// The top-level group a section header puts its keys in; false for the
-// store's own top-level section [General].
-bool groupOfHeader(const QByteArray &line, QString *group)
+// The section a header opens, as the store names it; false for the store's
+// own top-level section [General].
+bool sectionOfHeader(const QByteArray &line, QString *section)
 {
     const int end = line.indexOf(']');
     const QByteArray header = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
     if (header.compare("general", Qt::CaseInsensitive) == 0)
         return false;
-    const QString section = header.compare("%general", Qt::CaseInsensitive) == 0
-                                ? QString::fromLatin1(header.mid(1))
-                                : unescaped(header);
-    *group = section.section(QLatin1Char('/'), 0, 0);
+    *section = header.compare("%general", Qt::CaseInsensitive) == 0
+                   ? QString::fromLatin1(header.mid(1))
+                   : unescaped(header);
     return true;
+}
+
+QString topLevelGroup(const QString &section)
+{
+    return section.section(QLatin1Char('/'), 0, 0);
 }
 
 // Control bytes before a header hide it from the store, not from the user.
@@ -75,6 +82,104 @@ bool holdsSomething(const QByteArray &line)
     return !line.isEmpty() && !line.startsWith(';');
 }
 
+// The store reads a line the way this scan does: a backslash takes the next
+// byte with it, a quote opens or closes a quoted part, and a ';' outside one
+// starts a comment. A line still inside quotes at its end (or ending in a
+// lone backslash) runs on into the lines after it. `key` gets what stands
+// before the first '=' outside quotes; false for a line without one.
+struct ScannedLine
+{
+    bool hasKey = false;
+    QByteArray key;
+    bool runsOn = false;
+};
+
+ScannedLine scanLine(const QByteArray &line)
+{
+    ScannedLine scanned;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const char ch = line.at(i);
+        if (ch == '\\') {
+            if (++i == line.size())
+                scanned.runsOn = true;
+        } else if (ch == '"') {
+            quoted = !quoted;
+        } else if (ch == '=' && !quoted && !scanned.hasKey) {
+            scanned.hasKey = true;
+            scanned.key = line.left(i).trimmed();
+        } else if (ch == ';' && !quoted) {
+            return scanned;
+        }
+    }
+    scanned.runsOn = scanned.runsOn || quoted;
+    return scanned;
+}
+
+// A section of the raw text, read line by line as the user sees it.
+struct RawSection
+{
+    QString name; // as the store names it; top level for the [General] section
+    bool topLevel = false;
+    bool holdsLines = false;
+    QStringList keyPaths; // every key with its section, as the store lists it
+    bool keyRunsOn = false;
+    bool strayLine = false; // a line the store cannot parse: no '=', a header without ']'
+};
+
+const QByteArray byteOrderMark = "\xEF\xBB\xBF"; // UTF-8
+
+QList<RawSection> rawSections(QByteArray raw)
+{
+    if (raw.startsWith(byteOrderMark)) // which the store skips
+        raw.remove(0, byteOrderMark.size());
+    raw.replace('\r', '\n');
+    QList<RawSection> sections{RawSection{QString(), true}};
+    for (const QByteArray &rawLine : raw.split('\n')) {
+        const QByteArray header = withoutLeadingControls(rawLine);
+        if (header.startsWith('[')) {
+            RawSection section;
+            section.topLevel = !sectionOfHeader(header, &section.name);
+            section.strayLine = !header.contains(']');
+            sections << section;
+            continue;
+        }
+        const QByteArray line = rawLine.trimmed();
+        if (!holdsSomething(line))
+            continue;
+        RawSection &section = sections.last();
+        section.holdsLines = true;
+        const ScannedLine scanned = scanLine(line);
+        if (!scanned.hasKey) {
+            section.strayLine = true;
+            continue;
+        }
+        section.keyPaths << (section.topLevel ? QString() : section.name + QLatin1Char('/')) +
+                                unescaped(scanned.key);
+        section.keyRunsOn = section.keyRunsOn || scanned.runsOn;
+    }
+    return sections;
+}
+
+// The store matches names without regard to case where the system does
+// (Windows), and exactly elsewhere.
+QString asStoreCompares(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.toLower();
+#else
+    return name;
+#endif
+}
+
+QSet<QString> asStoreCompares(const QStringList &names)
+{
+    QSet<QString> set;
+    for (const QString &name : names)
+        set.insert(asStoreCompares(name));
+    return set;
+}
+
 bool hasContent(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -84,33 +189,115 @@ bool hasContent(const QString &path, const QByteArray &content)
 
 } // namespace
 
+bool readWhole(const QString &path, QByteArray *raw, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 QStringList sectionNames(const QByteArray &raw)
 {
     QStringList names;
-    QString current;
-    bool counted = true;
-    for (const QByteArray &rawLine : raw.split('\n')) {
-        const QByteArray line = withoutLeadingControls(rawLine);
-        if (line.startsWith('[')) {
-            counted = !groupOfHeader(line, &current);
-        } else if (!counted && holdsSomething(line)) {
-            names << current;
-            counted = true;
-        }
-    }
+    for (const RawSection &section : rawSections(raw))
+        if (!section.topLevel && section.holdsLines)
+            names << topLevelGroup(section.name);
     names.removeDuplicates();
     return names;
 }
 
 QStringList unreadSections(const QSettings &store, const QByteArray &raw)
 {
-    const QStringList read = store.childGroups();
-    const QSet<QString> readSet(read.begin(), read.end());
+    const QSet<QString> read = asStoreCompares(store.childGroups());
     QStringList unread;
     for (const QString &name : sectionNames(raw))
-        if (!readSet.contains(name))
+        if (!read.contains(asStoreCompares(name)))
             unread << name;
     return unread;
+}
+
+QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
+{
+    const QSet<QString> groups = asStoreCompares(store.childGroups());
+    const QSet<QString> keys = asStoreCompares(store.allKeys());
+    QStringList incomplete;
+    for (const RawSection &section : rawSections(raw)) {
+        const QString group = topLevelGroup(section.name);
+        if (section.topLevel || !groups.contains(asStoreCompares(group)))
+            continue;
+        bool whole = !section.keyRunsOn;
+        for (const QString &key : section.keyPaths)
+            whole = whole && keys.contains(asStoreCompares(key));
+        if (!whole)
+            incomplete << group;
+    }
+    incomplete.removeDuplicates();
+    return incomplete;
+}
+
+bool isDamaged(const QSettings &store, const QByteArray &raw)
+{
+    if (!unreadSections(store, raw).isEmpty() || !incompleteSections(store, raw).isEmpty())
+        return true;
+    // The store takes a byte-order mark for a line it cannot parse and
+    // reports a format error for every such file; the lines are looked at
+    // here instead. (Its status is known only once it has been asked for
+    // its contents, as above.)
+    if (raw.startsWith(byteOrderMark)) {
+        for (const RawSection &section : rawSections(raw))
+            if (section.strayLine)
+                return true;
+        return false;
+    }
+    return store.status() == QSettings::FormatError;
+}
+
+// The store writes a section [%General] for any spelling of "general", so
+// that it is not taken for its own [General], and reads it back as
+// "General".
+bool sameSection(const QString &a, const QString &b)
+{
+    const auto isGeneral = [](const QString &name) {
+        return name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0;
+    };
+    if (isGeneral(a) || isGeneral(b))
+        return isGeneral(a) && isGeneral(b);
+    return asStoreCompares(a) == asStoreCompares(b);
+}
+
+QString otherProfileInSection(const QStringList &stored, const QString &name)
+{
+    for (const QString &other : stored)
+        if (other != name && sameSection(other, name))
+            return other;
+    return QString();
+}
+
+QString storedProfileName(const QStringList &stored, const QString &typed)
+{
+    if (stored.contains(typed))
+        return typed;
+    for (const QString &other : stored)
+        if (sameSection(other, typed))
+            return other;
+    return QString();
+}
+
+QString outputRefusal(const QString &output, const QString &profileFile)
+{
+    if (const QString cause = notRegularFileCause(output); !cause.isEmpty())
+        return cause;
+    if (isSameFile(output, profileFile))
+        return text("это файл профилей %1").arg(QDir::toNativeSeparators(profileFile));
+    return QString();
 }
 
 QString keepCopy(const QString &path, const QByteArray &raw, QString *error)

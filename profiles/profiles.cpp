@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "checkstate.h"
+#include "profilefile.h"
 #include "profileformat.h"
 #include "profilesync.h"
 
@@ -45,6 +46,18 @@ QString separatorWarning()
 {
     return QString::fromUtf8("Имя профиля не может содержать символы «/» и «\\». "
                              "Введите другое имя.");
+}
+
+// The store files some names under one section (any spelling of "general";
+// on Windows, names that differ in letter case alone): the save would
+// overwrite the other profile, and one of the two names would be gone.
+QString sectionTakenWarning(const QString &profile_name, const QString &other)
+{
+    return QString::fromUtf8("Профиль «%1» не записан: в файле профилей это имя не отличить от "
+                             "имени профиля «%2», и он был бы записан поверх него. Чтобы "
+                             "изменить профиль «%2», выберите его в списке; иначе введите "
+                             "другое имя.")
+        .arg(profile_name, other);
 }
 
 class ReturnKeyFilter : public QObject
@@ -118,6 +131,13 @@ void ArtNum::WriteProfile(QString profile_name)
         warn(this, saveTitle,
              profile_name.isEmpty() ? QString::fromUtf8("Введите имя профиля!")
                                     : separatorWarning());
+        cmbProfile->setFocus();
+        return;
+    }
+    const QString other =
+        profilefile::otherProfileInSection(profileStore->childGroups(), profile_name);
+    if (!other.isEmpty()) {
+        warn(this, saveTitle, sectionTakenWarning(profile_name, other));
         cmbProfile->setFocus();
         return;
     }

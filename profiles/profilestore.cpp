@@ -3,7 +3,7 @@
 #include "regularfile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -16,12 +16,18 @@ const char *const profileFileTitle = "Файл профилей...";
 
 // A FIFO or a device in place of the file would block the start (the store
 // reads the file as soon as it is created), so such a file is never handed to
-// the store. A file that the store cannot read whole would lose what it could
-// not read at the first write; the original is kept beside it first.
+// the store; nor is a file that cannot be read, whose profiles a write would
+// lose. A file that the store cannot read whole would lose what it could not
+// read at the first write; the original is kept beside it first.
 void ArtNum::OpenProfileStore()
 {
     const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(storeFileName));
-    const QString refusal = notRegularFileCause(path);
+    QString refusal = notRegularFileCause(path);
+    QByteArray raw;
+    QString unreadable;
+    if (refusal.isEmpty() && QFileInfo::exists(path) &&
+        !profilefile::readWhole(path, &raw, &unreadable))
+        refusal = QString::fromUtf8("файл не читается (%1)").arg(unreadable);
     if (!refusal.isEmpty()) {
         // A store bound to no file: it lists nothing, and every write is refused.
         profileStore = new QSettings(QString(), QSettings::IniFormat);
@@ -34,19 +40,19 @@ void ArtNum::OpenProfileStore()
     }
 
     profileStore = new QSettings(QString::fromLatin1(storeFileName), QSettings::IniFormat);
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray raw = file.readAll();
-    const QStringList unread = profilefile::unreadSections(*profileStore, raw);
-    if (unread.isEmpty() && profileStore->status() != QSettings::FormatError)
+    if (!profilefile::isDamaged(*profileStore, raw))
         return;
 
     QString text = QString::fromUtf8("Файл профилей %1 повреждён и прочитан не полностью.")
                        .arg(QDir::toNativeSeparators(path));
+    const QStringList unread = profilefile::unreadSections(*profileStore, raw);
     if (!unread.isEmpty())
         text +=
             QString::fromUtf8(" В списке нет профилей: %1.").arg(unread.join(QStringLiteral(", ")));
+    const QStringList incomplete = profilefile::incompleteSections(*profileStore, raw);
+    if (!incomplete.isEmpty())
+        text += QString::fromUtf8(" Не полностью прочитаны профили: %1.")
+                    .arg(incomplete.join(QStringLiteral(", ")));
     QString failure;
     const QString copy = profilefile::keepCopy(path, raw, &failure);
     if (!copy.isEmpty())

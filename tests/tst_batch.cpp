@@ -22,6 +22,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ProfileSettings)
 
@@ -129,6 +130,10 @@ private slots:
     void badInput();
     void stopSignal_data();
     void stopSignal();
+    void profileFileStates_data();
+    void profileFileStates();
+    void sheetRange_data();
+    void sheetRange();
 };
 
 void TestBatch::runs_data()
@@ -150,6 +155,12 @@ void TestBatch::runs_data()
         << base << QStringList{"--start", "41", "--sheets", "3"}
         << QStringList{"41 42 43 44 45 46", "47 48 49 50 51 52", "53 54 55 56 57 58"} << false
         << false;
+    QTest::addRow("start of 99 zeros and 123, read whole")
+        << base << QStringList{"--start", QString(99, QLatin1Char('0')) + "123", "--sheets", "1"}
+        << QStringList{"123 124 125 126 127 128"} << false << false;
+    QTest::addRow("start of 97 zeros and 123, read whole")
+        << base << QStringList{"--start", QString(97, QLatin1Char('0')) + "123", "--sheets", "1"}
+        << QStringList{"123 124 125 126 127 128"} << false << false;
     QTest::addRow("wrap at 2^64")
         << base << QStringList{"--start", "18446744073709551613", "--sheets", "1"}
         << QStringList{"18446744073709551613 18446744073709551614 18446744073709551615 0 1 2"}
@@ -268,7 +279,10 @@ void TestBatch::badInput_data()
     QTest::addColumn<QString>("message");
 
     const QStringList toFile{"--pdf", "out.pdf"};
-    QTest::addRow("no profile") << toFile << "Не указан профиль: --profile ИМЯ.";
+    const auto commandLine = [](const QString &message) {
+        return message + " Справка: artnum-batch --help.";
+    };
+    QTest::addRow("no profile") << toFile << commandLine("Не указан профиль: --profile ИМЯ.");
     QTest::addRow("unknown profile") << (QStringList{"--profile", "Nope"} + toFile)
                                      << "Профиля «Nope» нет в файле «profiles.conf».";
     QTest::addRow("profile in other letter case") << (QStringList{"--profile", "good"} + toFile)
@@ -293,22 +307,45 @@ void TestBatch::badInput_data()
         << (QStringList{"--profile", "BadStart"} + toFile)
         << "Начальный номер «7x» содержит недопустимые символы или больше 18446744073709551615.";
     QTest::addRow("order 3") << (QStringList{"--profile", "Good", "--order", "3"} + toFile)
-                             << "Порядок должен быть 0, 1 или 2, а не «3».";
+                             << commandLine("Порядок должен быть 0, 1 или 2, а не «3».");
     QTest::addRow("order -1") << (QStringList{"--profile", "Good", "--order", "-1"} + toFile)
-                              << "Порядок должен быть 0, 1 или 2, а не «-1».";
+                              << commandLine("Порядок должен быть 0, 1 или 2, а не «-1».");
     QTest::addRow("sheets 0") << (QStringList{"--profile", "Good", "--sheets", "0"} + toFile)
-                              << "Число листов должно быть от 1 до 9999, а не «0».";
-    QTest::addRow("sheets 10000") << (QStringList{"--profile", "Good", "--sheets", "10000"} +
-                                      toFile)
-                                  << "Число листов должно быть от 1 до 9999, а не «10000».";
+                              << commandLine("Число листов должно быть от 1 до 9999, а не «0».");
+    QTest::addRow("sheets 10000")
+        << (QStringList{"--profile", "Good", "--sheets", "10000"} + toFile)
+        << commandLine("Число листов должно быть от 1 до 9999, а не «10000».");
     QTest::addRow("offset outside the object") << (QStringList{"--profile", "BadOffset"} + toFile)
                                                << "Смещение в объекте больше самого объекта!";
     QTest::addRow("no output") << QStringList{"--profile", "Good"}
-                               << "Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ.";
+                               << commandLine(
+                                      "Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ.");
     QTest::addRow("two outputs") << (QStringList{"--profile", "Good", "--printer", "P"} + toFile)
-                                 << "Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ.";
+                                 << commandLine(
+                                        "Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ.");
     QTest::addRow("unknown option") << (QStringList{"--profile", "Good", "--copies", "2"} + toFile)
-                                    << "Unknown option 'copies'.";
+                                    << commandLine("Неизвестный параметр «copies».");
+    QTest::addRow("value missing") << QStringList{"--pdf", "out.pdf", "--profile"}
+                                   << commandLine("Не указано значение после «--profile».");
+    QTest::addRow("value to a switch")
+        << QStringList{"--profile", "Good", "--version=2"}
+        << commandLine("Параметр «--version» не принимает значения.");
+    QTest::addRow("start of 100 digits")
+        << (QStringList{"--profile", "Good", "--start", QString(100, QLatin1Char('1'))} + toFile)
+        << "Начальный номер «" + QString(100, QLatin1Char('1')) +
+               "» содержит недопустимые символы или больше 18446744073709551615.";
+    for (const char *range : {"0-1", "3-2", "1-10000", "2", "1-2-3", "a-b"})
+        QTest::addRow("sheet range %s", range)
+            << (QStringList{"--profile", "Good", "--sheet-range", range} + toFile)
+            << commandLine(QStringLiteral("Диапазон листов должен быть вида K-M, где 1 ≤ K ≤ M ≤ "
+                                          "9999, а не «%1».")
+                               .arg(range));
+    QTest::addRow("sheet range beyond the job")
+        << (QStringList{"--profile", "Good", "--sheet-range", "2-3"} + toFile)
+        << "Листов 2-3 нет в задании: в нём листов всего 2.";
+    QTest::addRow("sheet range beyond the sheets given")
+        << (QStringList{"--profile", "Good", "--sheets", "4", "--sheet-range", "5-5"} + toFile)
+        << "Листов 5-5 нет в задании: в нём листов всего 4.";
     QTest::addRow("output is a folder") << QStringList{"--profile", "Good", "--pdf", "folder"}
                                         << "Не удалось записать файл «folder»: это папка, а не "
                                            "файл.";
@@ -416,6 +453,147 @@ void TestBatch::stopSignal()
         lastSheet << QString::number((sheets - 1) * 100 + n);
     QCOMPARE(pageText(pages.last()), lastSheet.join(QLatin1Char(' ')));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+}
+
+void TestBatch::profileFileStates_data()
+{
+    QTest::addColumn<QString>("damage");        // what is done to the file T and U are in
+    QTest::addColumn<QStringList>("arguments"); // the profile file is profiles.conf
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("cause"); // stderr's last line
+
+    const QStringList printT{"--profile", "T", "--pdf", "out.pdf"};
+    const QString damaged = QStringLiteral(
+        "Файл профилей «profiles.conf» повреждён и прочитан не полностью. Не прочитаны профили: "
+        "%1. По повреждённому файлу ничего не печатается: исправьте его или откройте в программе "
+        "«Листомер», которая сохранит его копию.");
+    QTest::addRow("sound") << "" << printT << 0 << "Лист 2 из 2";
+    QTest::addRow("UTF-8 byte-order mark") << "bom" << printT << 0 << "Лист 2 из 2";
+    QTest::addRow("T's ZeroFill with a stray quote")
+        << "T:ZeroFill=false>ZeroFill=\"false" << printT << 2 << damaged.arg("T, U");
+    QTest::addRow("T's and U's FontColor with a stray quote")
+        << "FontColor=#000000>FontColor=\"#000000" << printT << 2 << damaged.arg("T, U");
+    QTest::addRow("a stray quote in the last profile, T printed")
+        << "U:DispX1=0.5>DispX1=\"0.5" << printT << 2 << damaged.arg("U");
+    QTest::addRow("output is the profile file")
+        << "" << QStringList{"--profile", "T", "--pdf", "profiles.conf"} << 2
+        << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf.";
+    QTest::addRow("output a symlink to the profile file")
+        << "" << QStringList{"--profile", "T", "--pdf", "link.pdf"} << 2
+        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf.";
+    QTest::addRow("output a hard link to the profile file")
+        << "" << QStringList{"--profile", "T", "--pdf", "hard.pdf"} << 2
+        << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf.";
+    QTest::addRow("profile file named through a symlink")
+        << "" << QStringList{"--profiles", "conf-link", "--profile", "T", "--pdf", "profiles.conf"}
+        << 2 << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link.";
+    // stdout of the program is a pipe to this test.
+    QTest::addRow("output /dev/stdout into a pipe")
+        << "" << QStringList{"--profile", "T", "--pdf", "/dev/stdout"} << 2
+        << "Не удалось записать файл «/dev/stdout»: это не обычный файл, а канал, сокет или "
+           "устройство.";
+}
+
+// A damaged profile file is never printed from, and neither the profile
+// file nor an earlier output is ever written by a refused run.
+void TestBatch::profileFileStates()
+{
+    QFETCH(QString, damage);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, cause);
+    WorkDir dir;
+    ProfileSettings t = baseProfile();
+    t.startNumber = QStringLiteral("100");
+    ProfileSettings u = baseProfile();
+    u.startNumber = QStringLiteral("500");
+    writeProfile(QStringLiteral("T"), t);
+    writeProfile(QStringLiteral("U"), u);
+    QByteArray text = readFile(storeName);
+    if (damage == "bom") {
+        text.prepend("\xEF\xBB\xBF");
+    } else if (!damage.isEmpty()) {
+        // "[SECTION:]FROM>TO": FROM replaced by TO everywhere, or in that section alone
+        const QString section = damage.contains(':') ? damage.section(':', 0, 0) : QString();
+        const QStringList change = damage.section(':', -1).split('>');
+        const int from = section.isEmpty() ? 0 : text.indexOf("[" + section.toUtf8() + "]");
+        QVERIFY(from >= 0 && text.indexOf(change[0].toUtf8(), from) > 0);
+        text = text.left(from) + text.mid(from).replace(change[0].toUtf8(), change[1].toUtf8());
+    }
+    QFile file(storeName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    QVERIFY(QFile::link(storeName, QStringLiteral("link.pdf")));
+    QVERIFY(QFile::link(storeName, QStringLiteral("conf-link")));
+    QCOMPARE(::link("profiles.conf", "hard.pdf"), 0);
+    QFile old(QStringLiteral("out.pdf"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the previous job");
+    old.close();
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Finished run = runBatch(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(stderrLines(run.errors).value(exitCode == 0 ? 1 : 0),
+             exitCode == 0 ? cause : "artnum-batch: " + cause);
+    QCOMPARE(readFile(storeName), text);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (exitCode == 0)
+        QCOMPARE(pageText(pdf::readPages(dir.file("out.pdf")).value(0)),
+                 QStringLiteral("100 101 102 103 104 105"));
+    else
+        QCOMPARE(readFile(QStringLiteral("out.pdf")), QByteArray("the previous job"));
+}
+
+void TestBatch::sheetRange_data()
+{
+    QTest::addColumn<int>("order");
+    for (int order = 0; order <= 2; ++order)
+        QTest::addRow("order %d", order) << order;
+}
+
+// Every sheet printed alone, and a run of two, equals that page of the full
+// job: the same numbers at the same places. In the order through the stack
+// a sheet's numbers depend on the whole stack.
+void TestBatch::sheetRange()
+{
+    QFETCH(int, order);
+    WorkDir dir;
+    ProfileSettings profile = baseProfile();
+    profile.startNumber = QStringLiteral("18446744073709551600"); // wraps on sheet 3
+    profile.sheets = 4;
+    profile.positions[1] = {true, 2.5, 0.8, 2}; // 90 degrees
+    writeProfile(QStringLiteral("Job"), profile);
+    const QStringList job{"--profile", "Job", "--order", QString::number(order)};
+    QCOMPARE(runBatch(job + QStringList{"--pdf", "full.pdf"}).exitCode, 0);
+    const QList<pdf::Page> full = pdf::readPages(dir.file("full.pdf"));
+    QCOMPARE(full.size(), 4);
+
+    const auto samePage = [](const pdf::Page &part, const pdf::Page &whole) {
+        QCOMPARE(part.size, whole.size);
+        QCOMPARE(part.words.size(), whole.words.size());
+        for (int w = 0; w < part.words.size(); ++w) {
+            QCOMPARE(part.words[w].text, whole.words[w].text);
+            QCOMPARE(part.words[w].box, whole.words[w].box);
+        }
+    };
+    for (const auto &[first, last] :
+         {std::pair(1, 1), std::pair(2, 2), std::pair(3, 3), std::pair(4, 4), std::pair(2, 3)}) {
+        const QString range = QStringLiteral("%1-%2").arg(first).arg(last);
+        const Finished run =
+            runBatch(job + QStringList{"--sheet-range", range, "--pdf", "part.pdf"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(stderrLines(run.errors).last(),
+                 QStringLiteral("Лист %1 из %1").arg(last - first + 1));
+        const QList<pdf::Page> part = pdf::readPages(dir.file("part.pdf"));
+        QCOMPARE(part.size(), last - first + 1);
+        for (int sheet = first; sheet <= last; ++sheet) {
+            samePage(part[sheet - first], full[sheet - 1]);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
+        }
+    }
 }
 
 QTEST_MAIN(TestBatch)

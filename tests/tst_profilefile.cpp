@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "fifowatchdog.h"
+#include "formdriver.h"
 #include "modalanswerer.h"
 #include "profilefile.h"
 #include "workdir.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // profiles.conf as a file: damaged, replaced by something that is not a
 // file, or kept beside a damaged original.
@@ -76,26 +78,46 @@ private slots:
     void notARegularFileAtStart();
     void replacedAfterStart_data();
     void replacedAfterStart();
+    void unreadableAtStart_data();
+    void unreadableAtStart();
+    void printPdfIsTheProfileFile_data();
+    void printPdfIsTheProfileFile();
 };
 
 void TestProfileFile::damagedFileKeptWhole_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("listed"); // what the store can read
-    QTest::addColumn<QStringList>("unread"); // named in the warning
+    QTest::addColumn<QStringList>("listed");     // what the store can read
+    QTest::addColumn<QStringList>("unread");     // named in the warning
+    QTest::addColumn<QStringList>("incomplete"); // listed, but not read whole
 
     const QByteArray tail = "[Keep]\nStartNumber=7\n[Other]\nStartNumber=8\n";
-    QTest::addRow("unbalanced quote")
-        << "[A]\nStartNumber=5\"\n" + tail << QStringList{"A"} << QStringList{"Keep", "Other"};
+    QTest::addRow("unbalanced quote") << "[A]\nStartNumber=5\"\n" + tail << QStringList{"A"}
+                                      << QStringList{"Keep", "Other"} << QStringList{"A"};
     QTest::addRow("binary block") << QByteArray("[A]\nStartNumber=5\n") +
                                          QByteArray("\x01\xff\"\x0b\x1b[\x80\n", 8) + tail
-                                  << QStringList{"A"} << QStringList{"Keep", "Other"};
+                                  << QStringList{"A"} << QStringList{"Keep", "Other"}
+                                  << QStringList();
     QTest::addRow("truncated header")
         << QByteArray("[A]\nStartNumber=5\n[Keep]\nStartNumber=7\n[Oth") << QStringList{"A", "Keep"}
+        << QStringList() << QStringList();
+    QTest::addRow("byte-order mark and a truncated header")
+        << QByteArray("\xEF\xBB\xBF[A]\nStartNumber=5\n[Oth") << QStringList{"A"} << QStringList()
         << QStringList();
     QTest::addRow("NUL before a section")
         << QByteArray("[A]\nStartNumber=5\n") + QByteArray(1, '\0') + tail
-        << QStringList{"A", "Other"} << QStringList{"Keep"};
+        << QStringList{"A", "Other"} << QStringList{"Keep"} << QStringList();
+    // The store lists the last section, with the lines after the quote
+    // folded into one value.
+    QTest::addRow("unbalanced quote in the last section")
+        << QByteArray("[A]\nDispX1=0.5\n[B]\nDispX1=\"0.5\nDispX2=1\nRot1=2\n")
+        << QStringList{"A", "B"} << QStringList() << QStringList{"B"};
+    QTest::addRow("unbalanced quote on the last line")
+        << QByteArray("[A]\nDispX1=0.5\n[B]\nDispX1=0.5\nRot1=\"2") << QStringList{"A", "B"}
+        << QStringList() << QStringList{"B"};
+    QTest::addRow("line run on by a backslash")
+        << QByteArray("[A]\nName=a\\\nDispX1=1\n[B]\nDispX1=2\n") << QStringList{"A", "B"}
+        << QStringList() << QStringList{"A"};
 }
 
 // The warning comes once, at the start, and names the file and the copy; the
@@ -106,6 +128,7 @@ void TestProfileFile::damagedFileKeptWhole()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, unread);
+    QFETCH(QStringList, incomplete);
     WorkDir dir;
     writeFile(storeName, file);
     ModalAnswerer answerer;
@@ -125,6 +148,8 @@ void TestProfileFile::damagedFileKeptWhole()
         "Файл профилей " + absolute(storeName) + " повреждён и прочитан не полностью.";
     if (!unread.isEmpty())
         expected += " В списке нет профилей: " + unread.join(", ") + ".";
+    if (!incomplete.isEmpty())
+        expected += " Не полностью прочитаны профили: " + incomplete.join(", ") + ".";
     expected += "\nИсходный файл целиком сохранён в " + absolute(storeName + ".bak") +
                 "; при сохранении и удалении профилей файл профилей будет записан заново без "
                 "того, что не удалось прочитать.";
@@ -169,6 +194,10 @@ void TestProfileFile::intactFilesRaiseNoAlarm_data()
     QTest::addRow("empty section, comments, CRLF")
         << QByteArray("; note\r\n[Empty]\r\n; only a comment\r\n[Full]\r\nk=\"a;b\"\r\n");
     QTest::addRow("keys before any section") << QByteArray("top=1\n[A]\nx=1\n");
+    QTest::addRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\nx=1\n[B]\ny=2\n");
+    QTest::addRow("quotes closed, escaped or in a comment")
+        << QByteArray("[A]\nk=\"a\\\"b\"\nm=1 ; a \" in a comment\n[B]\nn=\"x\", \"y\"\n");
+    QTest::addRow("a last line without its line end") << QByteArray("[A]\nx=1\n[B]\ny=\"2\"");
 }
 
 // The comparison must not cry wolf: every section of a sound file is found
@@ -181,6 +210,8 @@ void TestProfileFile::intactFilesRaiseNoAlarm()
     const QSettings store(storeName, QSettings::IniFormat);
     QCOMPARE(store.status(), QSettings::NoError);
     QCOMPARE(profilefile::unreadSections(store, file), QStringList());
+    QCOMPARE(profilefile::incompleteSections(store, file), QStringList());
+    QVERIFY(!profilefile::isDamaged(store, file));
     QVERIFY(!profilefile::sectionNames(file).isEmpty());
 
     ModalAnswerer answerer;
@@ -292,6 +323,109 @@ void TestProfileFile::replacedAfterStart()
                                 fifo ? "это не обычный файл, а канал, сокет или устройство"
                                      : "это папка, а не файл"));
     QCOMPARE(listedProfiles(dialog), QStringList{"Keep"});
+}
+
+void TestProfileFile::unreadableAtStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::addRow("no right to read") << "mode 0200"
+                                      << "Permission denied";
+    // Opens, as for anyone, but every read fails.
+    QTest::addRow("a read that fails") << "link to /proc/self/mem"
+                                       << "Input/output error";
+}
+
+// A file the program cannot read warns at the start like a damaged one, and
+// is never written: a save would replace the profiles it could not read.
+void TestProfileFile::unreadableAtStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    WorkDir dir;
+    const QByteArray profiles = "[Keep]\nStartNumber=7\n";
+    if (kind == "mode 0200") {
+        writeFile(storeName, profiles);
+        QVERIFY(QFile::setPermissions(storeName, QFileDevice::WriteOwner));
+        if (QFile(storeName).open(QIODevice::ReadOnly))
+            QSKIP("this user reads files whatever their mode (root)");
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), storeName));
+    }
+
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    answerer.thenPress(QMessageBox::Ok);
+    {
+        ArtNum dialog;
+        QCOMPARE(listedProfiles(dialog), QStringList());
+        saveAs(dialog, QStringLiteral("Tickets"));
+    }
+    QCOMPARE(answerer.seen().size(), 2);
+    const SeenModal &atStart = answerer.seen().first();
+    QCOMPARE(atStart.icon, QMessageBox::Warning);
+    QCOMPARE(atStart.title, fileTitle);
+    QCOMPARE(atStart.text, "Файл профилей " + absolute(storeName) +
+                               " не открыт: файл не читается (" + cause +
+                               ").\nПрофили из него не показаны, и сохранить профиль в него "
+                               "нельзя.");
+    QCOMPARE(answerer.seen().last().text,
+             QStringLiteral("Профиль «Tickets» не записан. Файл профилей не был открыт при "
+                            "запуске программы."));
+    if (kind == "mode 0200") {
+        QVERIFY(QFile::setPermissions(storeName, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(storeName), profiles);
+    }
+    QVERIFY(!QFile::exists(storeName + ".bak"));
+}
+
+void TestProfileFile::printPdfIsTheProfileFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("symlink") << "symlink";
+    QTest::addRow("hard link") << "hard link";
+    QTest::addRow("symlink through another folder") << "folder link";
+}
+
+// print.pdf that leads to profiles.conf, under whatever name, is refused
+// before anything is opened: the job would replace every profile.
+void TestProfileFile::printPdfIsTheProfileFile()
+{
+    QFETCH(QString, kind);
+    WorkDir dir;
+    const QByteArray profiles = "[Keep]\nStartNumber=7\n";
+    writeFile(storeName, profiles);
+    if (kind == "symlink") {
+        QVERIFY(QFile::link(storeName, QStringLiteral("print.pdf")));
+    } else if (kind == "hard link") {
+        QCOMPARE(::link("profiles.conf", "print.pdf"), 0);
+    } else {
+        QVERIFY(QDir().mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(dir.path(), QStringLiteral("sub/up")));
+        QVERIFY(QFile::link(QStringLiteral("sub/up/") + storeName, QStringLiteral("print.pdf")));
+    }
+
+    ModalAnswerer answerer;
+    ArtNum dialog;
+    PrintJob job;
+    job.grid = {2, 2, 2};
+    job.stepX = 80;
+    job.stepY = 80;
+    job.copies = {{12, 40, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
+    QVERIFY(fillForm(dialog, job));
+    answerer.thenPress(QMessageBox::Yes);
+    answerer.thenPress(QMessageBox::Ok);
+    QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 2);
+    const SeenModal &box = answerer.seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, "Не удалось записать файл «print.pdf»: это файл профилей " +
+                           absolute(storeName) + ". Ничего не напечатано.");
+    QCOMPARE(readFile(storeName), profiles);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::System),
+             (QStringList{"print.pdf", "profiles.conf"}));
 }
 
 QTEST_MAIN(TestProfileFile)
