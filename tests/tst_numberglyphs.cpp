@@ -3,11 +3,14 @@
 #include "printjob.h"
 #include "workdir.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 
@@ -28,11 +31,11 @@ const QStringList numberTexts = {
     QStringLiteral("18446744073709551615"), QStringLiteral("4711"), QStringLiteral("1111")};
 const int angles[] = {0, 45, 90, 180, 270};
 
-// Prints the number texts at every angle onto one PDF page, the way the print
-// run does: unturned copies straight at their anchor, turned ones through the
+// Prints the texts at every angle onto one PDF page, the way the print run
+// does: unturned copies straight at their anchor, turned ones through the
 // painter's transform. With glyph runs it draws through NumberGlyphs wherever
 // that takes the text.
-void printNumbers(const QString &path, const QFont &font, bool glyphRuns)
+void printNumbers(const QString &path, const QFont &font, const QStringList &texts, bool glyphRuns)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setFullPage(true);
@@ -50,7 +53,7 @@ void printNumbers(const QString &path, const QFont &font, bool glyphRuns)
     int column = 0;
     for (const int angle : angles) {
         int row = 0;
-        for (const QString &text : numberTexts) {
+        for (const QString &text : texts) {
             const QPoint anchor(120 + 150 * column, 300 + 110 * row++);
             if (angle == 0) {
                 draw(anchor, text);
@@ -88,6 +91,91 @@ bool kernsSomeDigits(const QFont &font, QPaintDevice *device)
     return false;
 }
 
+// Prints the texts through glyph runs and through drawText: both pages must
+// give the same words at the same places and the same ink.
+void verifySamePages(const QFont &font, const QStringList &texts)
+{
+    WorkDir dir;
+    const QString byText = dir.file(QStringLiteral("text.pdf"));
+    const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
+    printNumbers(byText, font, texts, false);
+    printNumbers(byGlyphs, font, texts, true);
+
+    const QList<pdf::Page> textPages = pdf::readPages(byText);
+    const QList<pdf::Page> glyphPages = pdf::readPages(byGlyphs);
+    QCOMPARE(textPages.size(), 1);
+    QCOMPARE(glyphPages.size(), 1);
+    const QList<pdf::Word> &expected = textPages.first().words;
+    const QList<pdf::Word> &found = glyphPages.first().words;
+    QCOMPARE(found.size(), expected.size());
+    int characters = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(found[i].text, expected[i].text);
+        QCOMPARE(found[i].box, expected[i].box);
+        characters += found[i].text.size();
+    }
+    // A turned number may be read as several words, but every digit is there.
+    QCOMPARE(characters, texts.join(QString()).size() * int(std::size(angles)));
+
+    const QImage textImage = pdf::renderPage(byText, 0, 150);
+    const QImage glyphImage = pdf::renderPage(byGlyphs, 0, 150);
+    QVERIFY(!pdf::inkPoints(textImage).isEmpty());
+    QVERIFY(textImage == glyphImage);
+}
+
+// The glyphs and their places as drawText lays the text out.
+QPair<QVector<quint32>, QVector<QPointF>> laidOutGlyphs(const QString &text, const QFont &font,
+                                                        QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QPair<QVector<quint32>, QVector<QPointF>> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        glyphs.first += run.glyphIndexes();
+        glyphs.second += run.positions();
+    }
+    return glyphs;
+}
+
+// Writes a copy of DejaVu Sans named `family` with the layout rules `rules`
+// added to the feature `feature`, and makes it known to the application.
+bool installRuleFont(const QString &dir, const QString &family, const QString &feature,
+                     const QString &rules)
+{
+    QProcess fcMatch;
+    fcMatch.start(QStringLiteral("fc-match"),
+                  {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans")});
+    if (!fcMatch.waitForFinished())
+        return false;
+    const QString source = QString::fromLocal8Bit(fcMatch.readAllStandardOutput());
+    const QString target = dir + QLatin1Char('/') + family + QStringLiteral(".ttf");
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(QStringLiteral(FONT_PYTHON),
+                 {QStringLiteral(ARTNUM_SOURCE_DIR "/tests/support/digitrulefont.py"), source,
+                  target, family, feature, rules});
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0)
+        return false;
+    return QFontDatabase::addApplicationFont(target) >= 0;
+}
+
+// The glyph names of the digits, as the feature file syntax takes them.
+QString digitNames(const QString &digits)
+{
+    static const QStringList names = {
+        QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"),
+        QStringLiteral("three"), QStringLiteral("four"), QStringLiteral("five"),
+        QStringLiteral("six"), QStringLiteral("seven"), QStringLiteral("eight"),
+        QStringLiteral("nine")};
+    QStringList glyphs;
+    for (const QChar digit : digits)
+        glyphs.append(names.at(digit.unicode() - u'0'));
+    return glyphs.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FontCase)
@@ -96,9 +184,14 @@ class TestNumberGlyphs : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir ruleFonts;
+
 private slots:
     void samePagesAsDrawText_data();
     void samePagesAsDrawText();
+    void digitRulesOfAnyReach_data();
+    void digitRulesOfAnyReach();
     void fontWithoutDigitsFallsBack();
     void onlyDigitTextsTakeTheGlyphRun();
 };
@@ -141,34 +234,58 @@ void TestNumberGlyphs::samePagesAsDrawText()
              qPrintable(QFontInfo(font).family()));
     QPrinter printer(QPrinter::ScreenResolution);
     QCOMPARE(kernsSomeDigits(font, &printer), kerns);
-    WorkDir dir;
-    const QString byText = dir.file(QStringLiteral("text.pdf"));
-    const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
-    printNumbers(byText, font, false);
-    printNumbers(byGlyphs, font, true);
-
     QVERIFY2(NumberGlyphs(font, &printer).isUsable(), "the font took the drawText way");
+    verifySamePages(font, numberTexts);
+}
 
-    const QList<pdf::Page> textPages = pdf::readPages(byText);
-    const QList<pdf::Page> glyphPages = pdf::readPages(byGlyphs);
-    QCOMPARE(textPages.size(), 1);
-    QCOMPARE(glyphPages.size(), 1);
-    const QList<pdf::Word> &expected = textPages.first().words;
-    const QList<pdf::Word> &found = glyphPages.first().words;
-    QCOMPARE(found.size(), expected.size());
-    int characters = 0;
-    for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(found[i].text, expected[i].text);
-        QCOMPARE(found[i].box, expected[i].box);
-        characters += found[i].text.size();
-    }
-    // A turned number may be read as several words, but every digit is there.
-    QCOMPARE(characters, numberTexts.join(QString()).size() * int(std::size(angles)));
+void TestNumberGlyphs::digitRulesOfAnyReach_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("feature");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("changed"); // a text whose layout the rule changes
+    QTest::addColumn<bool>("glyphRuns");
+    const QString twenty = QStringLiteral("12345678901234567890");
+    QTest::addRow("a digit after 2 digits")
+        << QStringLiteral("Artnum Rule Two") << QStringLiteral("calt")
+        << QStringLiteral("sub one two three' by X;") << QStringLiteral("123") << false;
+    QTest::addRow("a digit after 4 digits")
+        << QStringLiteral("Artnum Rule Four") << QStringLiteral("calt")
+        << QStringLiteral("sub one two three four five' by X;") << QStringLiteral("12345")
+        << false;
+    QTest::addRow("a digit after 20 digits")
+        << QStringLiteral("Artnum Rule Twenty") << QStringLiteral("calt")
+        << QStringLiteral("sub %1 one' by X;").arg(digitNames(twenty)) << twenty + u'1' << false;
+    QTest::addRow("kerning of 3 and 4 after 12")
+        << QStringLiteral("Artnum Rule Kerning") << QStringLiteral("kern")
+        << QStringLiteral("pos one two three' -600 four;") << QStringLiteral("1234") << false;
+    // Such a rule cannot start in a text of digits: the glyph runs stay.
+    QTest::addRow("a letter before a digit")
+        << QStringLiteral("Artnum Rule Letter") << QStringLiteral("calt")
+        << QStringLiteral("sub a' one by X;") << QStringLiteral("a1") << true;
+}
 
-    const QImage textImage = pdf::renderPage(byText, 0, 150);
-    const QImage glyphImage = pdf::renderPage(byGlyphs, 0, 150);
-    QVERIFY(!pdf::inkPoints(textImage).isEmpty());
-    QVERIFY(textImage == glyphImage);
+// Copies of DejaVu Sans with one rule more, which looks at a stretch of the
+// text of some length: whatever the length, numbers come out as drawText
+// prints them.
+void TestNumberGlyphs::digitRulesOfAnyReach()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, feature);
+    QFETCH(QString, rules);
+    QFETCH(QString, changed);
+    QFETCH(bool, glyphRuns);
+    QVERIFY(ruleFonts.isValid());
+    QVERIFY(installRuleFont(ruleFonts.path(), family, feature, rules));
+    const QFont font = numberFont(family, 14, false, false, false);
+    QCOMPARE(QFontInfo(font).family(), family);
+    QPrinter printer(QPrinter::ScreenResolution);
+    const QFont original = numberFont(QStringLiteral("DejaVu Sans"), 14, false, false, false);
+    QVERIFY2(laidOutGlyphs(changed, font, &printer) != laidOutGlyphs(changed, original, &printer),
+             "the rule does not work in drawText");
+
+    verifySamePages(font, QStringList{changed} + numberTexts);
+    QCOMPARE(NumberGlyphs(font, &printer).isUsable(), glyphRuns);
 }
 
 // Drawn as a glyph run, a digit missing from the font would be a missing
