@@ -174,7 +174,8 @@ bool contextTouches(const Table &table, int at, bool chained, const GlyphSet &re
     return !coverages.isEmpty();
 }
 
-enum SubstitutionType {
+enum SubstitutionType
+{
     SingleSubstitution = 1,
     MultipleSubstitution,
     AlternateSubstitution,
@@ -185,7 +186,8 @@ enum SubstitutionType {
     ReverseChainedSubstitution
 };
 
-enum PositioningType {
+enum PositioningType
+{
     SingleAdjustment = 1,
     PairAdjustment,
     CursiveAttachment,

@@ -91,9 +91,18 @@ bool kernsSomeDigits(const QFont &font, QPaintDevice *device)
     return false;
 }
 
+enum class Reading
+{
+    EveryCharacter,
+    AsDrawText
+};
+
 // Prints the texts through glyph runs and through drawText: both pages must
-// give the same words at the same places and the same ink.
-void verifySamePages(const QFont &font, const QStringList &texts)
+// give the same words at the same places and the same ink. With
+// Reading::EveryCharacter, every character of the texts must also be read
+// back, which a font that joins digits into one glyph does not allow.
+void verifySamePages(const QFont &font, const QStringList &texts,
+                     Reading reading = Reading::EveryCharacter)
 {
     WorkDir dir;
     const QString byText = dir.file(QStringLiteral("text.pdf"));
@@ -107,6 +116,7 @@ void verifySamePages(const QFont &font, const QStringList &texts)
     QCOMPARE(glyphPages.size(), 1);
     const QList<pdf::Word> &expected = textPages.first().words;
     const QList<pdf::Word> &found = glyphPages.first().words;
+    QVERIFY(!expected.isEmpty());
     QCOMPARE(found.size(), expected.size());
     int characters = 0;
     for (int i = 0; i < expected.size(); ++i) {
@@ -115,7 +125,8 @@ void verifySamePages(const QFont &font, const QStringList &texts)
         characters += found[i].text.size();
     }
     // A turned number may be read as several words, but every digit is there.
-    QCOMPARE(characters, texts.join(QString()).size() * int(std::size(angles)));
+    if (reading == Reading::EveryCharacter)
+        QCOMPARE(characters, texts.join(QString()).size() * int(std::size(angles)));
 
     const QImage textImage = pdf::renderPage(byText, 0, 150);
     const QImage glyphImage = pdf::renderPage(byGlyphs, 0, 150);
@@ -165,11 +176,11 @@ bool installRuleFont(const QString &dir, const QString &family, const QString &f
 // The glyph names of the digits, as the feature file syntax takes them.
 QString digitNames(const QString &digits)
 {
-    static const QStringList names = {
-        QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"),
-        QStringLiteral("three"), QStringLiteral("four"), QStringLiteral("five"),
-        QStringLiteral("six"), QStringLiteral("seven"), QStringLiteral("eight"),
-        QStringLiteral("nine")};
+    static const QStringList names = {QStringLiteral("zero"),  QStringLiteral("one"),
+                                      QStringLiteral("two"),   QStringLiteral("three"),
+                                      QStringLiteral("four"),  QStringLiteral("five"),
+                                      QStringLiteral("six"),   QStringLiteral("seven"),
+                                      QStringLiteral("eight"), QStringLiteral("nine")};
     QStringList glyphs;
     for (const QChar digit : digits)
         glyphs.append(names.at(digit.unicode() - u'0'));
@@ -251,15 +262,21 @@ void TestNumberGlyphs::digitRulesOfAnyReach_data()
         << QStringLiteral("sub one two three' by X;") << QStringLiteral("123") << false;
     QTest::addRow("a digit after 4 digits")
         << QStringLiteral("Artnum Rule Four") << QStringLiteral("calt")
-        << QStringLiteral("sub one two three four five' by X;") << QStringLiteral("12345")
-        << false;
+        << QStringLiteral("sub one two three four five' by X;") << QStringLiteral("12345") << false;
     QTest::addRow("a digit after 20 digits")
         << QStringLiteral("Artnum Rule Twenty") << QStringLiteral("calt")
         << QStringLiteral("sub %1 one' by X;").arg(digitNames(twenty)) << twenty + u'1' << false;
     QTest::addRow("kerning of 3 and 4 after 12")
         << QStringLiteral("Artnum Rule Kerning") << QStringLiteral("kern")
         << QStringLiteral("pos one two three' -600 four;") << QStringLiteral("1234") << false;
-    // Such a rule cannot start in a text of digits: the glyph runs stay.
+    QTest::addRow("a ligature of 4 digits")
+        << QStringLiteral("Artnum Rule Ligature") << QStringLiteral("liga")
+        << QStringLiteral("sub one two three four by X;") << QStringLiteral("1234") << false;
+    // Rules that look at one glyph alone, or that cannot start in a text of
+    // digits: the glyph runs stay.
+    QTest::addRow("every 7 replaced")
+        << QStringLiteral("Artnum Rule Seven") << QStringLiteral("calt")
+        << QStringLiteral("sub seven by X;") << QStringLiteral("7") << true;
     QTest::addRow("a letter before a digit")
         << QStringLiteral("Artnum Rule Letter") << QStringLiteral("calt")
         << QStringLiteral("sub a' one by X;") << QStringLiteral("a1") << true;
@@ -284,7 +301,7 @@ void TestNumberGlyphs::digitRulesOfAnyReach()
     QVERIFY2(laidOutGlyphs(changed, font, &printer) != laidOutGlyphs(changed, original, &printer),
              "the rule does not work in drawText");
 
-    verifySamePages(font, QStringList{changed} + numberTexts);
+    verifySamePages(font, QStringList{changed} + numberTexts, Reading::AsDrawText);
     QCOMPARE(NumberGlyphs(font, &printer).isUsable(), glyphRuns);
 }
 

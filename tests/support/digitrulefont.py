@@ -62,25 +62,27 @@ def add_rules(font, source, tag, rules):
     table.LookupList.LookupCount = len(table.LookupList.Lookup)
     indices = [index + shift for index in applied]
 
-    records = [r for r in table.FeatureList.FeatureRecord if r.FeatureTag == tag]
-    if records:
-        for record in records:
+    # The rules join the feature where a language has it already, and come
+    # as a feature of their own where it has not.
+    records = table.FeatureList.FeatureRecord
+    for record in records:
+        if record.FeatureTag == tag:
             record.Feature.LookupListIndex += indices
             record.Feature.LookupCount = len(record.Feature.LookupListIndex)
-        return
-    record = type(added.FeatureList.FeatureRecord[0])()
-    record.FeatureTag = tag
-    record.Feature = added.FeatureList.FeatureRecord[0].Feature
-    record.Feature.LookupListIndex = indices
-    record.Feature.LookupCount = len(indices)
-    table.FeatureList.FeatureRecord.append(record)
-    table.FeatureList.FeatureCount = len(table.FeatureList.FeatureRecord)
-    feature_index = table.FeatureList.FeatureCount - 1
+    added_record = type(added.FeatureList.FeatureRecord[0])()
+    added_record.FeatureTag = tag
+    added_record.Feature = added.FeatureList.FeatureRecord[0].Feature
+    added_record.Feature.LookupListIndex = indices
+    added_record.Feature.LookupCount = len(indices)
+    records.append(added_record)
+    table.FeatureList.FeatureCount = len(records)
     for script in table.ScriptList.ScriptRecord:
         systems = [script.Script.DefaultLangSys] + [r.LangSys for r in script.Script.LangSysRecord]
         for system in systems:
-            if system is not None:
-                system.FeatureIndex.append(feature_index)
+            if system is not None and all(
+                records[i].FeatureTag != tag for i in system.FeatureIndex
+            ):
+                system.FeatureIndex.append(len(records) - 1)
                 system.FeatureCount = len(system.FeatureIndex)
 
 
