@@ -1,10 +1,12 @@
 #include "numberglyphsrules.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QRawFont>
 #include <QString>
 #include <QVector>
 
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -113,8 +115,56 @@ int glyphClass(const Table &table, int at, quint32 glyph)
     return 0;
 }
 
+// Features that HarfBuzz applies only when asked for them (the fractions only
+// around a fraction slash), and Qt 5 asks for none of them: their lookups
+// never run on a text of digits.
+bool appliedOnRequestOnly(const QByteArray &tag)
+{
+    static const QByteArrayList onRequest = {
+        "aalt", "afrc", "c2pc", "c2sc", "case", "cpsp", "dlig", "dnom", "dtls", "expt", "falt",
+        "flac", "frac", "fwid", "halt", "hist", "hkna", "hlig", "hngl", "hojo", "hwid", "ital",
+        "jalt", "jp04", "jp78", "jp83", "jp90", "lnum", "mgrk", "nalt", "nlck", "numr", "onum",
+        "ordn", "ornm", "palt", "pcap", "pkna", "pnum", "pwid", "qwid", "ruby", "salt", "sinf",
+        "smcp", "smpl", "ssty", "subs", "sups", "swsh", "titl", "tnum", "trad", "twid", "unic",
+        "vert", "vhal", "vkna", "vkrn", "vpal", "vrt2", "zero"};
+    const bool numbered = (tag.startsWith("ss") || tag.startsWith("cv")) &&
+                          std::isdigit(uchar(tag[2])) && std::isdigit(uchar(tag[3]));
+    return numbered || onRequest.contains(tag);
+}
+
+// Which lookups of a GSUB or GPOS table can run on a text of digits: all but
+// those that only features applied on request list. With feature variations
+// (which swap the lookups of features by the font's variation) all of them.
+QVector<bool> lookupsThatRun(const Table &table, int lookupCount)
+{
+    const bool variations = table.u16(2) >= 1 && table.u32(10) != 0;
+    QVector<bool> requested(lookupCount, false);
+    QVector<bool> always(lookupCount, variations);
+    const int featureList = table.offset16(0, 6);
+    const int featureCount = table.u16(featureList);
+    for (int f = 0; f < featureCount && !table.isBroken(); ++f) {
+        const int record = featureList + 2 + 6 * f;
+        const quint32 code = table.u32(record);
+        const char name[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+        const QByteArray tag(name, 4);
+        const int feature = table.offset16(featureList, record + 4);
+        const int count = table.u16(feature + 2);
+        for (int i = 0; i < count && !table.isBroken(); ++i) {
+            const int lookup = table.u16(feature + 4 + 2 * i);
+            if (lookup < lookupCount)
+                (appliedOnRequestOnly(tag) ? requested : always)[lookup] = true;
+        }
+    }
+    // A lookup that no feature lists runs where a contextual lookup calls it.
+    QVector<bool> runs(lookupCount);
+    for (int l = 0; l < lookupCount; ++l)
+        runs[l] = always[l] || !requested[l];
+    return runs;
+}
+
 // Calls `visit(type, at)` for every subtable of every lookup of a GSUB or GPOS
-// table, with the subtables behind extension lookups in place of these.
+// table that can run on a text of digits, with the subtables behind extension
+// lookups in place of these.
 void forEachSubtable(const Table &table, int extensionType,
                      const std::function<void(int type, int at)> &visit)
 {
@@ -124,7 +174,10 @@ void forEachSubtable(const Table &table, int extensionType,
         table.u16(-1);
     const int lookupList = table.offset16(0, 8);
     const int lookupCount = table.u16(lookupList);
+    const QVector<bool> runs = lookupsThatRun(table, lookupCount);
     for (int l = 0; l < lookupCount && !table.isBroken(); ++l) {
+        if (!runs[l])
+            continue;
         const int lookup = table.offset16(lookupList, lookupList + 2 + 2 * l);
         const int type = table.u16(lookup);
         const int subtableCount = table.u16(lookup + 4);

@@ -7,7 +7,10 @@ class QRawFont;
 // alone, decide each glyph by its character alone and each advance by the
 // glyph and the one after it, never by a longer stretch of the text. That holds
 // when every rule of the font's substitution and positioning tables (GSUB,
-// GPOS, the old kern table) that such a text can reach is one of:
+// GPOS, the old kern table) that such a text can reach is one of the
+// following; a lookup that only features applied on request (alternates,
+// stylistic sets, fractions, ...) list is not reached, since Qt 5 asks for
+// none of them:
 //   - a substitution of one glyph by one other,
 //   - a ligature whose parts are not all reachable from digits,
 //   - a change of one glyph's advance, alone or before the glyph after it.

@@ -225,6 +225,9 @@ void TestNumberGlyphs::samePagesAsDrawText_data()
     }
     QTest::addRow("DejaVu Sans Condensed bold underline")
         << FontCase{QStringLiteral("DejaVu Sans Condensed"), true, false, true} << false;
+    // Alternates of its digits in "aalt" and "ssty", which only run on request.
+    QTest::addRow("DejaVu Math TeX Gyre")
+        << FontCase{QStringLiteral("DejaVu Math TeX Gyre")} << false;
     // Digits that kern in pairs ("11"), as the default number font on Linux.
     QTest::addRow("Liberation Serif, kerned")
         << FontCase{QStringLiteral("Liberation Serif")} << true;
