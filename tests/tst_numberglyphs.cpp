@@ -1,8 +1,10 @@
 #include "numberglyphs.h"
+#include "numberglyphsrules.h"
 #include "pdfreader.h"
 #include "printjob.h"
 #include "workdir.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <QtEndian>
 
 namespace {
 
@@ -150,17 +153,22 @@ QPair<QVector<quint32>, QVector<QPointF>> laidOutGlyphs(const QString &text, con
     return glyphs;
 }
 
+// The file of DejaVu Sans, as fontconfig finds it.
+QString dejaVuSansFile()
+{
+    QProcess fcMatch;
+    fcMatch.start(QStringLiteral("fc-match"),
+                  {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans")});
+    fcMatch.waitForFinished();
+    return QString::fromLocal8Bit(fcMatch.readAllStandardOutput());
+}
+
 // Writes a copy of DejaVu Sans named `family` with the layout rules `rules`
 // added to the feature `feature`, and makes it known to the application.
 bool installRuleFont(const QString &dir, const QString &family, const QString &feature,
                      const QString &rules)
 {
-    QProcess fcMatch;
-    fcMatch.start(QStringLiteral("fc-match"),
-                  {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans")});
-    if (!fcMatch.waitForFinished())
-        return false;
-    const QString source = QString::fromLocal8Bit(fcMatch.readAllStandardOutput());
+    const QString source = dejaVuSansFile();
     const QString target = dir + QLatin1Char('/') + family + QStringLiteral(".ttf");
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -187,6 +195,24 @@ QString digitNames(const QString &digits)
     return glyphs.join(QLatin1Char(' '));
 }
 
+// The font with the length of the table `tag` in its table directory set to
+// `length`: the table then ends early, as in a damaged file.
+QByteArray withTableCut(QByteArray font, const QByteArray &tag, quint32 length)
+{
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tables; ++i) {
+        const int entry = 12 + 16 * i;
+        if (font.mid(entry, 4) == tag)
+            qToBigEndian<quint32>(length, font.data() + entry + 12);
+    }
+    return font;
+}
+
+quint32 tableLength(const QByteArray &font, const QByteArray &tag)
+{
+    return quint32(QRawFont(font, 14).fontTable(tag).size());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FontCase)
@@ -203,6 +229,8 @@ private slots:
     void samePagesAsDrawText();
     void digitRulesOfAnyReach_data();
     void digitRulesOfAnyReach();
+    void damagedTablesAreNotProven_data();
+    void damagedTablesAreNotProven();
     void fontWithoutDigitsFallsBack();
     void onlyDigitTextsTakeTheGlyphRun();
 };
@@ -306,6 +334,35 @@ void TestNumberGlyphs::digitRulesOfAnyReach()
 
     verifySamePages(font, QStringList{changed} + numberTexts, Reading::AsDrawText);
     QCOMPARE(NumberGlyphs(font, &printer).isUsable(), glyphRuns);
+}
+
+void TestNumberGlyphs::damagedTablesAreNotProven_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("kept"); // bytes of it left, or -1 for all
+    QTest::addColumn<bool>("proven");
+    QTest::addRow("whole") << QByteArray("GSUB") << -1 << true;
+    QTest::addRow("GSUB cut") << QByteArray("GSUB") << 1000 << false;
+    QTest::addRow("GPOS cut") << QByteArray("GPOS") << 1000 << false;
+    QTest::addRow("GDEF cut") << QByteArray("GDEF") << 20 << false;
+    QTest::addRow("kern cut") << QByteArray("kern") << 6 << false;
+}
+
+// A table that ends before its offsets do is read no further and proves
+// nothing.
+void TestNumberGlyphs::damagedTablesAreNotProven()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(int, kept);
+    QFETCH(bool, proven);
+    QFile file(dejaVuSansFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray font = file.readAll();
+    const quint32 length = kept < 0 ? tableLength(font, table) : quint32(kept);
+    QVERIFY(length > 0 && length <= tableLength(font, table));
+    const QByteArray damaged = withTableCut(font, table, length);
+    QCOMPARE(tableLength(damaged, table), length);
+    QCOMPARE(digitRulesAreLocal(QRawFont(damaged, 14)), proven);
 }
 
 // Drawn as a glyph run, a digit missing from the font would be a missing
