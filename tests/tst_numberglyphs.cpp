@@ -10,9 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRawFont>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QtEndian>
@@ -153,46 +151,22 @@ QPair<QVector<quint32>, QVector<QPointF>> laidOutGlyphs(const QString &text, con
     return glyphs;
 }
 
-// The file of DejaVu Sans, as fontconfig finds it.
-QString dejaVuSansFile()
+// The cases of tests/data/digitrulefonts.txt, one a line, in columns.
+QList<QStringList> digitRuleCases()
 {
-    QProcess fcMatch;
-    fcMatch.start(QStringLiteral("fc-match"),
-                  {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans")});
-    fcMatch.waitForFinished();
-    return QString::fromLocal8Bit(fcMatch.readAllStandardOutput());
-}
-
-// Writes a copy of DejaVu Sans named `family` with the layout rules `rules`
-// added to the feature `feature`, and makes it known to the application.
-bool installRuleFont(const QString &dir, const QString &family, const QString &feature,
-                     const QString &rules)
-{
-    const QString source = dejaVuSansFile();
-    const QString target = dir + QLatin1Char('/') + family + QStringLiteral(".ttf");
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    python.start(QStringLiteral(FONT_PYTHON),
-                 {QStringLiteral(ARTNUM_SOURCE_DIR "/tests/support/digitrulefont.py"), source,
-                  target, family, feature, rules});
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
-        python.exitCode() != 0)
-        return false;
-    return QFontDatabase::addApplicationFont(target) >= 0;
-}
-
-// The glyph names of the digits, as the feature file syntax takes them.
-QString digitNames(const QString &digits)
-{
-    static const QStringList names = {QStringLiteral("zero"),  QStringLiteral("one"),
-                                      QStringLiteral("two"),   QStringLiteral("three"),
-                                      QStringLiteral("four"),  QStringLiteral("five"),
-                                      QStringLiteral("six"),   QStringLiteral("seven"),
-                                      QStringLiteral("eight"), QStringLiteral("nine")};
-    QStringList glyphs;
-    for (const QChar digit : digits)
-        glyphs.append(names.at(digit.unicode() - u'0'));
-    return glyphs.join(QLatin1Char(' '));
+    QFile file(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/digitrulefonts.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<QStringList> cases;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList columns = line.split(QLatin1Char('|'));
+        for (QString &column : columns)
+            column = column.trimmed();
+        cases.append(columns);
+    }
+    return cases;
 }
 
 // The font with the length of the table `tag` in its table directory set to
@@ -220,9 +194,6 @@ Q_DECLARE_METATYPE(FontCase)
 class TestNumberGlyphs : public QObject
 {
     Q_OBJECT
-
-private:
-    QTemporaryDir ruleFonts;
 
 private slots:
     void samePagesAsDrawText_data();
@@ -283,34 +254,15 @@ void TestNumberGlyphs::samePagesAsDrawText()
 void TestNumberGlyphs::digitRulesOfAnyReach_data()
 {
     QTest::addColumn<QString>("family");
-    QTest::addColumn<QString>("feature");
-    QTest::addColumn<QString>("rules");
     QTest::addColumn<QString>("changed"); // a text whose layout the rule changes
     QTest::addColumn<bool>("glyphRuns");
-    const QString twenty = QStringLiteral("12345678901234567890");
-    QTest::addRow("a digit after 2 digits")
-        << QStringLiteral("Artnum Rule Two") << QStringLiteral("calt")
-        << QStringLiteral("sub one two three' by X;") << QStringLiteral("123") << false;
-    QTest::addRow("a digit after 4 digits")
-        << QStringLiteral("Artnum Rule Four") << QStringLiteral("calt")
-        << QStringLiteral("sub one two three four five' by X;") << QStringLiteral("12345") << false;
-    QTest::addRow("a digit after 20 digits")
-        << QStringLiteral("Artnum Rule Twenty") << QStringLiteral("calt")
-        << QStringLiteral("sub %1 one' by X;").arg(digitNames(twenty)) << twenty + u'1' << false;
-    QTest::addRow("kerning of 3 and 4 after 12")
-        << QStringLiteral("Artnum Rule Kerning") << QStringLiteral("kern")
-        << QStringLiteral("pos one two three' -600 four;") << QStringLiteral("1234") << false;
-    QTest::addRow("a ligature of 4 digits")
-        << QStringLiteral("Artnum Rule Ligature") << QStringLiteral("liga")
-        << QStringLiteral("sub one two three four by X;") << QStringLiteral("1234") << false;
-    // Rules that look at one glyph alone, or that cannot start in a text of
-    // digits: the glyph runs stay.
-    QTest::addRow("every 7 replaced")
-        << QStringLiteral("Artnum Rule Seven") << QStringLiteral("calt")
-        << QStringLiteral("sub seven by X;") << QStringLiteral("7") << true;
-    QTest::addRow("a letter before a digit")
-        << QStringLiteral("Artnum Rule Letter") << QStringLiteral("calt")
-        << QStringLiteral("sub a' one by X;") << QStringLiteral("a1") << true;
+    const QList<QStringList> cases = digitRuleCases();
+    QVERIFY(!cases.isEmpty());
+    for (const QStringList &columns : cases) {
+        QCOMPARE(columns.size(), 6);
+        QTest::addRow("%s", qPrintable(columns[0]))
+            << columns[1] << columns[4] << (columns[5] == QLatin1String("yes"));
+    }
 }
 
 // Copies of DejaVu Sans with one rule more, which looks at a stretch of the
@@ -319,12 +271,10 @@ void TestNumberGlyphs::digitRulesOfAnyReach_data()
 void TestNumberGlyphs::digitRulesOfAnyReach()
 {
     QFETCH(QString, family);
-    QFETCH(QString, feature);
-    QFETCH(QString, rules);
     QFETCH(QString, changed);
     QFETCH(bool, glyphRuns);
-    QVERIFY(ruleFonts.isValid());
-    QVERIFY(installRuleFont(ruleFonts.path(), family, feature, rules));
+    QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(DIGIT_RULE_FONTS "/") + family +
+                                              QStringLiteral(".ttf")) >= 0);
     const QFont font = numberFont(family, 14, false, false, false);
     QCOMPARE(QFontInfo(font).family(), family);
     QPrinter printer(QPrinter::ScreenResolution);
@@ -355,7 +305,7 @@ void TestNumberGlyphs::damagedTablesAreNotProven()
     QFETCH(QByteArray, table);
     QFETCH(int, kept);
     QFETCH(bool, proven);
-    QFile file(dejaVuSansFile());
+    QFile file(QStringLiteral(DEJAVU_SANS_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray font = file.readAll();
     const quint32 length = kept < 0 ? tableLength(font, table) : quint32(kept);

@@ -1,14 +1,16 @@
-"""Writes a renamed copy of a font with one more layout rule.
+"""Writes renamed copies of a font, each with one more layout rule.
 
-    digitrulefont.py SOURCE OUTPUT FAMILY FEATURE [RULES]
+    digitrulefont.py SOURCE CASES FOLDER
 
-RULES is in the feature file syntax of fontTools (without a feature block),
-for example "sub one two three' by X;". Its lookups are added after the
-font's own and to the feature FEATURE of every script and language, so that
-the font's other rules stay as they were. Without RULES the copy is only
-renamed.
+CASES holds one copy a line, columns separated by "|": the name of the case,
+the family, the feature and the rules (feature file syntax, without a feature
+block); further columns are the test's. Each copy is written to
+FOLDER/FAMILY.ttf. The lookups of the rules come after the font's own, in the
+feature of every script and language, so that the font's other rules stay as
+they were.
 """
 
+import os
 import sys
 
 from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
@@ -86,14 +88,21 @@ def add_rules(font, source, tag, rules):
                 system.FeatureCount = len(system.FeatureIndex)
 
 
+def cases(path):
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            if line.strip() and not line.startswith("#"):
+                yield [column.strip() for column in line.split("|")]
+
+
 def main():
-    source, output, family, tag = sys.argv[1:5]
-    rules = sys.argv[5] if len(sys.argv) > 5 else ""
-    font = TTFont(source)
-    rename(font, family)
-    if rules:
+    source, listing, folder = sys.argv[1:4]
+    os.makedirs(folder, exist_ok=True)
+    for _, family, tag, rules, *_ in cases(listing):
+        font = TTFont(source)
+        rename(font, family)
         add_rules(font, source, tag, rules)
-    font.save(output)
+        font.save(os.path.join(folder, family + ".ttf"))
 
 
 if __name__ == "__main__":
