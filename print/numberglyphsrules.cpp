@@ -37,6 +37,15 @@ public:
 
     // The offset at `at`, taken from `base`.
     int offset16(int base, int at) const { return base + u16(at); }
+    int offset32(int base, int at) const
+    {
+        const quint32 offset = u32(at);
+        if (offset > quint32(data.size())) {
+            broken = true;
+            return 0;
+        }
+        return base + int(offset);
+    }
 
 private:
     QByteArray data;
@@ -75,7 +84,13 @@ QVector<quint16> coverageGlyphs(const Table &table, int at)
     } else if (format == 2) {
         for (int i = 0; i < count && !table.isBroken(); ++i) {
             const int range = at + 4 + 6 * i;
-            for (int glyph = table.u16(range); glyph <= table.u16(range + 2); ++glyph)
+            const int first = table.u16(range);
+            const int last = table.u16(range + 2);
+            // Ranges cover each glyph once: more than all glyphs is damage,
+            // which must not cost the memory it claims.
+            if (last < first || glyphs.size() + (last - first + 1) > 0x10000)
+                table.u16(-1);
+            for (int glyph = first; glyph <= last && !table.isBroken(); ++glyph)
                 glyphs.append(quint16(glyph));
         }
     } else {
@@ -184,7 +199,7 @@ void forEachSubtable(const Table &table, int extensionType,
         for (int s = 0; s < subtableCount && !table.isBroken(); ++s) {
             const int subtable = table.offset16(lookup, lookup + 6 + 2 * s);
             if (type == extensionType)
-                visit(table.u16(subtable + 2), subtable + int(table.u32(subtable + 4)));
+                visit(table.u16(subtable + 2), table.offset32(subtable, subtable + 4));
             else
                 visit(type, subtable);
         }
@@ -410,7 +425,10 @@ bool kernTableIsPairwise(const Table &kern)
         const int format = coverage & 0xff;
         if (!vertical && ((coverage & 0x6000) || !(format == 0 || format == 2 || format == 3)))
             return false;
-        at += int(kern.u32(at));
+        const int length = kern.offset32(0, at);
+        if (length < 8)
+            return false;
+        at += length;
     }
     return !kern.isBroken();
 }
