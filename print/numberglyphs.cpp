@@ -1,4 +1,5 @@
 #include "numberglyphs.h"
+#include "numberglyphsrules.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -193,14 +194,17 @@ NumberGlyphs::NumberGlyphs(const QFont &font, QPaintDevice *device)
     run.setOverline(font.overline());
     run.setStrikeOut(font.strikeOut());
     placeUnderline(font, device);
-    usable = lookUpDigits(font, device) && drawsAsDrawText(font, device);
+    usable = lookUpDigits(font, device) && digitRulesAreLocal(run.rawFont()) &&
+             drawsAsDrawText(font, device);
 }
 
 // Takes the glyphs and advances from the text layout that drawText itself
 // runs, over digits that hold every triple of neighbours: usable only when
 // each digit always gets the same glyph from the font itself, and its advance
 // depends on the digit after it alone (kerning of pairs), never on the one
-// before.
+// before. A rule of the font that looks further than that could hide from any
+// finite sample, so the font's tables are read for such rules
+// (digitRulesAreLocal).
 bool NumberGlyphs::lookUpDigits(const QFont &font, QPaintDevice *device)
 {
     const QString digits = everyDigitSequence(3);

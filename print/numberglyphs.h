@@ -18,7 +18,8 @@ class QPaintDevice;
 // need. Digits that kern in pairs keep their kerning. A font whose digits
 // would come out any other way than through drawText (a digit taken from a
 // fallback font, digits that join into ligatures or kern by more than their
-// pair, an underline placed otherwise) is not usable, and its numbers are
+// pair, a layout rule of the font that looks at more than a digit and the one
+// after it, an underline placed otherwise) is not usable, and its numbers are
 // drawn with drawText.
 class NumberGlyphs
 {

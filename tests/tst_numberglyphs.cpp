@@ -1,8 +1,11 @@
 #include "numberglyphs.h"
+#include "numberglyphsrules.h"
 #include "pdfreader.h"
 #include "printjob.h"
 #include "workdir.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +13,7 @@
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
+#include <QtEndian>
 
 namespace {
 
@@ -28,11 +32,11 @@ const QStringList numberTexts = {
     QStringLiteral("18446744073709551615"), QStringLiteral("4711"), QStringLiteral("1111")};
 const int angles[] = {0, 45, 90, 180, 270};
 
-// Prints the number texts at every angle onto one PDF page, the way the print
-// run does: unturned copies straight at their anchor, turned ones through the
+// Prints the texts at every angle onto one PDF page, the way the print run
+// does: unturned copies straight at their anchor, turned ones through the
 // painter's transform. With glyph runs it draws through NumberGlyphs wherever
 // that takes the text.
-void printNumbers(const QString &path, const QFont &font, bool glyphRuns)
+void printNumbers(const QString &path, const QFont &font, const QStringList &texts, bool glyphRuns)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setFullPage(true);
@@ -50,7 +54,7 @@ void printNumbers(const QString &path, const QFont &font, bool glyphRuns)
     int column = 0;
     for (const int angle : angles) {
         int row = 0;
-        for (const QString &text : numberTexts) {
+        for (const QString &text : texts) {
             const QPoint anchor(120 + 150 * column, 300 + 110 * row++);
             if (angle == 0) {
                 draw(anchor, text);
@@ -88,6 +92,101 @@ bool kernsSomeDigits(const QFont &font, QPaintDevice *device)
     return false;
 }
 
+enum class Reading
+{
+    EveryCharacter,
+    AsDrawText
+};
+
+// Prints the texts through glyph runs and through drawText: both pages must
+// give the same words at the same places and the same ink. With
+// Reading::EveryCharacter, every character of the texts must also be read
+// back, which a font that joins digits into one glyph does not allow.
+void verifySamePages(const QFont &font, const QStringList &texts,
+                     Reading reading = Reading::EveryCharacter)
+{
+    WorkDir dir;
+    const QString byText = dir.file(QStringLiteral("text.pdf"));
+    const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
+    printNumbers(byText, font, texts, false);
+    printNumbers(byGlyphs, font, texts, true);
+
+    const QList<pdf::Page> textPages = pdf::readPages(byText);
+    const QList<pdf::Page> glyphPages = pdf::readPages(byGlyphs);
+    QCOMPARE(textPages.size(), 1);
+    QCOMPARE(glyphPages.size(), 1);
+    const QList<pdf::Word> &expected = textPages.first().words;
+    const QList<pdf::Word> &found = glyphPages.first().words;
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(found.size(), expected.size());
+    int characters = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(found[i].text, expected[i].text);
+        QCOMPARE(found[i].box, expected[i].box);
+        characters += found[i].text.size();
+    }
+    // A turned number may be read as several words, but every digit is there.
+    if (reading == Reading::EveryCharacter)
+        QCOMPARE(characters, texts.join(QString()).size() * int(std::size(angles)));
+
+    const QImage textImage = pdf::renderPage(byText, 0, 150);
+    const QImage glyphImage = pdf::renderPage(byGlyphs, 0, 150);
+    QVERIFY(!pdf::inkPoints(textImage).isEmpty());
+    QVERIFY(textImage == glyphImage);
+}
+
+// The glyphs and their places as drawText lays the text out.
+QPair<QVector<quint32>, QVector<QPointF>> laidOutGlyphs(const QString &text, const QFont &font,
+                                                        QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QPair<QVector<quint32>, QVector<QPointF>> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        glyphs.first += run.glyphIndexes();
+        glyphs.second += run.positions();
+    }
+    return glyphs;
+}
+
+// The cases of tests/data/digitrulefonts.txt, one a line, in columns.
+QList<QStringList> digitRuleCases()
+{
+    QFile file(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/digitrulefonts.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<QStringList> cases;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList columns = line.split(QLatin1Char('|'));
+        for (QString &column : columns)
+            column = column.trimmed();
+        cases.append(columns);
+    }
+    return cases;
+}
+
+// The font with the length of the table `tag` in its table directory set to
+// `length`: the table then ends early, as in a damaged file.
+QByteArray withTableCut(QByteArray font, const QByteArray &tag, quint32 length)
+{
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tables; ++i) {
+        const int entry = 12 + 16 * i;
+        if (font.mid(entry, 4) == tag)
+            qToBigEndian<quint32>(length, font.data() + entry + 12);
+    }
+    return font;
+}
+
+quint32 tableLength(const QByteArray &font, const QByteArray &tag)
+{
+    return quint32(QRawFont(font, 14).fontTable(tag).size());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FontCase)
@@ -99,6 +198,10 @@ class TestNumberGlyphs : public QObject
 private slots:
     void samePagesAsDrawText_data();
     void samePagesAsDrawText();
+    void digitRulesOfAnyReach_data();
+    void digitRulesOfAnyReach();
+    void damagedTablesAreNotProven_data();
+    void damagedTablesAreNotProven();
     void fontWithoutDigitsFallsBack();
     void onlyDigitTextsTakeTheGlyphRun();
 };
@@ -121,6 +224,9 @@ void TestNumberGlyphs::samePagesAsDrawText_data()
     }
     QTest::addRow("DejaVu Sans Condensed bold underline")
         << FontCase{QStringLiteral("DejaVu Sans Condensed"), true, false, true} << false;
+    // Alternates of its digits in "aalt" and "ssty", which only run on request.
+    QTest::addRow("DejaVu Math TeX Gyre")
+        << FontCase{QStringLiteral("DejaVu Math TeX Gyre")} << false;
     // Digits that kern in pairs ("11"), as the default number font on Linux.
     QTest::addRow("Liberation Serif, kerned")
         << FontCase{QStringLiteral("Liberation Serif")} << true;
@@ -141,34 +247,72 @@ void TestNumberGlyphs::samePagesAsDrawText()
              qPrintable(QFontInfo(font).family()));
     QPrinter printer(QPrinter::ScreenResolution);
     QCOMPARE(kernsSomeDigits(font, &printer), kerns);
-    WorkDir dir;
-    const QString byText = dir.file(QStringLiteral("text.pdf"));
-    const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
-    printNumbers(byText, font, false);
-    printNumbers(byGlyphs, font, true);
-
     QVERIFY2(NumberGlyphs(font, &printer).isUsable(), "the font took the drawText way");
+    verifySamePages(font, numberTexts);
+}
 
-    const QList<pdf::Page> textPages = pdf::readPages(byText);
-    const QList<pdf::Page> glyphPages = pdf::readPages(byGlyphs);
-    QCOMPARE(textPages.size(), 1);
-    QCOMPARE(glyphPages.size(), 1);
-    const QList<pdf::Word> &expected = textPages.first().words;
-    const QList<pdf::Word> &found = glyphPages.first().words;
-    QCOMPARE(found.size(), expected.size());
-    int characters = 0;
-    for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(found[i].text, expected[i].text);
-        QCOMPARE(found[i].box, expected[i].box);
-        characters += found[i].text.size();
+void TestNumberGlyphs::digitRulesOfAnyReach_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("changed"); // a text whose layout the rule changes
+    QTest::addColumn<bool>("glyphRuns");
+    const QList<QStringList> cases = digitRuleCases();
+    QVERIFY(!cases.isEmpty());
+    for (const QStringList &columns : cases) {
+        QCOMPARE(columns.size(), 6);
+        QTest::addRow("%s", qPrintable(columns[0]))
+            << columns[1] << columns[4] << (columns[5] == QLatin1String("yes"));
     }
-    // A turned number may be read as several words, but every digit is there.
-    QCOMPARE(characters, numberTexts.join(QString()).size() * int(std::size(angles)));
+}
 
-    const QImage textImage = pdf::renderPage(byText, 0, 150);
-    const QImage glyphImage = pdf::renderPage(byGlyphs, 0, 150);
-    QVERIFY(!pdf::inkPoints(textImage).isEmpty());
-    QVERIFY(textImage == glyphImage);
+// Copies of DejaVu Sans with one rule more, which looks at a stretch of the
+// text of some length: whatever the length, numbers come out as drawText
+// prints them.
+void TestNumberGlyphs::digitRulesOfAnyReach()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, changed);
+    QFETCH(bool, glyphRuns);
+    QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(DIGIT_RULE_FONTS "/") + family +
+                                              QStringLiteral(".ttf")) >= 0);
+    const QFont font = numberFont(family, 14, false, false, false);
+    QCOMPARE(QFontInfo(font).family(), family);
+    QPrinter printer(QPrinter::ScreenResolution);
+    const QFont original = numberFont(QStringLiteral("DejaVu Sans"), 14, false, false, false);
+    QVERIFY2(laidOutGlyphs(changed, font, &printer) != laidOutGlyphs(changed, original, &printer),
+             "the rule does not work in drawText");
+
+    verifySamePages(font, QStringList{changed} + numberTexts, Reading::AsDrawText);
+    QCOMPARE(NumberGlyphs(font, &printer).isUsable(), glyphRuns);
+}
+
+void TestNumberGlyphs::damagedTablesAreNotProven_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("kept"); // bytes of it left, or -1 for all
+    QTest::addColumn<bool>("proven");
+    QTest::addRow("whole") << QByteArray("GSUB") << -1 << true;
+    QTest::addRow("GSUB cut") << QByteArray("GSUB") << 1000 << false;
+    QTest::addRow("GPOS cut") << QByteArray("GPOS") << 1000 << false;
+    QTest::addRow("GDEF cut") << QByteArray("GDEF") << 20 << false;
+    QTest::addRow("kern cut") << QByteArray("kern") << 6 << false;
+}
+
+// A table that ends before its offsets do is read no further and proves
+// nothing.
+void TestNumberGlyphs::damagedTablesAreNotProven()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(int, kept);
+    QFETCH(bool, proven);
+    QFile file(QStringLiteral(DEJAVU_SANS_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray font = file.readAll();
+    const quint32 length = kept < 0 ? tableLength(font, table) : quint32(kept);
+    QVERIFY(length > 0 && length <= tableLength(font, table));
+    const QByteArray damaged = withTableCut(font, table, length);
+    QCOMPARE(tableLength(damaged, table), length);
+    QCOMPARE(digitRulesAreLocal(QRawFont(damaged, 14)), proven);
 }
 
 // Drawn as a glyph run, a digit missing from the font would be a missing
