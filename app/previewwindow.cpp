@@ -1,0 +1,98 @@
+#include "previewwindow.h"
+
+#include "sheetpainter.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+PreviewWindow::PreviewWindow(const PrintJob &job, QPrinter *printer, QWidget *parent)
+    : QDialog(parent), job(job)
+{
+    const int shown = shownSheets();
+    setWindowTitle(shown == 1 ? tr("Просмотр: лист 1 из %1").arg(job.grid.sheets)
+                              : tr("Просмотр: листы 1–%1 из %2").arg(shown).arg(job.grid.sheets));
+    preview = new QPrintPreviewWidget(printer, this);
+    preview->setObjectName(QStringLiteral("preview"));
+    offPaper = new QLabel(this);
+    offPaper->setObjectName(QStringLiteral("labOffPaper"));
+    offObject = new QLabel(this);
+    offObject->setObjectName(QStringLiteral("labOffObject"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    addToolBar();
+    layout->addWidget(preview, 1);
+    for (QLabel *label : {offPaper, offObject}) {
+        label->setContentsMargins(9, 0, 9, 0);
+        layout->addWidget(label);
+    }
+
+    connect(preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintSheets);
+    preview->fitInView();
+    resize(720, 860);
+}
+
+int PreviewWindow::shownSheets() const
+{
+    return qMin(job.grid.sheets, mostSheets);
+}
+
+void PreviewWindow::addToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto add = [bar, this](const QString &text, const char *name) {
+        QAction *action = bar->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    connect(add(tr("Страница целиком"), "actionFitPage"), &QAction::triggered, this,
+            [this] { preview->fitInView(); });
+    connect(add(tr("По ширине"), "actionFitWidth"), &QAction::triggered, this,
+            [this] { preview->fitToWidth(); });
+    connect(add(tr("Крупнее"), "actionZoomIn"), &QAction::triggered, this,
+            [this] { preview->zoomIn(); });
+    connect(add(tr("Мельче"), "actionZoomOut"), &QAction::triggered, this,
+            [this] { preview->zoomOut(); });
+    bar->addSeparator();
+    outlines = add(tr("Контуры"), "actionOutlines");
+    outlines->setCheckable(true);
+    outlines->setChecked(true);
+    outlines->setToolTip(tr("Контуры объектов и рамки вокруг номеров, которые выходят за свой "
+                            "объект или за край листа. Только на экране."));
+    connect(outlines, &QAction::toggled, this, [this] { preview->updatePreview(); });
+    bar->addSeparator();
+    connect(add(tr("Печать"), "actionPrint"), &QAction::triggered, this, &QDialog::accept);
+    connect(add(tr("Закрыть"), "actionClose"), &QAction::triggered, this, &QDialog::reject);
+    static_cast<QVBoxLayout *>(layout())->addWidget(bar);
+}
+
+void PreviewWindow::paintSheets(QPrinter *printer)
+{
+    PrintJob shown = job;
+    shown.outlines = outlines->isChecked();
+    SheetPainter sheets(shown);
+    CopyCheck check(shown);
+    found = CopyFaults();
+    QPainter painter(printer);
+    sheets.preparePainter(painter);
+    for (int sheet = 1; sheet <= shownSheets(); ++sheet) {
+        if (sheet > 1)
+            printer->newPage();
+        sheets.paintSheet(painter);
+        found += check.checkSheet(painter, shown.outlines);
+    }
+    painter.end();
+    showFaults();
+}
+
+void PreviewWindow::showFaults()
+{
+    offPaper->setText(offPaperText(found.offPaper));
+    offObject->setText(offObjectText(found.offObject));
+}
