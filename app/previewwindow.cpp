@@ -3,10 +3,13 @@
 #include "sheetpainter.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -23,14 +26,26 @@ PreviewWindow::PreviewWindow(const PrintJob &job, QPrinter *printer, QWidget *pa
     offObject = new QLabel(this);
     offObject->setObjectName(QStringLiteral("labOffObject"));
 
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *print = buttons->addButton(tr("Печать"), QDialogButtonBox::AcceptRole);
+    print->setObjectName(QStringLiteral("btnPreviewPrint"));
+    QPushButton *close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("btnPreviewClose"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *counts = new QVBoxLayout;
+    counts->addWidget(offPaper);
+    counts->addWidget(offObject);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(9, 0, 9, 0);
+    bottom->addLayout(counts, 1);
+    bottom->addWidget(buttons);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    addToolBar();
+    layout->setContentsMargins(0, 0, 0, 9);
+    layout->addWidget(makeToolBar());
     layout->addWidget(preview, 1);
-    for (QLabel *label : {offPaper, offObject}) {
-        label->setContentsMargins(9, 0, 9, 0);
-        layout->addWidget(label);
-    }
+    layout->addLayout(bottom);
 
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintSheets);
     preview->fitInView();
@@ -42,7 +57,7 @@ int PreviewWindow::shownSheets() const
     return qMin(job.grid.sheets, mostSheets);
 }
 
-void PreviewWindow::addToolBar()
+QToolBar *PreviewWindow::makeToolBar()
 {
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -66,10 +81,7 @@ void PreviewWindow::addToolBar()
     outlines->setToolTip(tr("Контуры объектов и рамки вокруг номеров, которые выходят за свой "
                             "объект или за край листа. Только на экране."));
     connect(outlines, &QAction::toggled, this, [this] { preview->updatePreview(); });
-    bar->addSeparator();
-    connect(add(tr("Печать"), "actionPrint"), &QAction::triggered, this, &QDialog::accept);
-    connect(add(tr("Закрыть"), "actionClose"), &QAction::triggered, this, &QDialog::reject);
-    static_cast<QVBoxLayout *>(layout())->addWidget(bar);
+    return bar;
 }
 
 void PreviewWindow::paintSheets(QPrinter *printer)

@@ -10,12 +10,13 @@ class QAction;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
+class QToolBar;
 
 // The first sheets of a job as they will print: the same job through the
 // same sheet painter on a printer set up as the print run sets it up. On
 // screen only, and switched by "Контуры": the objects' outlines and a frame
 // around every copy that runs off its object or the paper, counted below the
-// sheets. Accepted by its Print action (print the job), rejected by closing.
+// sheets. Accepted by its Print button (print the job), rejected by closing.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     CopyFaults faults() const { return found; }
 
 private:
-    void addToolBar();
+    QToolBar *makeToolBar();
     void paintSheets(QPrinter *printer);
     void showFaults();
 

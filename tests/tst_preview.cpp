@@ -242,10 +242,8 @@ void TestPreview::showsWhatPrints()
         if (QAbstractButton *outlines = toolButton(window, "actionOutlines"))
             QTest::mouseClick(outlines, Qt::LeftButton);
         seen.withoutOutlines = previewPages(window, paper);
-        if (QAbstractButton *print = toolButton(window, "actionPrint"))
-            QTest::mouseClick(print, Qt::LeftButton);
-        else
-            qobject_cast<QDialog *>(window)->reject();
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnPreviewPrint")),
+                          Qt::LeftButton);
     });
     clickPrint();
 
