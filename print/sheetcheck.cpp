@@ -110,7 +110,6 @@ CopyFaults CopyCheck::checkSheet(QPainter &painter, bool marks)
     const QFont font(job.font, device);
     const QFontMetricsF metrics(font, device);
     const QRectF paper = paperOf(painter);
-    const QPolygonF paperArea(paper);
 
     const quint64 numbers =
         quint64(job.grid.across) * quint64(job.grid.down) * quint64(job.grid.sheets);
@@ -132,30 +131,33 @@ CopyFaults CopyCheck::checkSheet(QPainter &painter, bool marks)
                        [&](int row, int column, quint64 number) {
                            numbering::formatNumber(number, job.fillWidth, text);
                            const QRectF ink = textInk(metrics, text, font.underline());
-                           const double x0 = double(column) * job.stepX;
-                           const double y0 = double(row) * job.stepY;
-                           const QRectF object(x0, y0, job.stepX, job.stepY);
-                           for (int i = 0; i < job.copies.size(); ++i) {
-                               if (!reaches[i].contains(row, column))
-                                   continue;
-                               const NumberCopy &copy = job.copies[i];
-                               const QPolygonF box =
-                                   QTransform()
-                                       .translate(x0 + copy.offsetX, y0 + copy.offsetY)
-                                       .rotate(-copy.angle)
-                                       .map(QPolygonF(ink));
-                               const bool wholeOnPaper = within(box, paper);
-                               const bool showsOnPaper = wholeOnPaper || box.intersects(paperArea);
-                               const bool inObject = within(box, object);
-                               if (!wholeOnPaper)
-                                   ++faults.offPaper;
-                               if (showsOnPaper && !inObject)
-                                   ++faults.offObject;
-                               if (marks && showsOnPaper && (!wholeOnPaper || !inObject))
-                                   painter.drawPolygon(markAround(box));
-                           }
+                           for (int i = 0; i < job.copies.size(); ++i)
+                               if (reaches[i].contains(row, column))
+                                   faults += checkCopy(painter, ink, row, column, job.copies[i],
+                                                       paper, marks);
                        });
     painter.restore();
+    return faults;
+}
+
+// The copy of the object in `row` and `column` whose text has the ink `ink`.
+CopyFaults CopyCheck::checkCopy(QPainter &painter, const QRectF &ink, int row, int column,
+                                const NumberCopy &copy, const QRectF &paper, bool marks) const
+{
+    const double x0 = double(column) * job.stepX;
+    const double y0 = double(row) * job.stepY;
+    const QPolygonF box = QTransform()
+                              .translate(x0 + copy.offsetX, y0 + copy.offsetY)
+                              .rotate(-copy.angle)
+                              .map(QPolygonF(ink));
+    const bool wholeOnPaper = within(box, paper);
+    const bool showsOnPaper = wholeOnPaper || box.intersects(QPolygonF(paper));
+    const bool inObject = within(box, QRectF(x0, y0, job.stepX, job.stepY));
+    CopyFaults faults;
+    faults.offPaper = wholeOnPaper ? 0 : 1;
+    faults.offObject = showsOnPaper && !inObject ? 1 : 0;
+    if (marks && showsOnPaper && (!wholeOnPaper || !inObject))
+        painter.drawPolygon(markAround(box));
     return faults;
 }
 

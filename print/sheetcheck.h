@@ -4,6 +4,7 @@
 #include "printjob.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -50,6 +51,9 @@ public:
     CopyFaults checkSheet(QPainter &painter, bool marks);
 
 private:
+    CopyFaults checkCopy(QPainter &painter, const QRectF &ink, int row, int column,
+                         const NumberCopy &copy, const QRectF &paper, bool marks) const;
+
     PrintJob job;
     quint64 running;
     QString text;
