@@ -71,6 +71,8 @@ private:
     void DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
                     const QList<int> &offsetX, const QList<int> &offsetY);
     bool PositionOneOutsideObject() const;
+    bool ConfirmPrint(const PrintJob &job);
+    bool ShowPreview(const PrintJob &job);
     bool PreparePrinter(const PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
     bool PaintJob(const PrintJob &job);

@@ -135,5 +135,7 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrin
     const bool toPrinter = options.pdfFile.isEmpty();
     job.output = toPrinter ? PrintOutput::Native : PrintOutput::Pdf;
     job.outputFile = options.pdfFile;
+    job.outlines = options.outlines;
+    job.profileName = options.profileName;
     return true;
 }

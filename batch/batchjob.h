@@ -7,7 +7,8 @@
 #include <QString>
 
 // The job of the profile the options name, with the options' start number,
-// sheet count, order and output in place of the profile's. Refuses what the
+// sheet count, order and output in place of the profile's, the outlines if
+// asked for, and the profile's name for the job's name. Refuses what the
 // dialog would refuse (an offset outside the object, a start number that does
 // not convert), a profile that is not there, a profile file that is damaged,
 // an output that must not be written (not a file, the profile file itself)

@@ -121,7 +121,10 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
-    parser.addOptions({profile, profiles, start, sheets, sheetRange, order, pdf, printer});
+    const QCommandLineOption outline(
+        "outline",
+        batchText("Напечатать на каждом листе контуры объектов: лист для выверки принтера."));
+    parser.addOptions({profile, profiles, start, sheets, sheetRange, order, pdf, printer, outline});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -157,6 +160,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
             batchText("Порядок должен быть 0, 1 или 2, а не «%1».").arg(parser.value(order)));
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
+    options.outlines = parser.isSet(outline);
     options.pdfFile = parser.value(pdf);
     options.printerName = parser.value(printer);
     if (parser.isSet(pdf) && options.pdfFile.isEmpty())

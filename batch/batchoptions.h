@@ -20,6 +20,7 @@ struct BatchOptions
     numbering::Order order = numbering::Order::AcrossThenDown;
     QString pdfFile; // exactly one of these two is set
     QString printerName;
+    bool outlines = false; // the objects' outlines on every sheet
 };
 
 enum class CommandLineResult

@@ -12,4 +12,5 @@ void setUpPrinterForJob(QPrinter &printer, const PrintJob &job)
                                                               : QPrinter::PdfFormat);
     printer.setOutputFileName(job.outputFile);
     usePrintResolution(printer);
+    printer.setDocName(printJobName(job));
 }

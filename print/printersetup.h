@@ -7,7 +7,8 @@ class QPrinter;
 
 // The job's output on the printer, as every front end sets it without the
 // print dialog: orientation, full page (coordinates from the paper's corner),
-// native or PDF output and the file name, then the fixed print resolution.
+// native or PDF output and the file name, then the fixed print resolution,
+// and the job's name for the print queue and the PDF's title.
 void setUpPrinterForJob(QPrinter &printer, const PrintJob &job);
 
 #endif // PRINTERSETUP_H

@@ -42,6 +42,8 @@ struct PrintJob
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     PrintOutput output = PrintOutput::Pdf;
     QString outputFile = QStringLiteral("print.pdf"); // empty for native output
+    bool outlines = false; // the outline of every object on every sheet: a test sheet
+    QString profileName;   // the profile the job was printed from, if any: part of its name
 };
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);
@@ -49,6 +51,11 @@ bool operator!=(const NumberCopy &a, const NumberCopy &b);
 bool operator==(const PrintJob &a, const PrintJob &b);
 bool operator!=(const PrintJob &a, const PrintJob &b);
 QDebug operator<<(QDebug debug, const PrintJob &job);
+
+// The name of the job in the print queue and the title of its PDF:
+// "Листомер: 000001–000480" (the first and the last number as printed), with
+// the profile's name before the numbers when the job has one.
+QString printJobName(const PrintJob &job);
 
 // The font of the numbers as the form states it: the family and point size,
 // default weight, bold, italic and underline added on request.

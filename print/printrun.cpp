@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "checkstate.h"
 #include "numbering.h"
+#include "previewwindow.h"
 #include "printersetup.h"
 #include "printresolution.h"
 #include "profilefile.h"
@@ -36,9 +37,7 @@ void ArtNum::Print()
         ShowPrintError(tr("Начальный номер содержит недопустимые символы!"));
         return;
     }
-    if (QMessageBox::question(this, tr("Печать..."), tr("Начать печать?"),
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Yes) != QMessageBox::Yes)
+    if (!ConfirmPrint(job))
         return;
     if (!PreparePrinter(job))
         return;
@@ -57,6 +56,45 @@ void ArtNum::Print()
         return;
     }
     PrintToFile(outputFile, job);
+}
+
+// "Начать печать?" with Yes, No and a preview, which prints the job as Yes
+// does or returns to the question when it is closed.
+bool ArtNum::ConfirmPrint(const PrintJob &job)
+{
+    for (;;) {
+        QMessageBox box(QMessageBox::Question, tr("Печать..."), tr("Начать печать?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        const QAbstractButton *preview = box.addButton(tr("Просмотр…"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.exec();
+        if (box.clickedButton() != preview)
+            return box.clickedButton() == box.button(QMessageBox::Yes);
+        if (ShowPreview(job))
+            return true;
+    }
+}
+
+// On a printer of its own, set up as the run will set up `printer`, but
+// with no file behind it.
+bool ArtNum::ShowPreview(const PrintJob &job)
+{
+    QPrinter sheets(QPrinter::ScreenResolution);
+    if (isOn(chkPrintDialog)) {
+        sheets.setPageLayout(printer.pageLayout());
+        sheets.setFullPage(true);
+        usePrintResolution(sheets);
+    } else {
+        setUpPrinterForJob(sheets, job);
+        sheets.setOutputFileName(QString());
+    }
+    const QString tooBig = sheetTooBigReason(job, &sheets);
+    if (!tooBig.isEmpty()) {
+        ShowPrintError(tooBig);
+        return false;
+    }
+    PreviewWindow window(job, &sheets, this);
+    return window.exec() == QDialog::Accepted;
 }
 
 // The job goes to a temporary file first: a failed write must not destroy
@@ -150,6 +188,7 @@ bool ArtNum::PreparePrinter(const PrintJob &job)
             return false;
         printer.setFullPage(true);
         usePrintResolution(printer);
+        printer.setDocName(printJobName(job));
         return true;
     }
     SetupPrinter(printer, job);

@@ -2,6 +2,7 @@
 
 #include "culling.h"
 #include "numberglyphs.h"
+#include "sheetcheck.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -132,6 +133,8 @@ void SheetPainter::paintSheet(QPainter &painter)
                 drawCopy(painter, text, glyphs, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
             }
         });
+    if (job.outlines)
+        drawObjectOutlines(painter, job);
 }
 
 void SheetPainter::drawCopies(QPainter &painter, const QString &text, int x0, int y0,

@@ -28,8 +28,9 @@ public:
 
     // The job's font and colour on the painter, once before the first sheet.
     void preparePainter(QPainter &painter) const;
-    // Draws the next sheet on the painter's current page and advances the
-    // running number past it. Starting a new page is the caller's business.
+    // Draws the next sheet on the painter's current page, with the objects'
+    // outlines when the job asks for them, and advances the running number
+    // past it. Starting a new page is the caller's business.
     void paintSheet(QPainter &painter);
     quint64 runningNumber() const { return running; }
 

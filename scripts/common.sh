@@ -4,7 +4,8 @@ RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools fonts-
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
 file dpkg-dev lintian desktop-file-utils
-fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools"
+fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
+libcups2-dev"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

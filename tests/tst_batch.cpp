@@ -4,8 +4,10 @@
 #include "artnum.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
+#include "printresolution.h"
 #include "profileformat.h"
 #include "profilejob.h"
+#include "sheetcheck.h"
 #include "workdir.h"
 
 #include <QComboBox>
@@ -134,6 +136,7 @@ private slots:
     void profileFileStates();
     void sheetRange_data();
     void sheetRange();
+    void outlineTestSheet();
 };
 
 void TestBatch::runs_data()
@@ -593,6 +596,35 @@ void TestBatch::sheetRange()
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
         }
+// --outline draws the grid of the objects on every sheet, beside the numbers:
+// 3 × 2 objects of 160 × 80 units, at 96 units per inch one pixel each.
+void TestBatch::outlineTestSheet()
+{
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), baseProfile());
+    QCOMPARE(runBatch({"--profile", "Job", "--outline", "--pdf", "lines.pdf"}).exitCode, 0);
+    QCOMPARE(runBatch({"--profile", "Job", "--pdf", "plain.pdf"}).exitCode, 0);
+
+    const auto lineAt = [](const QImage &page, const QRect &area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (page.pixelColor(x, y) == outlineColor)
+                    return true;
+        return false;
+    };
+    QCOMPARE(pdf::pageCount(dir.file("lines.pdf")), 2);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        const QImage lines = pdf::renderPage(dir.file("lines.pdf"), sheet, printUnitsPerInch);
+        const QImage plain = pdf::renderPage(dir.file("plain.pdf"), sheet, printUnitsPerInch);
+        for (int x : {160, 320, 480})
+            QVERIFY2(lineAt(lines, QRect(x - 1, 100, 3, 20)), qPrintable(QString::number(x)));
+        for (int y : {80, 160})
+            QVERIFY2(lineAt(lines, QRect(100, y - 1, 20, 3)), qPrintable(QString::number(y)));
+        QVERIFY2(!lineAt(lines, QRect(482, 0, 300, 400)), "a line beyond the grid");
+        QVERIFY2(!lineAt(lines, QRect(0, 162, 480, 300)), "a line beyond the grid");
+        QVERIFY(!lineAt(plain, plain.rect()));
+        QCOMPARE(pageText(pdf::readPages(dir.file("lines.pdf"))[sheet]),
+                 pageText(pdf::readPages(dir.file("plain.pdf"))[sheet]));
     }
 }
 

@@ -497,7 +497,9 @@ void TestPrintRun::noToConfirmationWritesNothing()
     const SeenModal &box = answerer->seen().first();
     QCOMPARE(box.title, QStringLiteral("Печать..."));
     QCOMPARE(box.text, QStringLiteral("Начать печать?"));
-    QCOMPARE(box.defaultButton, box.buttons.first());
+    QCOMPARE(box.defaultStandardButton, QMessageBox::Yes);
+    QCOMPARE(box.buttons.size(), 3);
+    QVERIFY(box.buttons.contains(QStringLiteral("Просмотр…")));
     QVERIFY(!QFile::exists(printPdf()));
 }
 

@@ -52,8 +52,10 @@ static SeenModal describe(QWidget *modal)
         seen.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             seen.buttons << button->text();
-        if (QPushButton *def = box->defaultButton())
+        if (QPushButton *def = box->defaultButton()) {
             seen.defaultButton = def->text();
+            seen.defaultStandardButton = box->standardButton(def);
+        }
     }
     return seen;
 }

@@ -17,8 +17,9 @@ struct SeenModal
     QString title;
     QString text; // message boxes only
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;   // texts of the message box buttons, in layout order
+    QStringList buttons;   // texts of the message box buttons, grouped by their roles
     QString defaultButton; // text of the default button, empty if none
+    QMessageBox::StandardButton defaultStandardButton = QMessageBox::NoButton;
 };
 
 // Watches QApplication::activeModalWidget() from a timer and hands each new

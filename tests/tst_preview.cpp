@@ -1,0 +1,327 @@
+// The preview that "Начать печать?" offers, driven as a user drives it: the
+// third button of the question, the preview's toolbar, its Print and its
+// closing; its pages read back from the preview's own scene.
+
+#include "artnum.h"
+#include "formdriver.h"
+#include "modalanswerer.h"
+#include "pdfreader.h"
+#include "printersetup.h"
+#include "printresolution.h"
+#include "sheetcheck.h"
+#include "workdir.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Objects of 2.5 × 3.0 cm at 40 units per centimetre (100 × 120 units), 3
+// across and 2 down, in DejaVu Sans 14 pt bold, whose digits stand about 14
+// units above their baseline:
+// - position 1, 0.5 cm in and 0.1 cm down: the first row is cut by the
+//   paper's top edge, the second reaches up into the first;
+// - position 2, 3.0 cm in: it spills into the next object, or past the grid;
+// - position 3, 0.5 cm in and 2.5 cm down: well inside.
+// So each sheet has 3 copies cut by the paper and 12 off their object.
+PrintJob faultyTickets(int sheets)
+{
+    PrintJob job;
+    job.start = 1;
+    job.grid = {3, 2, sheets};
+    job.stepX = 100;
+    job.stepY = 120;
+    job.copies = {{20, 4, 0}, {120, 80, 0}, {20, 100, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 14, true, false, false);
+    return job;
+}
+
+// What a user saw in the preview window.
+struct SeenPreview
+{
+    QString title;
+    int pages = -1;
+    QString offPaper;
+    QString offObject;
+    QList<QImage> withOutlines;
+    QList<QImage> withoutOutlines;
+    bool printPdfBefore = false;
+};
+
+QAbstractButton *toolButton(QWidget *window, const char *actionName)
+{
+    auto *bar = window->findChild<QToolBar *>();
+    auto *action = window->findChild<QAction *>(QLatin1String(actionName));
+    if (!bar || !action)
+        return nullptr;
+    return qobject_cast<QAbstractButton *>(bar->widgetForAction(action));
+}
+
+// The pages as the preview's scene holds them, each rendered at one pixel
+// per printer unit, in the order the preview lays them out.
+QList<QImage> previewPages(QWidget *window, const QSize &paper)
+{
+    QList<QImage> pages;
+    auto *view = window->findChild<QGraphicsView *>();
+    if (!view || !view->scene())
+        return pages;
+    QList<QGraphicsItem *> items = view->scene()->items();
+    std::sort(items.begin(), items.end(), [](QGraphicsItem *a, QGraphicsItem *b) {
+        return a->scenePos().y() != b->scenePos().y() ? a->scenePos().y() < b->scenePos().y()
+                                                      : a->scenePos().x() < b->scenePos().x();
+    });
+    for (QGraphicsItem *item : items) {
+        QImage page(paper, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        view->scene()->render(&painter, QRectF(QPointF(), paper),
+                              item->mapRectToScene(QRectF(QPointF(), paper)));
+        painter.end();
+        pages.append(page);
+    }
+    return pages;
+}
+
+QSize paperOf(const PrintJob &job)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    setUpPrinterForJob(printer, job);
+    return printer.pageLayout().fullRectPixels(printer.resolution()).size();
+}
+
+// Points of `ink` with no ink of `other` within one pixel: the screen
+// smooths the glyphs' edges, the PDF reader does not.
+int strayInk(const QList<QPoint> &ink, const QImage &other)
+{
+    int stray = 0;
+    for (const QPoint &point : ink) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx) {
+                const QPoint probe = point + QPoint(dx, dy);
+                near = other.valid(probe) && qGray(other.pixel(probe)) < 128;
+            }
+        stray += !near;
+    }
+    return stray;
+}
+
+int pixelsOf(const QImage &page, const QColor &colour, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area & page.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            count += qAbs(qRed(pixel) - colour.red()) < 40 &&
+                     qAbs(qGreen(pixel) - colour.green()) < 40 &&
+                     qAbs(qBlue(pixel) - colour.blue()) < 40;
+        }
+    return count;
+}
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsWhatPrints_data();
+    void showsWhatPrints();
+    void closingReturnsToTheQuestion();
+    void sheetTooBigRefusedBeforeThePreview();
+
+private:
+    void clickPrint();
+    void answerWithPreview();
+    QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
+
+    std::unique_ptr<WorkDir> workDir;
+    std::unique_ptr<ArtNum> dialog;
+    std::unique_ptr<ModalAnswerer> answerer;
+};
+
+void TestPreview::init()
+{
+    workDir = std::make_unique<WorkDir>();
+    dialog = std::make_unique<ArtNum>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestPreview::cleanup()
+{
+    answerer.reset();
+    dialog.reset();
+    workDir.reset();
+}
+
+void TestPreview::clickPrint()
+{
+    QTest::mouseClick(control<QPushButton>(dialog.get(), QStringLiteral("btnPrint")),
+                      Qt::LeftButton);
+}
+
+// Queues a click on the question's "Просмотр…"; another modal window is
+// closed instead.
+void TestPreview::answerWithPreview()
+{
+    answerer->then([](QWidget *modal) {
+        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>())
+            if (button->text() == QStringLiteral("Просмотр…")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        qobject_cast<QDialog *>(modal)->done(-1);
+    });
+}
+
+void TestPreview::showsWhatPrints_data()
+{
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("offPaper");
+    QTest::addColumn<QString>("offObject");
+    QTest::addRow("7 sheets") << 7 << "Просмотр: листы 1–7 из 7" << 7
+                              << "21 номер выходит за край листа"
+                              << "84 номера выходят за свой объект";
+    QTest::addRow("21 sheets, the first 20 shown")
+        << 21 << "Просмотр: листы 1–20 из 21" << 20 << "60 номеров выходят за край листа"
+        << "240 номеров выходят за свой объект";
+    QTest::addRow("one sheet") << 1 << "Просмотр: лист 1 из 1" << 1
+                               << "3 номера выходят за край листа"
+                               << "12 номеров выходят за свой объект";
+}
+
+// The preview counts the faulty copies of the sheets it shows and marks
+// them; with "Контуры" off its pages are those its Print button then prints.
+void TestPreview::showsWhatPrints()
+{
+    QFETCH(int, sheets);
+    QFETCH(QString, title);
+    QFETCH(int, pages);
+    QFETCH(QString, offPaper);
+    QFETCH(QString, offObject);
+    const PrintJob job = faultyTickets(sheets);
+    QVERIFY(fillForm(*dialog, job));
+    const QSize paper = paperOf(job);
+
+    SeenPreview seen;
+    answerWithPreview();
+    answerer->then([&](QWidget *window) {
+        seen.title = window->windowTitle();
+        if (auto *preview = window->findChild<QPrintPreviewWidget *>())
+            seen.pages = preview->pageCount();
+        if (auto *label = window->findChild<QLabel *>(QStringLiteral("labOffPaper")))
+            seen.offPaper = label->text();
+        if (auto *label = window->findChild<QLabel *>(QStringLiteral("labOffObject")))
+            seen.offObject = label->text();
+        seen.printPdfBefore = QFile::exists(printPdf());
+        seen.withOutlines = previewPages(window, paper);
+        if (QAbstractButton *outlines = toolButton(window, "actionOutlines"))
+            QTest::mouseClick(outlines, Qt::LeftButton);
+        seen.withoutOutlines = previewPages(window, paper);
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnPreviewPrint")),
+                          Qt::LeftButton);
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 2);
+    QCOMPARE(answerer->seen()[0].text, QStringLiteral("Начать печать?"));
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.pages, pages);
+    QCOMPARE(seen.offPaper, offPaper);
+    QCOMPARE(seen.offObject, offObject);
+    QVERIFY2(!seen.printPdfBefore, "the preview wrote print.pdf");
+    QCOMPARE(seen.withOutlines.size(), pages);
+    QCOMPARE(seen.withoutOutlines.size(), pages);
+
+    // The outlines and the marks, on screen only: a line between the
+    // columns, frames around the cut copies and none around position 3.
+    const QImage &marked = seen.withOutlines.first();
+    QVERIFY(pixelsOf(marked, outlineColor, QRect(98, 20, 5, 40)) > 0);
+    QVERIFY(pixelsOf(marked, markColor, QRect(10, 0, 60, 10)) > 0);
+    QVERIFY(pixelsOf(marked, markColor, QRect(118, 60, 50, 26)) > 0);
+    QCOMPARE(pixelsOf(marked, markColor, QRect(10, 82, 60, 22)), 0);
+    QCOMPARE(pixelsOf(seen.withoutOutlines.first(), outlineColor, QRect(0, 0, 400, 300)), 0);
+    QCOMPARE(pixelsOf(seen.withoutOutlines.first(), markColor, QRect(0, 0, 400, 300)), 0);
+
+    QCOMPARE(pdf::pageCount(printPdf()), sheets);
+    for (int page = 0; page < pages; ++page) {
+        // The PDF reader rounds the paper's size up, the preview down.
+        const QImage whole = pdf::renderPage(printPdf(), page, printUnitsPerInch);
+        const QImage &shown = seen.withoutOutlines[page];
+        QVERIFY(qAbs(whole.width() - shown.width()) <= 1);
+        QVERIFY(qAbs(whole.height() - shown.height()) <= 1);
+        const QImage printed = whole.copy(QRect(QPoint(), shown.size()));
+        const QList<QPoint> printedInk = pdf::inkPoints(printed);
+        const QList<QPoint> shownInk = pdf::inkPoints(shown);
+        QVERIFY(!printedInk.isEmpty());
+        // One copy missing or out of place is a hundred points of ink or more.
+        const int allowed = printedInk.size() / 200;
+        QVERIFY2(strayInk(printedInk, shown) <= allowed, qPrintable(QString::number(page + 1)));
+        QVERIFY2(strayInk(shownInk, printed) <= allowed, qPrintable(QString::number(page + 1)));
+    }
+}
+
+// Closing the preview (Escape) asks again; No then prints nothing.
+void TestPreview::closingReturnsToTheQuestion()
+{
+    QVERIFY(fillForm(*dialog, faultyTickets(2)));
+    answerWithPreview();
+    answerer->then([](QWidget *window) { QTest::keyClick(window, Qt::Key_Escape); });
+    answerer->thenPress(QMessageBox::No);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 3);
+    QCOMPARE(answerer->seen()[1].title, QStringLiteral("Просмотр: листы 1–2 из 2"));
+    QCOMPARE(answerer->seen()[2].text, QStringLiteral("Начать печать?"));
+    QVERIFY(!QFile::exists(printPdf()));
+}
+
+// A sheet one page cannot hold is refused for the preview as for printing,
+// and the question comes back.
+void TestPreview::sheetTooBigRefusedBeforeThePreview()
+{
+    PrintJob job = faultyTickets(1);
+    job.grid = {3000, 3000, 1};
+    job.stepX = 0;
+    job.stepY = 0;
+    job.copies = {{0, 0, 0}};
+    QVERIFY(fillForm(*dialog, job));
+    answerWithPreview();
+    answerer->thenPress(QMessageBox::Ok);
+    answerer->thenPress(QMessageBox::No);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 3);
+    QCOMPARE(answerer->seen()[1].title, QStringLiteral("Ошибка..."));
+    QVERIFY2(answerer->seen()[1].text.startsWith(QStringLiteral("Копий номеров на одном листе")),
+             qPrintable(answerer->seen()[1].text));
+    QCOMPARE(answerer->seen()[2].text, QStringLiteral("Начать печать?"));
+    QVERIFY(!QFile::exists(printPdf()));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
