@@ -73,6 +73,7 @@ private:
     bool PositionOneOutsideObject() const;
     bool PreparePrinter(const PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
+    void PrintToPrinter(const PrintJob &job);
     bool PaintJob(const PrintJob &job);
     QString PrinterOpenFailure() const;
     void PrintSheets(QPainter &painter, const PrintJob &job);
