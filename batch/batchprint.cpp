@@ -84,10 +84,11 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
     // The print engine spools a job into a file of its own until the painter
     // ends; kept in a folder of the run, so that a job given up is removed
     // with it instead of being sent.
-    QTemporaryDir spool;
+    std::optional<QTemporaryDir> spool;
     if (native) {
-        if (spool.isValid())
-            qputenv("TMPDIR", QFile::encodeName(spool.path()));
+        spool.emplace();
+        if (spool->isValid())
+            qputenv("TMPDIR", QFile::encodeName(spool->path()));
     } else {
         output = std::make_unique<SafePdfOutput>(job.outputFile);
         if (!output->open())
