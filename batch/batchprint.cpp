@@ -141,8 +141,8 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
             batchText("Печать на принтере «%1» не удалась: ошибка принтера.").arg(printerName);
     } else if (!handOverFailure.isEmpty()) {
         outcome.kind = BatchOutcome::Failed;
-        outcome.error = batchText("Задание не передано на принтер «%1»: %2.")
-                            .arg(printerName, handOverFailure);
+        outcome.error =
+            batchText("Задание не передано на принтер «%1»: %2.").arg(printerName, handOverFailure);
     } else if (output && !output->finish(writerFailed)) {
         outcome.kind = BatchOutcome::Failed;
         outcome.error = output->failureMessage();

@@ -79,8 +79,8 @@ void ArtNum::PrintToPrinter(const PrintJob &job)
     painter.end();
     const QString failure = handOver.failure();
     if (!failure.isEmpty())
-        ShowPrintError(tr("Задание не передано на принтер «%1»: %2.")
-                           .arg(printer.printerName(), failure));
+        ShowPrintError(
+            tr("Задание не передано на принтер «%1»: %2.").arg(printer.printerName(), failure));
 }
 
 // The job goes to a temporary file first: a failed write must not destroy

@@ -64,7 +64,7 @@ private:
     QString temporary;
     QString error;
     bool replacing = false; // the target existed when the output was opened
-    bool direct = false; // no temporary file: the target is written
+    bool direct = false;    // no temporary file: the target is written
 };
 
 #endif // SAFEPDFOUTPUT_H

@@ -139,7 +139,8 @@ void TestBatchProcess::anyInheritedPlatform_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::addRow("xcb, no display") << "xcb" << QString();
-    QTest::addRow("xcb, a display that is not there") << "xcb" << ":97";
+    QTest::addRow("xcb, a display that is not there") << "xcb"
+                                                      << ":97";
     QTest::addRow("wayland, no compositor") << "wayland" << QString();
     QTest::addRow("a platform that does not exist") << "nosuchplatform" << QString();
 }
@@ -265,16 +266,19 @@ void TestBatchProcess::replacingOthersFiles_data()
     QTest::addColumn<bool>("sameInode");  // written in place rather than replaced
 
     QTest::addRow("writable file in a folder the user may not write")
-        << "locked folder" << "sub/keep.pdf" << true << QString() << true;
+        << "locked folder"
+        << "sub/keep.pdf" << true << QString() << true;
     QTest::addRow("someone else's writable file in a sticky folder")
-        << "sticky folder" << "sub/keep.pdf" << true << QString() << true;
+        << "sticky folder"
+        << "sub/keep.pdf" << true << QString() << true;
     QTest::addRow("new file in a folder the user may not write")
-        << "locked folder" << "sub/new.pdf" << true
+        << "locked folder"
+        << "sub/new.pdf" << true
         << "Не удалось записать файл «sub/new.pdf»: нет права записи в папку «sub»." << false;
     QTest::addRow("a name of 255 bytes")
         << "none" << QString(251, QLatin1Char('n')) + ".pdf" << false << QString() << false;
-    QTest::addRow("a file of another user") << "nobody's file" << "sub/keep.pdf" << false
-                                            << QString() << false;
+    QTest::addRow("a file of another user") << "nobody's file"
+                                            << "sub/keep.pdf" << false << QString() << false;
 }
 
 // As root the test makes the files and folders; the run is then made as
@@ -317,8 +321,8 @@ void TestBatchProcess::replacingOthersFiles()
     batch.setProcessEnvironment(consoleEnvironment());
     QStringList command{batchProgram, "--profile", "Small", "--pdf", output};
     if (asNobody)
-        command = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"} +
-                  command;
+        command =
+            QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"} + command;
     batch.start(asNobody ? QStringLiteral("setpriv") : command.takeFirst(), command);
     QVERIFY(batch.waitForFinished(60000));
     const QStringList lines = stderrLines(batch);

@@ -204,14 +204,16 @@ void TestPrintService::lostOnTheWay_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
     QTest::addRow("queue starts rejecting")
-        << "rejecting" << "Задание не передано на принтер «%1»: принтер больше не принимает "
-                          "задания (";
+        << "rejecting"
+        << "Задание не передано на принтер «%1»: принтер больше не принимает "
+           "задания (";
     QTest::addRow("queue removed") << "removed"
                                    << "Задание не передано на принтер «%1»: такого принтера "
                                       "больше нет (";
     QTest::addRow("service killed")
-        << "service down" << "Задание не передано на принтер «%1»: служба печати CUPS (%2) "
-                             "недоступна (";
+        << "service down"
+        << "Задание не передано на принтер «%1»: служба печати CUPS (%2) "
+           "недоступна (";
 }
 
 // The queue or the service goes away while the sheets are drawn: the job is

@@ -87,8 +87,8 @@ bool PrivateCups::command(const QString &program, const QStringList &arguments)
     if (process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
         process.exitCode() == 0)
         return true;
-    failure = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) +
-              QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError());
+    failure = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+              QString::fromLocal8Bit(process.readAllStandardError());
     return false;
 }
 
