@@ -75,6 +75,7 @@ private:
     bool ShowPreview(const PrintJob &job);
     bool PreparePrinter(const PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
+    void PrintToPrinter(const PrintJob &job);
     bool PaintJob(const PrintJob &job);
     QString PrinterOpenFailure() const;
     void PrintSheets(QPainter &painter, const PrintJob &job);

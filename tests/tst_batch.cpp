@@ -352,11 +352,9 @@ void TestBatch::badInput_data()
     QTest::addRow("output is a folder") << QStringList{"--profile", "Good", "--pdf", "folder"}
                                         << "Не удалось записать файл «folder»: это папка, а не "
                                            "файл.";
-    QFile missing(QStringLiteral("/nonexistent-folder/x"));
-    missing.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     QTest::addRow("output folder missing")
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
-        << "Не удалось записать файл «missing/out.pdf»: " + missing.errorString() + ".";
+        << "Не удалось записать файл «missing/out.pdf»: папки «missing» нет.";
     QTest::addRow("sheet too big for one page")
         << (QStringList{"--profile", "TooBig"} + toFile)
         << QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем вмещает одна "
