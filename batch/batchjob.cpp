@@ -45,8 +45,15 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
     if (options.sheets > 0)
         settings.sheets = options.sheets;
 
+    // An unattended job must not print in another font than its profile's.
     const QStringList families = proportionalFontFamilies();
-    const ProfileSettings form = profileformat::settledInForm(settings, int(families.size()));
+    const QString missingFamily = profileformat::missingFontFamily(settings, families);
+    if (!missingFamily.isEmpty()) {
+        error = batchText("Шрифт «%1» профиля «%2» не установлен. Ничего не напечатано.")
+                    .arg(missingFamily, options.profileName);
+        return false;
+    }
+    const ProfileSettings form = profileformat::settledInForm(settings, families);
     const PositionSettings &first = form.positions.front();
     if (first.offsetX > form.sizeX || first.offsetY > form.sizeY) {
         error = batchText("Смещение в объекте больше самого объекта!");

@@ -9,7 +9,8 @@
 // The job of the profile the options name, with the options' start number,
 // sheet count, order and output in place of the profile's. Refuses what the
 // dialog would refuse (an offset outside the object, a start number that does
-// not convert) and a profile that is not there; `error` then holds one line.
+// not convert), a profile that is not there and a profile whose font family
+// is not installed; `error` then holds one line.
 bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error);
 
 #endif // BATCHJOB_H
