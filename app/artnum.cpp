@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -59,4 +60,17 @@ void ArtNum::SetLabelColor(QWidget *widget, const QColor &color)
     palette.setBrush(QPalette::All, widget->backgroundRole(), solid);
     palette.setBrush(QPalette::All, widget->foregroundRole(), solid);
     widget->setPalette(palette);
+}
+
+// Escape would reject the dialog and close the program with everything
+// typed into the form, for example as the second Escape of a user who has
+// just cancelled the progress with the first. The window closes by its close
+// button and "Выход" only.
+void ArtNum::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QKeyEvent;
 class QPainter;
 class QSettings;
 class QWidget;
@@ -36,6 +37,9 @@ public:
     // The print job as the form states it now. The start number is 0 when
     // its text does not convert; bStartValid, if given, tells which.
     PrintJob ReadPrintJob(bool *bStartValid = nullptr) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void Print();
