@@ -10,12 +10,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFontComboBox>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
@@ -37,20 +41,23 @@ struct Finished
 };
 
 // Started as from a console without a display: no X or Wayland display,
-// no platform chosen.
-void startBatch(QProcess &process, const QStringList &arguments)
+// no platform chosen; `variables` added to the environment.
+void startBatch(QProcess &process, const QStringList &arguments,
+                const QProcessEnvironment &variables = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    environment.insert(variables);
     process.setProcessEnvironment(environment);
     process.start(batchProgram, arguments);
 }
 
-Finished runBatch(const QStringList &arguments)
+Finished runBatch(const QStringList &arguments,
+                  const QProcessEnvironment &variables = QProcessEnvironment())
 {
     QProcess process;
-    startBatch(process, arguments);
+    startBatch(process, arguments, variables);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
@@ -110,6 +117,38 @@ QString pageText(const pdf::Page &page)
     return texts.join(QLatin1Char(' '));
 }
 
+// A fontconfig set-up of its own (FONTCONFIG_FILE): these font folders only.
+QProcessEnvironment fontSetup(const QString &name, const QStringList &folders)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                     "<fontconfig>\n";
+    for (const QString &folder : folders)
+        xml += "  <dir>" + QDir(folder).absolutePath().toUtf8() + "</dir>\n";
+    xml += "  <cachedir>" + QDir::current().absoluteFilePath("fontcache").toUtf8() +
+           "</cachedir>\n</fontconfig>\n";
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        qFatal("cannot write %s", qPrintable(name));
+    QProcessEnvironment variables;
+    variables.insert(QStringLiteral("FONTCONFIG_FILE"), QDir::current().absoluteFilePath(name));
+    return variables;
+}
+
+// The fonts of a PDF as pdffonts lists them, without the subset prefix.
+QStringList pdfFonts(const QString &path)
+{
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {path});
+    if (!pdffonts.waitForFinished(30000) || pdffonts.exitCode() != 0)
+        return {QStringLiteral("pdffonts failed")};
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n');
+    for (const QString &line : lines.mid(2))
+        if (!line.trimmed().isEmpty())
+            names << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+    return names;
+}
+
 QStringList stderrLines(const QString &errors)
 {
     return errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -129,6 +168,8 @@ private slots:
     void badInput();
     void stopSignal_data();
     void stopSignal();
+    void fontKeptUnderOtherFontSetups();
+    void qtMessagesInTheUsersLanguage();
 };
 
 void TestBatch::runs_data()
@@ -416,6 +457,88 @@ void TestBatch::stopSignal()
         lastSheet << QString::number((sheets - 1) * 100 + n);
     QCOMPARE(pageText(pages.last()), lastSheet.join(QLatin1Char(' ')));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+}
+
+// A profile saved by the dialog with this machine's fonts, printed where
+// the font list differs: with the family's own folder only, and with an
+// extra folder whose families come first in the list. The stored place in
+// the list points elsewhere in both; the family keeps the font. Where the
+// family is not installed at all, nothing is printed.
+void TestBatch::fontKeptUnderOtherFontSetups()
+{
+    WorkDir dir;
+    const QString narrow = QStringLiteral("Liberation Sans Narrow");
+    QString narrowFolder;
+    QDir(".").mkdir("extra-fonts");
+    for (QDirIterator it("/usr/share/fonts", QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo file(it.next());
+        if (file.fileName() == "LiberationSansNarrow-Regular.ttf")
+            narrowFolder = file.path();
+        if (file.fileName() == "DejaVuSans.ttf" || file.fileName() == "DejaVuSerif.ttf")
+            QVERIFY(QFile::copy(file.filePath(), "extra-fonts/" + file.fileName()));
+    }
+    QVERIFY2(!narrowFolder.isEmpty(), "needs fonts-liberation");
+    QCOMPARE(QDir("extra-fonts").count(), 4u);
+
+    {
+        ModalAnswerer answerer;
+        ArtNum dialog;
+        auto *fonts = dialog.findChild<QFontComboBox *>("cmbFont");
+        fonts->setCurrentIndex(fonts->findText(narrow));
+        QVERIFY2(fonts->currentIndex() > 4, "the stored place must lie outside both set-ups");
+        dialog.findChild<QComboBox *>("cmbProfile")->setEditText("Narrow");
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnSaveProfile"), Qt::LeftButton);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    const QStringList args = {"--profile", "Narrow", "--pdf", "out.pdf"};
+    const QStringList expected = {QStringLiteral("LiberationSansNarrow-Bold")};
+    const Finished own = runBatch(args, fontSetup("own.conf", {narrowFolder}));
+    QCOMPARE(own.exitCode, 0);
+    QCOMPARE(pdfFonts("out.pdf"), expected);
+    QVERIFY(QFile::remove("out.pdf"));
+
+    const Finished extra = runBatch(args, fontSetup("extra.conf", {"extra-fonts", narrowFolder}));
+    QCOMPARE(extra.exitCode, 0);
+    QCOMPARE(pdfFonts("out.pdf"), expected);
+    QVERIFY(QFile::remove("out.pdf"));
+
+    const Finished missing = runBatch(args, fontSetup("missing.conf", {"extra-fonts"}));
+    QCOMPARE(missing.exitCode, 2);
+    QCOMPARE(stderrLines(missing.errors),
+             QStringList{"artnum-batch: Шрифт «Liberation Sans Narrow» профиля «Narrow» не "
+                         "установлен. Ничего не напечатано."});
+    QVERIFY(!QFile::exists("out.pdf"));
+}
+
+// Qt's own messages (here the command-line parser's) in the language of the
+// user's locale, the program's own lines in Russian under any locale.
+void TestBatch::qtMessagesInTheUsersLanguage()
+{
+    WorkDir dir;
+    writeProfile(QStringLiteral("Good"), baseProfile());
+    QTranslator russian;
+    QVERIFY2(russian.load(QLocale(QLocale::Russian), "qt", "_",
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)),
+             "needs qttranslations5-l10n");
+    const QString unknownOption =
+        russian.translate("QCommandLineParser", "Unknown option '%1'.").arg("copies");
+    QVERIFY(!unknownOption.isEmpty() && !unknownOption.startsWith("Unknown"));
+
+    for (const char *locale : {"ru_RU.UTF-8", "C.UTF-8"}) {
+        QProcessEnvironment variables;
+        variables.insert("LC_ALL", locale);
+        const bool inRussian = QByteArray(locale).startsWith("ru");
+        const Finished unknown = runBatch({"--profile", "Good", "--copies", "2"}, variables);
+        QCOMPARE(unknown.exitCode, 2);
+        QCOMPARE(stderrLines(unknown.errors),
+                 QStringList{"artnum-batch: " +
+                             (inRussian ? unknownOption : "Unknown option 'copies'.")});
+        const Finished noOutput = runBatch({"--profile", "Good"}, variables);
+        QCOMPARE(stderrLines(noOutput.errors),
+                 QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."});
+    }
 }
 
 QTEST_MAIN(TestBatch)
