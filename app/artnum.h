@@ -64,6 +64,7 @@ private slots:
 
 private:
     void SetLabelColor(QWidget *widget, const QColor &color);
+    void WarnIfSymbolFont();
 
     // interlocks
     void ConnectPositionChain();

@@ -54,6 +54,12 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error)
         return false;
     }
     const ProfileSettings form = profileformat::settledInForm(settings, families);
+    if (isSymbolFont(form.fontFamily)) {
+        error = batchText("Шрифт «%1» профиля «%2» — символьный: в нём вместо цифр значки. "
+                          "Ничего не напечатано.")
+                    .arg(form.fontFamily, options.profileName);
+        return false;
+    }
     const PositionSettings &first = form.positions.front();
     if (first.offsetX > form.sizeX || first.offsetY > form.sizeY) {
         error = batchText("Смещение в объекте больше самого объекта!");

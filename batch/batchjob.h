@@ -10,7 +10,7 @@
 // sheet count, order and output in place of the profile's. Refuses what the
 // dialog would refuse (an offset outside the object, a start number that does
 // not convert), a profile that is not there and a profile whose font family
-// is not installed; `error` then holds one line.
+// is not installed or is a symbol font; `error` then holds one line.
 bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error);
 
 #endif // BATCHJOB_H

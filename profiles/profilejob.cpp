@@ -12,6 +12,11 @@ QStringList proportionalFontFamilies()
     return families;
 }
 
+bool isSymbolFont(const QString &family)
+{
+    return QFontDatabase().writingSystems(family).contains(QFontDatabase::Symbol);
+}
+
 PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order order,
                              const QStringList &fontFamilies)
 {

@@ -238,6 +238,8 @@ void ArtNum::SetProfile(QString profile_name)
     const QString missingFamily = profileformat::missingFontFamily(settings, fontFamilies);
     if (!missingFamily.isEmpty())
         warn(this, applyTitle, missingFontWarning(profile_name, missingFamily, cmbFont));
+    else
+        WarnIfSymbolFont();
 }
 
 void ArtNum::DeleteProfile()

@@ -87,6 +87,15 @@ ProfileSettings baseProfile()
     return s;
 }
 
+// A font whose digits print as signs (fonts-urw-base35 brings two).
+QString firstSymbolFont()
+{
+    for (const QString &family : proportionalFontFamilies())
+        if (isSymbolFont(family))
+            return family;
+    return QString();
+}
+
 void writeProfile(const QString &name, const ProfileSettings &settings)
 {
     QSettings store(storeName, QSettings::IniFormat);
@@ -358,6 +367,13 @@ void TestBatch::badInput_data()
     QTest::addRow("output folder missing")
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
         << "Не удалось записать файл «missing/out.pdf»: " + missing.errorString() + ".";
+    const QString symbols = firstSymbolFont();
+    QVERIFY2(!symbols.isEmpty(), "needs a symbol font");
+    QTest::addRow("symbol font")
+        << (QStringList{"--profile", "Symbols"} + toFile)
+        << QStringLiteral("Шрифт «%1» профиля «Symbols» — символьный: в нём вместо цифр значки. "
+                          "Ничего не напечатано.")
+               .arg(symbols);
     QTest::addRow("sheet too big for one page")
         << (QStringList{"--profile", "TooBig"} + toFile)
         << QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем вмещает одна "
@@ -391,6 +407,9 @@ void TestBatch::badInput()
     tooBig.down = 3000;
     tooBig.positions[0] = {true, 0.0, 0.0, 0};
     writeProfile(QStringLiteral("TooBig"), tooBig);
+    ProfileSettings symbols = baseProfile();
+    symbols.fontFamily = firstSymbolFont();
+    writeProfile(QStringLiteral("Symbols"), symbols);
     QFile old(dir.file("out.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the previous job");

@@ -273,6 +273,7 @@ private slots:
     void fileMatchesEarlierVersion();
     void missingFontFamilyWarns_data();
     void missingFontFamilyWarns();
+    void symbolFontWarns();
     void formAgreesWithTheFormat_data();
     void formAgreesWithTheFormat();
     void fontListWithoutWidgets();
@@ -460,13 +461,13 @@ void TestProfiles::storedValuesAsRead_data()
     QTest::addRow("FontName outside list")
         << QByteArray("FontName=1") << QByteArray("FontName=99999") << "cmbFont" << QVariant(-1);
     const QStringList fonts = proportionalFontFamilies();
+    const int dejaVu = int(fonts.indexOf("DejaVu Sans"));
     QTest::addRow("FontFamily listed elsewhere")
-        << QByteArray("FontName=0")
-        << QByteArray("FontName=0\nFontFamily=") + fonts.at(2).toUtf8() << "cmbFont" << QVariant(2);
+        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=DejaVu Sans")
+        << "cmbFont" << QVariant(dejaVu);
     QTest::addRow("FontFamily in another case")
-        << QByteArray("FontName=0")
-        << QByteArray("FontName=0\nFontFamily=") + fonts.at(2).toLower().toUtf8() << "cmbFont"
-        << QVariant(2);
+        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=dejavu sans")
+        << "cmbFont" << QVariant(dejaVu);
     QTest::addRow("Rot outside list")
         << QByteArray("Rot1=2") << QByteArray("Rot1=8") << "cmbRot1" << QVariant(-1);
     QTest::addRow("Rot in list") << QByteArray("Rot1=2") << QByteArray("Rot1=3") << "cmbRot1"
@@ -990,6 +991,52 @@ void TestProfiles::fileMatchesEarlierVersion()
 // A profile saved where its font was installed, applied where it is not:
 // one warning naming the profile and the family, and the stored place in the
 // font list chooses the font as before.
+// A symbol font chosen in the list, or by a profile: one warning each time,
+// and the font stays chosen; a font with digits passes without a word.
+void TestProfiles::symbolFontWarns()
+{
+    WorkDir dir;
+    const QStringList fonts = proportionalFontFamilies();
+    QString symbols;
+    for (const QString &family : fonts)
+        if (isSymbolFont(family) && symbols.isEmpty())
+            symbols = family;
+    QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
+    QVERIFY(!isSymbolFont("DejaVu Sans"));
+    writeStore("[Signs]\nFontFamily=" + symbols.toLatin1() + "\n[Digits]\nFontFamily=DejaVu Sans\n");
+    const QString warning = "Шрифт «" + symbols +
+                            "» — символьный: номера будут напечатаны значками, а не цифрами. "
+                            "Выберите другой шрифт.";
+
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *fontList = control<QFontComboBox>(dialog, "cmbFont");
+    for (const QString &family : {QStringLiteral("DejaVu Sans"), symbols}) {
+        fontList->showPopup();
+        QAbstractItemView *view = fontList->view();
+        QTRY_VERIFY(view->isVisible());
+        view->setCurrentIndex(view->model()->index(fonts.indexOf(family), 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(fontList->currentText(), family);
+    }
+    QTRY_COMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Шрифт..."));
+    QCOMPARE(answerer.seen().at(0).text, warning);
+
+    answerer.thenPress(QMessageBox::Ok);
+    chooseProfile(dialog, "Digits");
+    chooseProfile(dialog, "Signs");
+    QTRY_COMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen().at(1).text, warning);
+    QCOMPARE(fontList->currentText(), symbols);
+    QTest::qWait(100);
+    QCOMPARE(answerer.seen().size(), 2);
+}
+
 void TestProfiles::missingFontFamilyWarns_data()
 {
     QTest::addColumn<QByteArray>("section");
@@ -1131,15 +1178,17 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
 
         QSettings store(storeName, QSettings::IniFormat);
         const ProfileSettings stored = profileformat::read(store, "Random");
-        const bool fontMissing = !profileformat::missingFontFamily(stored, families).isEmpty();
+        // One warning for a font not installed or one whose digits are signs.
+        const bool fontWarned = !profileformat::missingFontFamily(stored, families).isEmpty() ||
+                                isSymbolFont(profileformat::settledInForm(stored, families).fontFamily);
         ModalAnswerer answerer;
-        if (fontMissing)
+        if (fontWarned)
             answerer.thenPress(QMessageBox::Ok);
 
         ArtNum dialog;
         control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(orderIndex);
         QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, "Random")));
-        QVERIFY2(answerer.seen().size() == int(fontMissing), qPrintable(context));
+        QVERIFY2(answerer.seen().size() == int(fontWarned), qPrintable(context));
         const PrintJob fromForm = dialog.ReadPrintJob();
         const numbering::Order order = numbering::orderFromIndex(orderIndex);
 
