@@ -20,8 +20,9 @@ bool operator==(const ProfileSettings &a, const ProfileSettings &b)
            a.coefficientX == b.coefficientX && a.coefficientY == b.coefficientY &&
            a.across == b.across && a.down == b.down && a.showPrintDialog == b.showPrintDialog &&
            a.driver == b.driver && a.orientation == b.orientation && a.fontIndex == b.fontIndex &&
-           a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic &&
-           a.underline == b.underline && a.color == b.color && a.positions == b.positions;
+           a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline && a.color == b.color &&
+           a.positions == b.positions;
 }
 
 namespace profileformat {
@@ -187,8 +188,7 @@ int settledFontIndex(const ProfileSettings &settings, const QStringList &fontFam
 
 QString missingFontFamily(const ProfileSettings &settings, const QStringList &fontFamilies)
 {
-    return listedFamily(settings.fontFamily, fontFamilies) >= 0 ? QString()
-                                                                 : settings.fontFamily;
+    return listedFamily(settings.fontFamily, fontFamilies) >= 0 ? QString() : settings.fontFamily;
 }
 
 ProfileSettings settledInForm(ProfileSettings settings, const QStringList &fontFamilies)

@@ -1042,8 +1042,8 @@ void TestMainForm::decimalsAsTyped()
     box->setFocus();
     box->selectAll();
     for (const QChar c : typed) {
-        const Qt::Key key = c.unicode() < 0x80 ? QTest::asciiToKey(char(c.unicode()))
-                                               : Qt::Key_unknown;
+        const Qt::Key key =
+            c.unicode() < 0x80 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, box, key, QString(c), Qt::NoModifier);
     }
     QCOMPARE(box->value(), value);
@@ -1097,8 +1097,8 @@ void TestMainForm::qtTextsInTheSystemLanguage()
     const QStringList shown = {question.button(QMessageBox::Yes)->text(),
                                question.button(QMessageBox::No)->text(),
                                progress.findChild<QPushButton *>()->text()};
-    const QStringList expected = russian ? QStringList{"&Да", "&Нет", "Отменить"}
-                                         : QStringList{"&Yes", "&No", "Cancel"};
+    const QStringList expected =
+        russian ? QStringList{"&Да", "&Нет", "Отменить"} : QStringList{"&Yes", "&No", "Cancel"};
     QCOMPARE(shown, expected);
 }
 

@@ -223,14 +223,16 @@ void TestProfileFormat::fontChosenByFamily_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("missing");
 
-    QTest::addRow("family moved in the list") << 0 << "Gamma" << 2 << "Gamma" << "";
-    QTest::addRow("family where it was") << 1 << "Beta" << 1 << "Beta" << "";
-    QTest::addRow("family outside the stored index") << 7 << "Alpha" << 0 << "Alpha" << "";
-    QTest::addRow("older file") << 1 << "" << 1 << "Beta" << "";
-    QTest::addRow("older file, index outside") << 3 << "" << -1 << "" << "";
-    QTest::addRow("family not installed") << 2 << "Delta" << 2 << "Gamma" << "Delta";
-    QTest::addRow("family not installed, index outside") << -1 << "Delta" << -1 << "" << "Delta";
-    QTest::addRow("family differs in case") << 0 << "gamma" << 2 << "Gamma" << "";
+    const QString none;
+    QTest::addRow("family moved in the list") << 0 << "Gamma" << 2 << "Gamma" << none;
+    QTest::addRow("family where it was") << 1 << "Beta" << 1 << "Beta" << none;
+    QTest::addRow("family outside the stored index") << 7 << "Alpha" << 0 << "Alpha" << none;
+    QTest::addRow("older file") << 1 << none << 1 << "Beta" << none;
+    QTest::addRow("older file, index outside") << 3 << none << -1 << none << none;
+    QTest::addRow("family not installed") << 2 << "Delta" << 2 << "Gamma"
+                                          << "Delta";
+    QTest::addRow("family not installed, index outside") << -1 << "Delta" << -1 << none << "Delta";
+    QTest::addRow("family differs in case") << 0 << "gamma" << 2 << "Gamma" << none;
 }
 
 void TestProfileFormat::fontChosenByFamily()
@@ -251,8 +253,8 @@ void TestProfileFormat::fontChosenByFamily()
     QCOMPARE(settled.fontIndex, index);
     QCOMPARE(settled.fontFamily, family);
     QCOMPARE(profileformat::missingFontFamily(s, fonts), missing);
-    const QString printed = printJobFromProfile(s, numbering::Order::AcrossThenDown, fonts)
-                                .font.family();
+    const QString printed =
+        printJobFromProfile(s, numbering::Order::AcrossThenDown, fonts).font.family();
     QCOMPARE(printed, numberFont(family, 14, true, false, false).family());
 }
 

@@ -166,11 +166,11 @@ void save(ArtNum &dialog, const QString &name)
     click(dialog, "btnSaveProfile");
 }
 
-const QStringList generalKeys = {"StartNumber", "ZeroFill",      "NumDigits",       "NumLists",
-                                 "SizeX",       "SizeY",         "KoeffX",          "KoeffY",
-                                 "NumX",        "NumY",          "ShowPrintDialog", "Driver",
-                                 "Orientation", "FontName",      "FontFamily",      "FontSize",
-                                 "FontBold",    "FontItalic",    "FontUnderline",   "FontColor"};
+const QStringList generalKeys = {"StartNumber", "ZeroFill",   "NumDigits",       "NumLists",
+                                 "SizeX",       "SizeY",      "KoeffX",          "KoeffY",
+                                 "NumX",        "NumY",       "ShowPrintDialog", "Driver",
+                                 "Orientation", "FontName",   "FontFamily",      "FontSize",
+                                 "FontBold",    "FontItalic", "FontUnderline",   "FontColor"};
 
 QStringList allKeys()
 {
@@ -219,8 +219,7 @@ QString randomStoredValue(QRandomGenerator &random, const QString &key)
         return QStringList{"DejaVu Sans", "liberation serif", "", "Нет такого шрифта"}.at(
             random.bounded(4));
     if (key == "ZeroFill" || key == "ShowPrintDialog" ||
-        key.startsWith("Font") && key != "FontName" && key != "FontSize" ||
-        key.startsWith("chk"))
+        key.startsWith("Font") && key != "FontName" && key != "FontSize" || key.startsWith("chk"))
         return QStringList{"true", "false", "1", "0", "yes", "False"}.at(random.bounded(6));
     if (key == "FontName")
         return QString::number(random.bounded(-2, 8));
@@ -463,11 +462,11 @@ void TestProfiles::storedValuesAsRead_data()
     const QStringList fonts = proportionalFontFamilies();
     const int dejaVu = int(fonts.indexOf("DejaVu Sans"));
     QTest::addRow("FontFamily listed elsewhere")
-        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=DejaVu Sans")
-        << "cmbFont" << QVariant(dejaVu);
+        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=DejaVu Sans") << "cmbFont"
+        << QVariant(dejaVu);
     QTest::addRow("FontFamily in another case")
-        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=dejavu sans")
-        << "cmbFont" << QVariant(dejaVu);
+        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=dejavu sans") << "cmbFont"
+        << QVariant(dejaVu);
     QTest::addRow("Rot outside list")
         << QByteArray("Rot1=2") << QByteArray("Rot1=8") << "cmbRot1" << QVariant(-1);
     QTest::addRow("Rot in list") << QByteArray("Rot1=2") << QByteArray("Rot1=3") << "cmbRot1"
@@ -1003,7 +1002,8 @@ void TestProfiles::symbolFontWarns()
             symbols = family;
     QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
     QVERIFY(!isSymbolFont("DejaVu Sans"));
-    writeStore("[Signs]\nFontFamily=" + symbols.toLatin1() + "\n[Digits]\nFontFamily=DejaVu Sans\n");
+    writeStore("[Signs]\nFontFamily=" + symbols.toLatin1() +
+               "\n[Digits]\nFontFamily=DejaVu Sans\n");
     const QString warning = "Шрифт «" + symbols +
                             "» — символьный: номера будут напечатаны значками, а не цифрами. "
                             "Выберите другой шрифт.";
@@ -1179,8 +1179,9 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
         QSettings store(storeName, QSettings::IniFormat);
         const ProfileSettings stored = profileformat::read(store, "Random");
         // One warning for a font not installed or one whose digits are signs.
-        const bool fontWarned = !profileformat::missingFontFamily(stored, families).isEmpty() ||
-                                isSymbolFont(profileformat::settledInForm(stored, families).fontFamily);
+        const bool fontWarned =
+            !profileformat::missingFontFamily(stored, families).isEmpty() ||
+            isSymbolFont(profileformat::settledInForm(stored, families).fontFamily);
         ModalAnswerer answerer;
         if (fontWarned)
             answerer.thenPress(QMessageBox::Ok);
