@@ -42,4 +42,15 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+if(WIN32)
+    # The portable zip: `cpack -G ZIP` in the Windows build folder writes
+    # artnum-<version>-windows-x64.zip, one folder with both programs and a
+    # short Russian README.txt (UTF-8 with a byte-order mark and CRLF line
+    # ends, so that Notepad shows it right).
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
+    set(CPACK_STRIP_FILES ON)
+    install(FILES ${PROJECT_SOURCE_DIR}/windows/README.txt DESTINATION .)
+endif()
+
 include(CPack)

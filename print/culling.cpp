@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTransform>
 
 #include <algorithm>
@@ -70,11 +71,32 @@ QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length)
     return ink.adjusted(-margin, -margin, margin, margin);
 }
 
+namespace {
+
+// The weight class (100 to 900) that the face the font is drawn with states in
+// its OS/2 table, or 0 when the face has none. Read from the face itself, as
+// the PDF writer decides, because what Qt reports of the matched style differs
+// between platforms (Windows leaves the style name empty).
+int faceWeightClass(const QFont &font, QPaintDevice *device)
+{
+    const QByteArray os2 = QRawFont::fromFont(QFont(font, device)).fontTable("OS/2");
+    if (os2.size() < 6)
+        return 0;
+    return quint8(os2.at(4)) << 8 | quint8(os2.at(5));
+}
+
+} // namespace
+
 int glyphWritesPerDigit(const QFont &font, QPaintDevice *device)
 {
+    if (font.weight() < QFont::DemiBold)
+        return 1;
+    constexpr int demiBoldClass = 600;
+    if (const int weightClass = faceWeightClass(font, device); weightClass > 0)
+        return weightClass < demiBoldClass ? 2 : 1;
     const QFontInfo matched(QFont(font, device));
     const int faceWeight = QFontDatabase().weight(matched.family(), matched.styleName());
-    return font.weight() > faceWeight && font.weight() >= QFont::DemiBold ? 2 : 1;
+    return font.weight() > faceWeight ? 2 : 1;
 }
 
 Reach copyReach(const QRectF &ink, int offsetX, int offsetY, int angle, int stepX, int stepY,

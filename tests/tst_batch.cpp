@@ -41,13 +41,15 @@ struct Finished
 };
 
 // Started as from a console without a display: no X or Wayland display,
-// no platform chosen; `variables` added to the environment.
+// no platform chosen, and an English locale, whose Qt messages the tests
+// expect, unless `variables`, added to the environment, choose another.
 void startBatch(QProcess &process, const QStringList &arguments,
                 const QProcessEnvironment &variables = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(variables);
     process.setProcessEnvironment(environment);
     process.start(batchProgram, arguments);
@@ -368,12 +370,16 @@ void TestBatch::badInput_data()
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
         << "Не удалось записать файл «missing/out.pdf»: " + missing.errorString() + ".";
     const QString symbols = firstSymbolFont();
-    QVERIFY2(!symbols.isEmpty(), "needs a symbol font");
-    QTest::addRow("symbol font")
-        << (QStringList{"--profile", "Symbols"} + toFile)
-        << QStringLiteral("Шрифт «%1» профиля «Symbols» — символьный: в нём вместо цифр значки. "
-                          "Ничего не напечатано.")
-               .arg(symbols);
+#ifndef Q_OS_WIN
+    QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
+#endif
+    if (!symbols.isEmpty())
+        QTest::addRow("symbol font")
+            << (QStringList{"--profile", "Symbols"} + toFile)
+            << QStringLiteral(
+                   "Шрифт «%1» профиля «Symbols» — символьный: в нём вместо цифр значки. "
+                   "Ничего не напечатано.")
+                   .arg(symbols);
     QTest::addRow("sheet too big for one page")
         << (QStringList{"--profile", "TooBig"} + toFile)
         << QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем вмещает одна "
@@ -485,6 +491,9 @@ void TestBatch::stopSignal()
 // family is not installed at all, nothing is printed.
 void TestBatch::fontKeptUnderOtherFontSetups()
 {
+#ifdef Q_OS_WIN
+    QSKIP("fontconfig set-ups (FONTCONFIG_FILE) are a Linux matter");
+#endif
     WorkDir dir;
     const QString narrow = QStringLiteral("Liberation Sans Narrow");
     QString narrowFolder;
@@ -535,6 +544,9 @@ void TestBatch::fontKeptUnderOtherFontSetups()
 // user's locale, the program's own lines in Russian under any locale.
 void TestBatch::qtMessagesInTheUsersLanguage()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the locale is chosen through LC_ALL and Qt's translations folder on Linux");
+#endif
     WorkDir dir;
     writeProfile(QStringLiteral("Good"), baseProfile());
     QTranslator russian;

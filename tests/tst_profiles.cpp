@@ -1000,6 +1000,10 @@ void TestProfiles::symbolFontWarns()
     for (const QString &family : fonts)
         if (isSymbolFont(family) && symbols.isEmpty())
             symbols = family;
+#ifdef Q_OS_WIN
+    if (symbols.isEmpty())
+        QSKIP("no symbol font installed");
+#endif
     QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
     QVERIFY(!isSymbolFont("DejaVu Sans"));
     writeStore("[Signs]\nFontFamily=" + symbols.toLatin1() +

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds artnum.exe, artnum-batch.exe and (with --tests) the Windows test
+# suite into build-windows/, with the tool chain of windows/toolchain.sh
+# (built once, then taken from its cache).
+#
+#   windows/build.sh [--tests] [--werror]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/scripts/common.sh"
+. "$ROOT/windows/common.sh"
+
+testing=OFF
+werror=OFF
+for arg in "$@"; do
+    case "$arg" in
+    --tests) testing=ON ;;
+    --werror) werror=ON ;;
+    *) echo "usage: windows/build.sh [--tests] [--werror]" >&2; exit 2 ;;
+    esac
+done
+
+"$ROOT/windows/toolchain.sh"
+started=$SECONDS
+cmake -S "$ROOT" -B "$ROOT/build-windows" \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/windows/mingw-w64.cmake" \
+    -DARTNUM_QT_PREFIX="$QT_PREFIX" -DARTNUM_DEPS_PREFIX="$DEPS_PREFIX" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" >/dev/null
+cmake --build "$ROOT/build-windows" -j "$(nproc)"
+echo "[windows build] artnum.exe and artnum-batch.exe built in $((SECONDS - started)) s" >&2

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The Windows suite: cross-builds the programs and their tests (the tool chain
+# comes from its cache, or is built once), then runs every test that applies
+# to Windows under Wine on a virtual X display, through CTest.
+#
+#   windows/test.sh [ctest options, e.g. -R tst_batch]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/scripts/common.sh"
+. "$ROOT/windows/common.sh"
+. "$ROOT/windows/wine.sh"
+. "$ROOT/scripts/xvfb.sh"
+
+timed() {
+    local name="$1"; shift
+    local started=$SECONDS rc=0
+    "$@" || rc=$?
+    echo "[windows suite] $name: $((SECONDS - started)) s (exit $rc)" >&2
+    return $rc
+}
+
+werror=()
+[ "${CI:-}" = true ] && werror=(--werror)
+timed "tool chain and build" "$ROOT/windows/build.sh" --tests "${werror[@]}"
+
+XVFB_DENSITIES=96
+trap stop_xvfb EXIT
+start_xvfb
+export DISPLAY="${ARTNUM_TEST_DISPLAYS#96=}"
+timed "Wine prefix" prepare_wine
+
+cd "$ROOT/build-windows"
+timed "tests under Wine" ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,24 @@
+# Shared by the Windows scripts: a Wine of its own for the project's runs,
+# quiet, without the Mono and Gecko installers, at a given density.
+WINE_PREFIX_DIR="${ARTNUM_WINEPREFIX:-$WIN_CACHE/wineprefix}"
+
+prepare_wine() {
+    export WINEPREFIX="$WINE_PREFIX_DIR"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # Wine hands Windows programs no QT_* variable of the Unix side; a
+    # WINEQT_ one arrives without its prefix. QtTest then writes to stderr
+    # instead of the debugger channel.
+    export WINEQT_FORCE_STDERR_LOGGING=1
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot --init >/dev/null 2>&1
+        wineserver -w
+    fi
+}
+
+# The density Windows programs see: Wine's own setting, not the X server's.
+set_wine_dpi() {
+    local dpi="$1"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver -w
+}
