@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QKeyEvent;
 class QPainter;
 class QSettings;
 class QWidget;
@@ -37,6 +38,9 @@ public:
     // its text does not convert; bStartValid, if given, tells which.
     PrintJob ReadPrintJob(bool *bStartValid = nullptr) const;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void Print();
     void slotControlPrinter(bool bEnable);
@@ -60,6 +64,7 @@ private slots:
 
 private:
     void SetLabelColor(QWidget *widget, const QColor &color);
+    void WarnIfSymbolFont();
 
     // interlocks
     void ConnectPositionChain();

@@ -7,6 +7,7 @@
 #include "batchtext.h"
 #include "pagememory.h"
 #include "progressreport.h"
+#include "qttranslation.h"
 #include "stopsignal.h"
 #include "version.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", windowlessPlatform());
     qInstallMessageHandler(keepQtQuiet);
     QGuiApplication app(argc, argv);
+    installQtTranslation();
     QCoreApplication::setApplicationName(QStringLiteral("artnum-batch"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ARTNUM_VERSION));
 

@@ -36,6 +36,7 @@ bool hasGroupSeparator(const QString &profile_name)
 
 const char *const saveTitle = "Сохранение профиля...";
 const char *const deleteTitle = "Удаление профиля...";
+const char *const applyTitle = "Загрузка профиля...";
 
 void warn(QWidget *parent, const char *title, const QString &text)
 {
@@ -58,6 +59,27 @@ QString sectionTakenWarning(const QString &profile_name, const QString &other)
                              "изменить профиль «%2», выберите его в списке; иначе введите "
                              "другое имя.")
         .arg(profile_name, other);
+}
+
+QStringList listedFontFamilies(const QComboBox *fonts)
+{
+    QStringList families;
+    for (int i = 0; i < fonts->count(); ++i)
+        families << fonts->itemText(i);
+    return families;
+}
+
+QString missingFontWarning(const QString &profile_name, const QString &family,
+                           const QComboBox *fonts)
+{
+    const QString chosen =
+        fonts->currentIndex() >= 0
+            ? QString::fromUtf8("Выбран шрифт «%1» — по его месту в списке шрифтов.")
+                  .arg(fonts->currentText())
+            : QString::fromUtf8("Шрифт в списке не выбран.");
+    return QString::fromUtf8("Шрифт «%1» профиля «%2» не установлен.\n%3\n"
+                             "Проверьте шрифт перед печатью.")
+        .arg(family, profile_name, chosen);
 }
 
 class ReturnKeyFilter : public QObject
@@ -162,6 +184,7 @@ void ArtNum::WriteProfile(QString profile_name)
     settings.driver = (rbNative->isChecked() ? rbNative : rbPdf)->text();
     settings.orientation = (rbPortrait->isChecked() ? rbPortrait : rbLandscape)->text();
     settings.fontIndex = cmbFont->currentIndex();
+    settings.fontFamily = cmbFont->currentText();
     settings.fontSize = sboxFontSize->value();
     settings.bold = isOn(chkBold);
     settings.italic = isOn(chkItalic);
@@ -211,7 +234,8 @@ void ArtNum::SetProfile(QString profile_name)
     setOn(chkPrintDialog, settings.showPrintDialog);
     (settings.driver == rbNative->text() ? rbNative : rbPdf)->setChecked(true);
     (settings.orientation == rbPortrait->text() ? rbPortrait : rbLandscape)->setChecked(true);
-    cmbFont->setCurrentIndex(settings.fontIndex);
+    const QStringList fontFamilies = listedFontFamilies(cmbFont);
+    cmbFont->setCurrentIndex(profileformat::settledFontIndex(settings, fontFamilies));
     sboxFontSize->setValue(settings.fontSize);
     setOn(chkBold, settings.bold);
     setOn(chkItalic, settings.italic);
@@ -229,6 +253,12 @@ void ArtNum::SetProfile(QString profile_name)
         dispYList.at(int(p))->setValue(positions[p].offsetY);
     for (std::size_t p = 0; p < positions.size(); ++p)
         rotList.at(int(p))->setCurrentIndex(positions[p].rotation);
+
+    const QString missingFamily = profileformat::missingFontFamily(settings, fontFamilies);
+    if (!missingFamily.isEmpty())
+        warn(this, applyTitle, missingFontWarning(profile_name, missingFamily, cmbFont));
+    else
+        WarnIfSymbolFont();
 }
 
 void ArtNum::DeleteProfile()
