@@ -660,6 +660,9 @@ void TestBatch::sheetRange()
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
         }
+    }
+}
+
 // --outline draws the grid of the objects on every sheet, beside the numbers:
 // 3 × 2 objects of 160 × 80 units, at 96 units per inch one pixel each.
 void TestBatch::outlineTestSheet()
@@ -689,6 +692,9 @@ void TestBatch::outlineTestSheet()
         QVERIFY(!lineAt(plain, plain.rect()));
         QCOMPARE(pageText(pdf::readPages(dir.file("lines.pdf"))[sheet]),
                  pageText(pdf::readPages(dir.file("plain.pdf"))[sheet]));
+    }
+}
+
 // A profile saved by the dialog with this machine's fonts, printed where
 // the font list differs: with the family's own folder only, and with an
 // extra folder whose families come first in the list. The stored place in
