@@ -1,5 +1,6 @@
 #include "profilesync.h"
 
+#include <QFile>
 #include <QList>
 #include <QSaveFile>
 #include <QSettings>
