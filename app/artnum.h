@@ -20,11 +20,12 @@ class QWidget;
 // The main dialog: the form is the data model, and every operation of the
 // program is a private slot or operation of this class. The class is split
 // over several source files by concern:
-//   app/artnum.cpp          construction, destruction, SetLabelColor
-//   app/interlocks.cpp      couplings between controls, colour choice
-//   app/showabout.cpp       the About box
-//   print/printrun.cpp      the print run
-//   profiles/profiles.cpp   the profile operations
+//   artnum.cpp          construction, destruction, SetLabelColor
+//   interlocks.cpp      couplings between controls, colour choice
+//   showabout.cpp       the About box
+//   printrun.cpp        the print run
+//   profiles.cpp        the profile operations
+//   profilestore.cpp    opening the profile file, the check before a write
 class ArtNum : public QDialog, public Ui::NumDialog
 {
     Q_OBJECT
@@ -66,10 +67,6 @@ private:
     void SetPositionAvailable(int position, bool bEnable);
 
     // print run
-    void SetupPrinter(QPrinter &target, const PrintJob &job);
-    void CalcOffsets(QList<int> &offsetX, QList<int> &offsetY);
-    void DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
-                    const QList<int> &offsetX, const QList<int> &offsetY);
     bool PositionOneOutsideObject() const;
     bool ConfirmPrint(const PrintJob &job);
     bool ShowPreview(const PrintJob &job);

@@ -191,13 +191,8 @@ bool ArtNum::PreparePrinter(const PrintJob &job)
         printer.setDocName(printJobName(job));
         return true;
     }
-    SetupPrinter(printer, job);
+    setUpPrinterForJob(printer, job);
     return true;
-}
-
-void ArtNum::SetupPrinter(QPrinter &target, const PrintJob &job)
-{
-    setUpPrinterForJob(target, job);
 }
 
 QString ArtNum::PrinterOpenFailure() const
@@ -234,27 +229,4 @@ void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
         sheetPainter.paintSheet(painter);
     }
     progress.setValue(sheets);
-}
-
-// The offsets of the enabled positions, in position order.
-void ArtNum::CalcOffsets(QList<int> &offsetX, QList<int> &offsetY)
-{
-    for (const NumberCopy &copy : ReadPrintJob().copies) {
-        offsetX.append(copy.offsetX);
-        offsetY.append(copy.offsetY);
-    }
-}
-
-// The copies of one object at the given offsets (as CalcOffsets makes them),
-// each turned by the angle of its own position.
-void ArtNum::DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
-                        const QList<int> &offsetX, const QList<int> &offsetY)
-{
-    QVector<NumberCopy> copies = ReadPrintJob().copies;
-    copies.resize(qMin(copies.size(), qMin(offsetX.size(), offsetY.size())));
-    for (int copy = 0; copy < copies.size(); ++copy) {
-        copies[copy].offsetX = offsetX[copy];
-        copies[copy].offsetY = offsetY[copy];
-    }
-    SheetPainter::drawCopies(painter, text, x0, y0, copies);
 }
