@@ -596,6 +596,9 @@ void TestBatch::sheetRange()
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
         }
+    }
+}
+
 // --outline draws the grid of the objects on every sheet, beside the numbers:
 // 3 × 2 objects of 160 × 80 units, at 96 units per inch one pixel each.
 void TestBatch::outlineTestSheet()
