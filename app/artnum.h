@@ -2,6 +2,7 @@
 #define ARTNUM_H
 
 #include "printjob.h"
+#include "profileformat.h"
 #include "ui_numdialog.h"
 
 #include <QColor>
@@ -9,6 +10,9 @@
 #include <QList>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +26,7 @@ class QWidget;
 // over several source files by concern:
 //   artnum.cpp          construction, destruction, SetLabelColor
 //   interlocks.cpp      couplings between controls, colour choice
+//   formfields.cpp      the form's controls bound to the profile settings
 //   showabout.cpp       the About box
 //   printrun.cpp        the print run
 //   profiles.cpp        the profile operations
@@ -37,6 +42,12 @@ public:
     // The print job as the form states it now. The start number is 0 when
     // its text does not convert; bStartValid, if given, tells which.
     PrintJob ReadPrintJob(bool *bStartValid = nullptr) const;
+
+    // The form as profile settings, read through the same table that applies
+    // a profile to it.
+    ProfileSettings formSettings() const;
+
+    struct FormField;
 
 private slots:
     void Print();
@@ -66,8 +77,12 @@ private:
     void ConnectPositionChain();
     void SetPositionAvailable(int position, bool bEnable);
 
+    // the form as settings
+    std::vector<FormField> FormFields();
+    void ApplySettings(const ProfileSettings &settings);
+    QStringList FontFamilies() const;
+
     // print run
-    bool PositionOneOutsideObject() const;
     bool ConfirmPrint(const PrintJob &job);
     bool ShowPreview(const PrintJob &job);
     bool PreparePrinter(const PrintJob &job);

@@ -5,6 +5,7 @@
 #include "printersetup.h"
 #include "printresolution.h"
 #include "profilefile.h"
+#include "profilejob.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -25,8 +26,9 @@ void ArtNum::Print()
         return;
     const QScopedValueRollback<bool> running(printRunning, true);
 
-    if (PositionOneOutsideObject()) {
-        ShowPrintError(tr("Смещение в объекте больше самого объекта!"));
+    const QString refused = jobRefusal(formSettings());
+    if (!refused.isEmpty()) {
+        ShowPrintError(refused);
         return;
     }
     // Checked before anything is asked or opened: a start number that does
@@ -136,42 +138,6 @@ bool ArtNum::PaintJob(const PrintJob &job)
     PrintSheets(painter, job);
     painter.end();
     return true;
-}
-
-PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
-{
-    PrintJob job;
-    bool converted = false;
-    job.start = txtStartNum->text().toULongLong(&converted, 10);
-    if (bStartValid)
-        *bStartValid = converted;
-    job.grid = {sboxNumWidth->value(), sboxNumHeigth->value(), sboxNumLists->value()};
-    job.order = numbering::orderFromIndex(cmbOrder->currentIndex());
-    job.fillWidth = numbering::fillWidth(isOn(chkZeroFill), sboxRazr->value());
-    const double unitsPerCmX = sboxKoeffX->value();
-    const double unitsPerCmY = sboxKoeffY->value();
-    job.stepX = numbering::toDeviceUnits(sboxSizeX->value(), unitsPerCmX);
-    job.stepY = numbering::toDeviceUnits(sboxSizeY->value(), unitsPerCmY);
-    for (int position = 0; position < chkList.size(); ++position) {
-        if (!isOn(chkList[position]))
-            continue;
-        const QComboBox *rotation = rotList[position];
-        job.copies.append({numbering::toDeviceUnits(dispXList[position]->value(), unitsPerCmX),
-                           numbering::toDeviceUnits(dispYList[position]->value(), unitsPerCmY),
-                           copyAngle(rotation->currentIndex(), rotation->currentText())});
-    }
-    job.font = numberFont(cmbFont->currentText(), sboxFontSize->value(), isOn(chkBold),
-                          isOn(chkItalic), isOn(chkUnderline));
-    job.color = fontColor;
-    job.orientation = rbPortrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
-    job.output = rbNative->isChecked() ? PrintOutput::Native : PrintOutput::Pdf;
-    job.outputFile = rbPdf->isChecked() ? QStringLiteral("print.pdf") : QString();
-    return job;
-}
-
-bool ArtNum::PositionOneOutsideObject() const
-{
-    return sboxX1->value() > sboxSizeX->value() || sboxY1->value() > sboxSizeY->value();
 }
 
 void ArtNum::ShowPrintError(const QString &text)

@@ -108,11 +108,9 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrin
 
     const QStringList families = proportionalFontFamilies();
     const ProfileSettings form = profileformat::settledInForm(settings, int(families.size()));
-    const PositionSettings &first = form.positions.front();
-    if (first.offsetX > form.sizeX || first.offsetY > form.sizeY) {
-        error = batchText("Смещение в объекте больше самого объекта!");
+    error = jobRefusal(form);
+    if (!error.isEmpty())
         return false;
-    }
     quint64 start = 0;
     if (!readStartNumber(options.startNumber.isNull() ? form.startNumber : options.startNumber,
                          start, error))
