@@ -1,10 +1,13 @@
 #include "artnum.h"
+#include "profilejob.h"
 
 #include <QBrush>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QSettings>
@@ -34,6 +37,7 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
 
     ConnectPositionChain();
     connect(btnFontColor, &QPushButton::clicked, this, &ArtNum::ShowColorDialog);
+    connect(cmbFont, QOverload<int>::of(&QComboBox::activated), this, &ArtNum::WarnIfSymbolFont);
     ConnectProfileList();
 
     chkList = {chk1, chk2, chk3, chk4, chk5, chk6, chk7, chk8, chk9, chk10, chk11, chk12};
@@ -59,4 +63,29 @@ void ArtNum::SetLabelColor(QWidget *widget, const QColor &color)
     palette.setBrush(QPalette::All, widget->backgroundRole(), solid);
     palette.setBrush(QPalette::All, widget->foregroundRole(), solid);
     widget->setPalette(palette);
+}
+
+// A symbol font stays in the list, where a stored place must keep its
+// meaning, but its digits would print as signs.
+void ArtNum::WarnIfSymbolFont()
+{
+    if (!isSymbolFont(cmbFont->currentText()))
+        return;
+    QMessageBox::warning(this, QString::fromUtf8("Шрифт..."),
+                         QString::fromUtf8("Шрифт «%1» — символьный: номера будут напечатаны "
+                                           "значками, а не цифрами. Выберите другой шрифт.")
+                             .arg(cmbFont->currentText()));
+}
+
+// Escape would reject the dialog and close the program with everything
+// typed into the form, for example as the second Escape of a user who has
+// just cancelled the progress with the first. The window closes by its close
+// button and "Выход" only.
+void ArtNum::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QKeyEvent;
 class QPainter;
 class QSettings;
 class QWidget;
@@ -49,6 +50,9 @@ public:
 
     struct FormField;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void Print();
     void slotControlPrinter(bool bEnable);
@@ -72,6 +76,7 @@ private slots:
 
 private:
     void SetLabelColor(QWidget *widget, const QColor &color);
+    void WarnIfSymbolFont();
 
     // interlocks
     void ConnectPositionChain();
@@ -87,6 +92,7 @@ private:
     bool ShowPreview(const PrintJob &job);
     bool PreparePrinter(const PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
+    void PrintToPrinter(const PrintJob &job);
     bool PaintJob(const PrintJob &job);
     QString PrinterOpenFailure() const;
     void PrintSheets(QPainter &painter, const PrintJob &job);

@@ -92,7 +92,15 @@ std::vector<ArtNum::FormField> ArtNum::FormFields()
         bind(chkPrintDialog, &ProfileSettings::showPrintDialog),
         bind(rbNative, rbPdf, &ProfileSettings::driver),
         bind(rbPortrait, rbLandscape, &ProfileSettings::orientation),
-        bind(cmbFont, &ProfileSettings::fontIndex),
+        // The stored family chooses the font where it is listed, the stored
+        // place in the list otherwise.
+        {[this](ProfileSettings &s) {
+             s.fontIndex = cmbFont->currentIndex();
+             s.fontFamily = cmbFont->currentText();
+         },
+         [this](const ProfileSettings &s) {
+             cmbFont->setCurrentIndex(profileformat::settledFontIndex(s, FontFamilies()));
+         }},
         bind(sboxFontSize, &ProfileSettings::fontSize),
         bind(chkBold, &ProfileSettings::bold),
         bind(chkItalic, &ProfileSettings::italic),

@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "desktop.h"
 #include "pagememory.h"
+#include "qttranslation.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     keepPageBuffersInHeap();
     desktop::prepareScaling();
     QApplication app(argc, argv);
+    installQtTranslation();
     desktop::useDialogFont();
     ArtNum *dialog = new ArtNum;
     dialog->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);

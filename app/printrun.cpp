@@ -6,6 +6,7 @@
 #include "printresolution.h"
 #include "profilefile.h"
 #include "profilejob.h"
+#include "printsystem.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -43,6 +44,14 @@ void ArtNum::Print()
         return;
     if (!PreparePrinter(job))
         return;
+    // A printer that takes no jobs would swallow the whole run without a word.
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        const QString refusal = printsystem::refusal(printer.printerName());
+        if (!refusal.isEmpty()) {
+            ShowPrintError(refusal + QLatin1Char(' ') + tr("Ничего не напечатано."));
+            return;
+        }
+    }
     // Known only now that the paper is: a sheet whose page the PDF writer
     // cannot hold would end in a crash halfway, with print.pdf gone.
     const QString tooBig = sheetTooBigReason(job, &printer);
@@ -53,8 +62,7 @@ void ArtNum::Print()
 
     const QString outputFile = printer.outputFileName();
     if (outputFile.isEmpty()) {
-        if (!PaintJob(job))
-            ShowPrintError(PrinterOpenFailure());
+        PrintToPrinter(job);
         return;
     }
     PrintToFile(outputFile, job);
@@ -99,6 +107,24 @@ bool ArtNum::ShowPreview(const PrintJob &job)
     return window.exec() == QDialog::Accepted;
 }
 
+// The printer's engine hands the job to the print service when the painter
+// ends; a service that refuses or loses it fails the run.
+void ArtNum::PrintToPrinter(const PrintJob &job)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowPrintError(PrinterOpenFailure());
+        return;
+    }
+    PrintSheets(painter, job);
+    const printsystem::HandOver handOver(printer.printerName());
+    painter.end();
+    const QString failure = handOver.failure();
+    if (!failure.isEmpty())
+        ShowPrintError(
+            tr("Задание не передано на принтер «%1»: %2.").arg(printer.printerName(), failure));
+}
+
 // The job goes to a temporary file first: a failed write must not destroy
 // the file the user had, and must not pass for a finished job.
 void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
@@ -117,7 +143,7 @@ void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
                            .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
         return;
     }
-    printer.setOutputFileName(output.temporaryFileName());
+    printer.setOutputFileName(output.writtenFileName());
     const bool painted = PaintJob(job);
     printer.setOutputFileName(outputFile);
     if (!painted) {

@@ -36,6 +36,7 @@ bool hasGroupSeparator(const QString &profile_name)
 
 const char *const saveTitle = "Сохранение профиля...";
 const char *const deleteTitle = "Удаление профиля...";
+const char *const applyTitle = "Загрузка профиля...";
 
 void warn(QWidget *parent, const char *title, const QString &text)
 {
@@ -58,6 +59,19 @@ QString sectionTakenWarning(const QString &profile_name, const QString &other)
                              "изменить профиль «%2», выберите его в списке; иначе введите "
                              "другое имя.")
         .arg(profile_name, other);
+}
+
+QString missingFontWarning(const QString &profile_name, const QString &family,
+                           const QComboBox *fonts)
+{
+    const QString chosen =
+        fonts->currentIndex() >= 0
+            ? QString::fromUtf8("Выбран шрифт «%1» — по его месту в списке шрифтов.")
+                  .arg(fonts->currentText())
+            : QString::fromUtf8("Шрифт в списке не выбран.");
+    return QString::fromUtf8("Шрифт «%1» профиля «%2» не установлен.\n%3\n"
+                             "Проверьте шрифт перед печатью.")
+        .arg(family, profile_name, chosen);
 }
 
 class ReturnKeyFilter : public QObject
@@ -168,7 +182,14 @@ void ArtNum::SetProfile(QString profile_name)
     if (profile_name.isEmpty() || !profileStore->childGroups().contains(profile_name))
         return;
 
-    ApplySettings(profileformat::read(*profileStore, profile_name));
+    const ProfileSettings settings = profileformat::read(*profileStore, profile_name);
+    ApplySettings(settings);
+
+    const QString missingFamily = profileformat::missingFontFamily(settings, FontFamilies());
+    if (!missingFamily.isEmpty())
+        warn(this, applyTitle, missingFontWarning(profile_name, missingFamily, cmbFont));
+    else
+        WarnIfSymbolFont();
 }
 
 void ArtNum::DeleteProfile()

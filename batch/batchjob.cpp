@@ -106,8 +106,21 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrin
     if (options.sheets > 0)
         settings.sheets = options.sheets;
 
+    // An unattended job must not print in another font than its profile's.
     const QStringList families = proportionalFontFamilies();
-    const ProfileSettings form = profileformat::settledInForm(settings, int(families.size()));
+    const QString missingFamily = profileformat::missingFontFamily(settings, families);
+    if (!missingFamily.isEmpty()) {
+        error = batchText("Шрифт «%1» профиля «%2» не установлен. Ничего не напечатано.")
+                    .arg(missingFamily, options.profileName);
+        return false;
+    }
+    const ProfileSettings form = profileformat::settledInForm(settings, families);
+    if (isSymbolFont(form.fontFamily)) {
+        error = batchText("Шрифт «%1» профиля «%2» — символьный: в нём вместо цифр значки. "
+                          "Ничего не напечатано.")
+                    .arg(form.fontFamily, options.profileName);
+        return false;
+    }
     error = jobRefusal(form);
     if (!error.isEmpty())
         return false;

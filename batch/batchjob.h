@@ -11,8 +11,9 @@
 // asked for, and the profile's name for the job's name. Refuses what the
 // dialog would refuse (an offset outside the object, a start number that does
 // not convert), a profile that is not there, a profile file that is damaged,
-// an output that must not be written (not a file, the profile file itself)
-// and a sheet range outside the job; `error` then holds one line.
+// a profile whose font family is not installed or is a symbol font, an
+// output that must not be written (not a file, the profile file itself) and
+// a sheet range outside the job; `error` then holds one line.
 //
 // With a sheet range, `job` starts at the first number of the range's first
 // sheet and keeps the whole job's grid (the order through the stack counts

@@ -13,6 +13,8 @@ struct BatchOutcome
     {
         Done,    // every sheet printed
         Stopped, // stopped on request after a whole sheet; the sheets done form a complete job
+        GivenUp, // stopped on request inside a sheet that would not end soon: nothing written,
+                 // nothing sent to the printer
         Refused, // nothing printed, nothing written: no such printer, an output that cannot be
                  // written
         Failed,  // the job went wrong on the way; an existing file was left as it was
@@ -25,7 +27,9 @@ struct BatchOutcome
 struct BatchHooks
 {
     std::function<void(int done, int sheets)> sheetDone;
-    std::function<bool()> stopRequested; // asked after every sheet but the last
+    // Asked after every sheet but the last, and every few hundred objects
+    // inside a sheet: a sheet under way is finished unless that takes long.
+    std::function<bool()> stopRequested;
 };
 
 // Prints `sheetCount` sheets of `job`, from its start number on, on the printer

@@ -7,6 +7,7 @@
 #include "batchtext.h"
 #include "pagememory.h"
 #include "progressreport.h"
+#include "qttranslation.h"
 #include "stopsignal.h"
 #include "version.h"
 
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -24,14 +24,12 @@ namespace {
 constexpr int refusedExit = 2;
 constexpr int failedExit = 1;
 
-bool platformGiven(int argc, char **argv)
+// No window is ever shown, so the platform needs no display. It is chosen
+// here whatever the environment says: a cron job or a service inherits
+// QT_QPA_PLATFORM=xcb or wayland from a desktop session that is not there.
+const char *windowlessPlatform()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
+    return "offscreen";
 }
 
 void writeLine(std::FILE *stream, const QString &line)
@@ -69,12 +67,10 @@ QString outputName(const BatchOptions &options)
 int main(int argc, char *argv[])
 {
     keepPageBuffersInHeap();
-    // No window is ever shown: without a platform of the user's choice the
-    // program needs no display.
-    if (!platformGiven(argc, argv))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", windowlessPlatform());
     qInstallMessageHandler(keepQtQuiet);
     QGuiApplication app(argc, argv);
+    installQtTranslation();
     QCoreApplication::setApplicationName(QStringLiteral("artnum-batch"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ARTNUM_VERSION));
 
@@ -116,6 +112,14 @@ int main(int argc, char *argv[])
                                         "отправлены %3.")
                                   .arg(outcome.sheetsDone)
                                   .arg(sheetCount)
+                                  .arg(outputName(options)));
+        return 128 + stopSignal();
+    case BatchOutcome::GivenUp:
+        writeLine(stderr, QStringLiteral("artnum-batch: ") +
+                              batchText("остановлено сигналом на листе %1 из %2; ничего не "
+                                        "отправлено %3.")
+                                  .arg(outcome.sheetsDone + 1)
+                                  .arg(job.grid.sheets)
                                   .arg(outputName(options)));
         return 128 + stopSignal();
     case BatchOutcome::Refused:

@@ -1,8 +1,11 @@
 #ifndef STOPSIGNAL_H
 #define STOPSIGNAL_H
 
-// SIGINT and SIGTERM ask the run to stop after the sheet it is printing, so
-// that the sheets done still form a complete file.
+// SIGINT, SIGTERM, SIGHUP (a closed terminal), SIGQUIT, SIGUSR1, SIGUSR2 and
+// SIGALRM ask the run to stop, so that it ends with a complete file and
+// removes its temporary one instead of dying with it half written. A signal
+// the calling shell set to be ignored (a job started with `&` ignores SIGINT
+// and SIGQUIT, nohup ignores SIGHUP) stays ignored.
 void catchStopSignals();
 
 // The signal that asked to stop, 0 while none has.

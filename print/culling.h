@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <type_traits>
 
 class QFont;
 class QPaintDevice;
@@ -64,9 +65,22 @@ Reach spanning(const QVector<Reach> &reaches);
 // Copies on one sheet that reach the paper, one reach per number position.
 quint64 copiesOnPaper(const QVector<Reach> &reaches);
 
+// Calls visit(row, column, number); false when a visit that answers wants
+// the walk to end there.
+template <typename Visit> bool visitGoesOn(Visit &visit, int row, int column, quint64 number)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<Visit &, int, int, quint64>, bool>) {
+        return visit(row, column, number);
+    } else {
+        visit(row, column, number);
+        return true;
+    }
+}
+
 // As numbering::walkSheet, but visits only the objects within `reach`, in the
 // same order and with the same numbers, and skips the others without a step
-// each. `running` is advanced past the whole sheet all the same.
+// each. `running` is advanced past the whole sheet all the same. A visit that
+// returns bool ends the walk by returning false.
 template <typename Visit>
 void walkReach(numbering::Order order, const numbering::Grid &grid, const Reach &reach,
                quint64 &running, Visit &&visit)
@@ -84,14 +98,16 @@ void walkReach(numbering::Order order, const numbering::Grid &grid, const Reach 
         for (int row = rows.first; row <= rows.last; ++row) {
             quint64 number = sheetStart + quint64(row) * across + quint64(columns.first);
             for (int column = columns.first; column <= columns.last; ++column)
-                visit(row, column, number++);
+                if (!visitGoesOn(visit, row, column, number++))
+                    return;
         }
         break;
     case numbering::Order::DownThenAcross:
         for (int column = columns.first; column <= columns.last; ++column) {
             quint64 number = sheetStart + quint64(column) * down + quint64(rows.first);
             for (int row = rows.first; row <= rows.last; ++row)
-                visit(row, column, number++);
+                if (!visitGoesOn(visit, row, column, number++))
+                    return;
         }
         break;
     case numbering::Order::DownThroughStack: {
@@ -99,7 +115,8 @@ void walkReach(numbering::Order order, const numbering::Grid &grid, const Reach 
         for (int row = rows.first; row <= rows.last; ++row) {
             quint64 number = sheetStart + quint64(row) + quint64(columns.first) * columnStep;
             for (int column = columns.first; column <= columns.last; ++column, number += columnStep)
-                visit(row, column, number);
+                if (!visitGoesOn(visit, row, column, number))
+                    return;
         }
         break;
     }

@@ -9,13 +9,25 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 QString text(const char *source)
 {
     return QCoreApplication::translate("SafePdfOutput", source);
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 // Follows a chain of symlinks the way the file would be opened, without
@@ -30,6 +42,71 @@ QString resolvedName(const QString &name)
 
 // Below this a failed write is put down to a full disk.
 constexpr qint64 nearlyFull = 64 * 1024;
+
+// The longest file name most file systems take, in bytes.
+constexpr int longestName = 255;
+// A dot and up to seven letters of a random 32-bit number in base 36.
+constexpr int suffixLength = 8;
+
+// The start of a temporary file's name beside `finalName`: its name and a
+// dot, the name cut short where a long one would leave no room for the suffix.
+QString temporaryBase(const QString &finalName)
+{
+    const QFileInfo info(finalName);
+    QString name = info.fileName();
+    while (QFile::encodeName(name).size() > longestName - suffixLength)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return info.dir().filePath(name + QLatin1Char('.'));
+}
+
+// Whether the target can be written in place: opened for writing, as the
+// PDF writer will open it, but without cutting it short.
+bool writableInPlace(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+#ifndef _WIN32
+// In a sticky folder (such as /tmp) only the owner of a file, the owner of
+// the folder and the administrator may replace it.
+bool mayReplace(const QString &fileName)
+{
+    struct stat folder = {}, file = {};
+    if (::stat(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), &folder) != 0 ||
+        ::stat(QFile::encodeName(fileName).constData(), &file) != 0)
+        return true;
+    if (!(folder.st_mode & S_ISVTX))
+        return true;
+    const uid_t me = ::geteuid();
+    return me == 0 || file.st_uid == me || folder.st_uid == me;
+}
+
+// The temporary file takes the place of `original`: it gets its owner and
+// group where the user may set them, its group alone where only that is
+// allowed, and its mode (after the owner, which may clear set-id bits).
+void takeOwnerAndMode(const QString &temporary, const QString &original)
+{
+    struct stat earlier = {};
+    const QByteArray from = QFile::encodeName(original);
+    const QByteArray to = QFile::encodeName(temporary);
+    if (::stat(from.constData(), &earlier) != 0)
+        return;
+    if (::chown(to.constData(), earlier.st_uid, earlier.st_gid) != 0)
+        (void)::chown(to.constData(), uid_t(-1), earlier.st_gid);
+    ::chmod(to.constData(), earlier.st_mode & 07777);
+}
+#else
+bool mayReplace(const QString &)
+{
+    return true;
+}
+
+void takeOwnerAndMode(const QString &temporary, const QString &original)
+{
+    QFile::setPermissions(temporary, QFile::permissions(original));
+}
+#endif
 
 } // namespace
 
@@ -49,24 +126,58 @@ bool SafePdfOutput::open()
         return fail(refusal);
     if (existing.exists() && !existing.isWritable())
         return fail(text("файл защищён от записи"));
+    if (!QFileInfo(existing.absolutePath()).isDir())
+        return fail(text("папки «%1» нет").arg(shownFolder()));
 
-    // Created like any new file (the user's umask applies), and never over
-    // a file that is already there.
-    const QString base = finalName + QLatin1Char('.');
+    QString whyNoTemporary;
+    if (createTemporary(whyNoTemporary)) {
+        if (!replacing)
+            return true;
+        if (mayReplace(finalName)) {
+            takeOwnerAndMode(temporary, finalName);
+            return true;
+        }
+        removeTemporary();
+        whyNoTemporary =
+            text("файл в папке «%1» может заменить только его владелец").arg(shownFolder());
+    }
+    if (replacing && writableInPlace(finalName)) {
+        direct = true;
+        return true;
+    }
+    return fail(whyNoTemporary);
+}
+
+// Created like any new file (the user's umask applies), and never over a
+// file that is already there.
+bool SafePdfOutput::createTemporary(QString &whyNot)
+{
+    const QString base = temporaryBase(finalName);
     QFile file;
     for (int attempt = 0; attempt < 100; ++attempt) {
         file.setFileName(base + QString::number(QRandomGenerator::global()->generate(), 36));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            temporary = file.fileName();
+            return true;
+        }
         if (file.error() != QFileDevice::OpenError || !file.exists())
-            return fail(file.errorString());
+            break;
     }
-    if (!file.isOpen())
-        return fail(file.errorString());
-    temporary = file.fileName();
-    if (existing.exists())
-        file.setPermissions(existing.permissions());
-    return true;
+    if (!QFileInfo(QFileInfo(finalName).absolutePath()).isWritable())
+        whyNot = text("нет права записи в папку «%1»").arg(shownFolder());
+    else
+        whyNot = text("не удалось создать временный файл «%1»: %2")
+                     .arg(nativePath(file.fileName()), file.errorString());
+    return false;
+}
+
+// The folder as the user named it, where the name says it; else in full.
+QString SafePdfOutput::shownFolder() const
+{
+    const QFileInfo given(target);
+    if (!given.isSymLink() && given.path() != QLatin1String("."))
+        return nativePath(given.path());
+    return nativePath(QFileInfo(finalName).absolutePath());
 }
 
 bool SafePdfOutput::finish(bool writerFailed)
@@ -78,31 +189,45 @@ bool SafePdfOutput::finish(bool writerFailed)
 
 QString SafePdfOutput::failureMessage() const
 {
-    return text("Не удалось записать файл «%1»: %2. ")
-               .arg(QDir::toNativeSeparators(target), error) +
-           (replacing ? text("Прежний файл остался без изменений.") : text("Файл не создан."));
+    QString outcome;
+    if (direct)
+        outcome = text("Файл записан не полностью: временный файл рядом с ним создать нельзя, "
+                       "и запись шла прямо в него.");
+    else if (replacing)
+        outcome = text("Прежний файл остался без изменений.");
+    else
+        outcome = text("Файл не создан.");
+    return text("Не удалось записать файл «%1»: %2. ").arg(nativePath(target), error) + outcome;
 }
 
 bool SafePdfOutput::commit()
 {
-    if (temporary.isEmpty())
+    const QString written = writtenFileName();
+    if (written.isEmpty())
         return fail(text("файл не был открыт"));
-    if (!isCompletePdf(temporary)) {
-        const QStorageInfo disk(QFileInfo(temporary).absolutePath());
+    if (!isCompletePdf(written)) {
+        const QStorageInfo disk(QFileInfo(written).absolutePath());
         return fail(disk.bytesAvailable() < nearlyFull
                         ? text("на диске не хватило места")
                         : text("при записи на диск произошла ошибка"));
     }
-    // rename() replaces the target in one step where the system allows it;
-    // elsewhere the target has to go first.
+    if (direct)
+        return true;
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(finalName);
+#ifdef _WIN32
+    // rename() does not replace a file here: the target has to go first.
     if (std::rename(from.constData(), to.constData()) != 0) {
         QFile::remove(finalName);
         QFile moved(temporary);
         if (!moved.rename(finalName))
             return fail(moved.errorString());
     }
+#else
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return fail(text("временный файл «%1» не удалось поставить на его место: %2")
+                        .arg(nativePath(temporary), QString::fromLocal8Bit(std::strerror(errno))));
+#endif
     temporary.clear();
     return true;
 }

@@ -5,11 +5,16 @@
 
 // PDF output that never destroys the file it is to replace. The job is written
 // to a temporary file beside the target (beside the file a symlink points to),
-// and the target is replaced only once the whole job is in that file.
+// and the target is replaced only once the whole job is in that file; the
+// new file keeps the earlier one's mode and, where the user may set them, its
+// owner and group. Where no temporary file can be made or put in the target's
+// place (a folder the user may not write, a sticky folder and someone else's
+// file) but the target itself is writable, the job is written into the
+// target directly, without that protection.
 //
 //     SafePdfOutput output(QStringLiteral("print.pdf"));
 //     if (!output.open()) ... output.errorString()
-//     printer.setOutputFileName(output.temporaryFileName());
+//     printer.setOutputFileName(output.writtenFileName());
 //     ... paint, end the painter ...
 //     if (!output.finish(printer.printerState() == QPrinter::Error))
 //         ... output.failureMessage()
@@ -22,13 +27,18 @@ public:
     SafePdfOutput &operator=(const SafePdfOutput &) = delete;
 
     // Refuses an existing target that is not a regular file (a folder, a
-    // FIFO, a device) without opening it, and creates the temporary file.
+    // FIFO, a device) without opening it, and makes sure the job can be
+    // written where it is to go: creates the temporary file, or checks that
+    // the target can be written directly.
     bool open();
-    QString temporaryFileName() const { return temporary; }
+    // The file the writer is to write: the temporary file, or the target.
+    QString writtenFileName() const { return direct ? finalName : temporary; }
+    bool writesDirectly() const { return direct; }
 
-    // After the job: unless its writer failed, checks that the temporary
-    // file holds a complete PDF and puts it in place of the target. On
-    // failure the target is left as it was and the temporary file is removed.
+    // After the job: unless its writer failed, checks that the written file
+    // holds a complete PDF and puts a temporary file in place of the target.
+    // On failure the target is left as it was (unless it was written
+    // directly) and the temporary file is removed.
     bool finish(bool writerFailed);
 
     // Why open() or finish() failed, in the user's words.
@@ -43,6 +53,8 @@ public:
     static bool isCompletePdf(const QString &fileName);
 
 private:
+    bool createTemporary(QString &whyNot);
+    QString shownFolder() const;
     bool commit();
     bool fail(const QString &cause);
     void removeTemporary();
@@ -52,6 +64,7 @@ private:
     QString temporary;
     QString error;
     bool replacing = false; // the target existed when the output was opened
+    bool direct = false;    // no temporary file: the target is written
 };
 
 #endif // SAFEPDFOUTPUT_H

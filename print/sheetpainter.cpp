@@ -115,11 +115,23 @@ const SheetPainter::Layout &SheetPainter::layoutFor(QPainter &painter)
     return *layout;
 }
 
-void SheetPainter::paintSheet(QPainter &painter)
+bool SheetPainter::paintSheet(QPainter &painter, const std::function<bool()> &giveUp)
 {
     const Layout &sheet = layoutFor(painter);
+    // Often enough to answer within a fraction of a second on the biggest
+    // sheets, rarely enough to cost nothing on the others.
+    constexpr unsigned askEvery = 256;
+    unsigned untilAsked = askEvery;
+    bool gaveUp = false;
     culling::walkReach(
         job.order, job.grid, sheet.objects, running, [&](int row, int column, quint64 number) {
+            if (giveUp && --untilAsked == 0) {
+                untilAsked = askEvery;
+                if (giveUp()) {
+                    gaveUp = true;
+                    return false;
+                }
+            }
             numbering::formatNumber(number, job.fillWidth, text);
             NumberGlyphs *glyphs = sheet.glyphs.get();
             if (glyphs && !glyphs->setText(text))
@@ -132,9 +144,13 @@ void SheetPainter::paintSheet(QPainter &painter)
                 const NumberCopy &copy = job.copies[i];
                 drawCopy(painter, text, glyphs, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
             }
+            return true;
         });
+    if (gaveUp)
+        return false;
     if (job.outlines)
         drawObjectOutlines(painter, job);
+    return true;
 }
 
 void SheetPainter::drawCopies(QPainter &painter, const QString &text, int x0, int y0,

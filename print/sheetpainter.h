@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -30,8 +31,10 @@ public:
     void preparePainter(QPainter &painter) const;
     // Draws the next sheet on the painter's current page, with the objects'
     // outlines when the job asks for them, and advances the running number
-    // past it. Starting a new page is the caller's business.
-    void paintSheet(QPainter &painter);
+    // past it. Starting a new page is the caller's business. `giveUp`, when
+    // given, is asked every few hundred objects; once it says yes the sheet
+    // is left half drawn and false is returned.
+    bool paintSheet(QPainter &painter, const std::function<bool()> &giveUp = {});
     quint64 runningNumber() const { return running; }
 
     // All copies of one object's number, the object's top-left corner at (x0, y0).

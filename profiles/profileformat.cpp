@@ -20,8 +20,9 @@ bool operator==(const ProfileSettings &a, const ProfileSettings &b)
            a.coefficientX == b.coefficientX && a.coefficientY == b.coefficientY &&
            a.across == b.across && a.down == b.down && a.showPrintDialog == b.showPrintDialog &&
            a.driver == b.driver && a.orientation == b.orientation && a.fontIndex == b.fontIndex &&
-           a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic &&
-           a.underline == b.underline && a.color == b.color && a.positions == b.positions;
+           a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline && a.color == b.color &&
+           a.positions == b.positions;
 }
 
 namespace profileformat {
@@ -95,6 +96,7 @@ const std::vector<Key> &keys()
             key("Driver", &ProfileSettings::driver),
             key("Orientation", &ProfileSettings::orientation),
             key("FontName", &ProfileSettings::fontIndex),
+            key("FontFamily", &ProfileSettings::fontFamily),
             key("FontSize", &ProfileSettings::fontSize),
             key("FontBold", &ProfileSettings::bold),
             key("FontItalic", &ProfileSettings::italic),
@@ -159,7 +161,37 @@ int rotationAngle(int index)
     return index > 0 && index < range::rotationItems ? index * 45 : 0;
 }
 
-ProfileSettings settledInForm(ProfileSettings settings, int fontCount)
+namespace {
+
+// Font families are matched as fontconfig matches them, regardless of case;
+// a family listed in exactly that spelling comes first.
+int listedFamily(const QString &family, const QStringList &fontFamilies)
+{
+    if (family.isEmpty())
+        return -1;
+    const int exact = int(fontFamilies.indexOf(family));
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < fontFamilies.size(); ++i)
+        if (fontFamilies.at(i).compare(family, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+int settledFontIndex(const ProfileSettings &settings, const QStringList &fontFamilies)
+{
+    const int listed = listedFamily(settings.fontFamily, fontFamilies);
+    return listed >= 0 ? listed : settledIndex(settings.fontIndex, int(fontFamilies.size()));
+}
+
+QString missingFontFamily(const ProfileSettings &settings, const QStringList &fontFamilies)
+{
+    return listedFamily(settings.fontFamily, fontFamilies) >= 0 ? QString() : settings.fontFamily;
+}
+
+ProfileSettings settledInForm(ProfileSettings settings, const QStringList &fontFamilies)
 {
     settings.startNumber.truncate(range::startNumberLength);
     settings.digits = settled(settings.digits, range::digits);
@@ -174,7 +206,8 @@ ProfileSettings settledInForm(ProfileSettings settings, int fontCount)
         settings.driver = pdfDriverCaption();
     if (settings.orientation != portraitCaption())
         settings.orientation = landscapeCaption();
-    settings.fontIndex = settledIndex(settings.fontIndex, fontCount);
+    settings.fontIndex = settledFontIndex(settings, fontFamilies);
+    settings.fontFamily = settings.fontIndex >= 0 ? fontFamilies.at(settings.fontIndex) : QString();
     settings.fontSize = settled(settings.fontSize, range::fontSize);
     for (PositionSettings &position : settings.positions) {
         position.offsetX = settled(position.offsetX, range::offset);

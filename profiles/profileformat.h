@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -36,6 +37,7 @@ struct ProfileSettings
     QString driver;      // caption of the checked driver button
     QString orientation; // caption of the checked orientation button
     int fontIndex = 0;   // place in the list of proportional font families
+    QString fontFamily;  // that font's family name; empty in older files
     int fontSize = 0;
     bool bold = false;
     bool italic = false;
@@ -60,12 +62,12 @@ QString pdfDriverCaption();    // "PDF"
 QString portraitCaption();     // "Портрет"
 QString landscapeCaption();    // "Альбом"
 
-// The 67 keys of the profile group `profile_name`. A missing key or a value
+// The 68 keys of the profile group `profile_name`. A missing key or a value
 // that does not convert reads as the empty text, false or 0; a colour that
 // QColor does not accept reads as an invalid colour.
 ProfileSettings read(QSettings &store, const QString &profile_name);
 
-// Writes the 67 keys into the group `profile_name`, in file order; other keys
+// Writes the 68 keys into the group `profile_name`, in file order; other keys
 // of the group stay.
 void write(QSettings &store, const QString &profile_name, const ProfileSettings &settings);
 
@@ -93,12 +95,24 @@ constexpr int rotationItems = 8; // 0, 45, … 315 degrees
 // outside the list.
 int rotationAngle(int index);
 
-// The settings as the form holds them once they are applied to a form with
-// `fontCount` fonts in its list: values clamped and rounded like the
-// controls do, list indexes outside their list made -1 (no current entry),
-// the start number cut to the length of its line edit, a driver or
-// orientation text that is not the first button's caption made the second's.
-ProfileSettings settledInForm(ProfileSettings settings, int fontCount);
+// The settings as the form holds them once they are applied to a form whose
+// font list is `fontFamilies`: values clamped and rounded like the controls
+// do, list indexes outside their list made -1 (no current entry), the start
+// number cut to the length of its line edit, a driver or orientation text
+// that is not the first button's caption made the second's. A font family
+// that is in the list chooses its place there; otherwise the stored index
+// does, as it did before profiles named their font. The family then names
+// the font at the settled index, or is empty where there is none.
+ProfileSettings settledInForm(ProfileSettings settings, const QStringList &fontFamilies);
+
+// The place in `fontFamilies` the settings choose, as settledInForm settles
+// it: the family's where it is listed, otherwise the stored index; -1 where
+// that index is outside the list.
+int settledFontIndex(const ProfileSettings &settings, const QStringList &fontFamilies);
+
+// The font family the settings name that is not in `fontFamilies` (a font
+// not installed here); empty when the family is listed or none is named.
+QString missingFontFamily(const ProfileSettings &settings, const QStringList &fontFamilies);
 
 } // namespace profileformat
 

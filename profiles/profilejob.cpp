@@ -13,10 +13,15 @@ QStringList proportionalFontFamilies()
     return families;
 }
 
+bool isSymbolFont(const QString &family)
+{
+    return QFontDatabase().writingSystems(family).contains(QFontDatabase::Symbol);
+}
+
 PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order order,
                              const QStringList &fontFamilies)
 {
-    const ProfileSettings s = profileformat::settledInForm(stored, fontFamilies.size());
+    const ProfileSettings s = profileformat::settledInForm(stored, fontFamilies);
     PrintJob job;
     job.start = s.startNumber.toULongLong(nullptr, 10);
     job.grid = {s.across, s.down, s.sheets};
@@ -29,8 +34,7 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order ord
             job.copies.append({numbering::toDeviceUnits(position.offsetX, s.coefficientX),
                                numbering::toDeviceUnits(position.offsetY, s.coefficientY),
                                profileformat::rotationAngle(position.rotation)});
-    job.font = numberFont(s.fontIndex >= 0 ? fontFamilies.at(s.fontIndex) : QString(), s.fontSize,
-                          s.bold, s.italic, s.underline);
+    job.font = numberFont(s.fontFamily, s.fontSize, s.bold, s.italic, s.underline);
     job.color = s.color.isValid() ? s.color : QColor(Qt::black);
     job.orientation = s.orientation == profileformat::portraitCaption() ? QPageLayout::Portrait
                                                                         : QPageLayout::Landscape;

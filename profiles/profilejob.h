@@ -12,6 +12,11 @@
 // A stored font index is a place in this list. Needs a QGuiApplication.
 QStringList proportionalFontFamilies();
 
+// Whether the font database marks `family` as a symbol font (dingbats,
+// mathematical signs): its digits print as signs, not as digits. Such fonts
+// stay in the font list, so that a stored place in it keeps its meaning.
+bool isSymbolFont(const QString &family);
+
 // The job the dialog prints once `settings` has been applied to a freshly
 // built form with `order` chosen in its order list. `fontFamilies` is the
 // form's font list. The start number is 0 where its text does not convert;

@@ -1,11 +1,11 @@
 # Shared by ./run and ./test: install missing Debian packages and build.
 
-RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools fonts-dejavu-core fonts-liberation"
+RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-dev fonts-dejavu-core fonts-liberation
+qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
-file dpkg-dev lintian desktop-file-utils
-fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
-libcups2-dev"
+file dpkg-dev lintian desktop-file-utils locales
+fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -26,6 +26,16 @@ ensure_packages() {
         echo "Installing:$missing"
         as_root apt-get update -qq
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    fi
+}
+
+# Builds a locale's definition unless the system has it already; the form
+# tests run under ru_RU.UTF-8 too.
+ensure_locale() {
+    local language="$1" # e.g. ru_RU
+    if ! locale -a 2>/dev/null | grep -qx "$language.utf8"; then
+        echo "Generating the locale $language.UTF-8"
+        as_root localedef -i "$language" -f UTF-8 "$language.UTF-8"
     fi
 }
 

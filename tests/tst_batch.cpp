@@ -12,12 +12,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFontComboBox>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
@@ -40,20 +44,25 @@ struct Finished
 };
 
 // Started as from a console without a display: no X or Wayland display,
-// no platform chosen.
-void startBatch(QProcess &process, const QStringList &arguments)
+// no platform chosen, and an English locale, whose Qt messages the tests
+// expect, unless `variables`, added to the environment, choose another.
+void startBatch(QProcess &process, const QStringList &arguments,
+                const QProcessEnvironment &variables = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(variables);
     process.setProcessEnvironment(environment);
     process.start(batchProgram, arguments);
 }
 
-Finished runBatch(const QStringList &arguments)
+Finished runBatch(const QStringList &arguments,
+                  const QProcessEnvironment &variables = QProcessEnvironment())
 {
     QProcess process;
-    startBatch(process, arguments);
+    startBatch(process, arguments, variables);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
@@ -81,6 +90,15 @@ ProfileSettings baseProfile()
     s.color = Qt::black;
     s.positions[0] = {true, 0.5, 1.5, 0};
     return s;
+}
+
+// A font whose digits print as signs (fonts-urw-base35 brings two).
+QString firstSymbolFont()
+{
+    for (const QString &family : proportionalFontFamilies())
+        if (isSymbolFont(family))
+            return family;
+    return QString();
 }
 
 void writeProfile(const QString &name, const ProfileSettings &settings)
@@ -113,6 +131,38 @@ QString pageText(const pdf::Page &page)
     return texts.join(QLatin1Char(' '));
 }
 
+// A fontconfig set-up of its own (FONTCONFIG_FILE): these font folders only.
+QProcessEnvironment fontSetup(const QString &name, const QStringList &folders)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                     "<fontconfig>\n";
+    for (const QString &folder : folders)
+        xml += "  <dir>" + QDir(folder).absolutePath().toUtf8() + "</dir>\n";
+    xml += "  <cachedir>" + QDir::current().absoluteFilePath("fontcache").toUtf8() +
+           "</cachedir>\n</fontconfig>\n";
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        qFatal("cannot write %s", qPrintable(name));
+    QProcessEnvironment variables;
+    variables.insert(QStringLiteral("FONTCONFIG_FILE"), QDir::current().absoluteFilePath(name));
+    return variables;
+}
+
+// The fonts of a PDF as pdffonts lists them, without the subset prefix.
+QStringList pdfFonts(const QString &path)
+{
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {path});
+    if (!pdffonts.waitForFinished(30000) || pdffonts.exitCode() != 0)
+        return {QStringLiteral("pdffonts failed")};
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n');
+    for (const QString &line : lines.mid(2))
+        if (!line.trimmed().isEmpty())
+            names << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+    return names;
+}
+
 QStringList stderrLines(const QString &errors)
 {
     return errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -137,6 +187,8 @@ private slots:
     void sheetRange_data();
     void sheetRange();
     void outlineTestSheet();
+    void fontKeptUnderOtherFontSetups();
+    void qtMessagesInTheUsersLanguage();
 };
 
 void TestBatch::runs_data()
@@ -352,11 +404,20 @@ void TestBatch::badInput_data()
     QTest::addRow("output is a folder") << QStringList{"--profile", "Good", "--pdf", "folder"}
                                         << "Не удалось записать файл «folder»: это папка, а не "
                                            "файл.";
-    QFile missing(QStringLiteral("/nonexistent-folder/x"));
-    missing.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     QTest::addRow("output folder missing")
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
-        << "Не удалось записать файл «missing/out.pdf»: " + missing.errorString() + ".";
+        << "Не удалось записать файл «missing/out.pdf»: папки «missing» нет.";
+    const QString symbols = firstSymbolFont();
+#ifndef Q_OS_WIN
+    QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
+#endif
+    if (!symbols.isEmpty())
+        QTest::addRow("symbol font")
+            << (QStringList{"--profile", "Symbols"} + toFile)
+            << QStringLiteral(
+                   "Шрифт «%1» профиля «Symbols» — символьный: в нём вместо цифр значки. "
+                   "Ничего не напечатано.")
+                   .arg(symbols);
     QTest::addRow("sheet too big for one page")
         << (QStringList{"--profile", "TooBig"} + toFile)
         << QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем вмещает одна "
@@ -390,6 +451,9 @@ void TestBatch::badInput()
     tooBig.down = 3000;
     tooBig.positions[0] = {true, 0.0, 0.0, 0};
     writeProfile(QStringLiteral("TooBig"), tooBig);
+    ProfileSettings symbols = baseProfile();
+    symbols.fontFamily = firstSymbolFont();
+    writeProfile(QStringLiteral("Symbols"), symbols);
     QFile old(dir.file("out.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the previous job");
@@ -628,6 +692,94 @@ void TestBatch::outlineTestSheet()
         QVERIFY(!lineAt(plain, plain.rect()));
         QCOMPARE(pageText(pdf::readPages(dir.file("lines.pdf"))[sheet]),
                  pageText(pdf::readPages(dir.file("plain.pdf"))[sheet]));
+    }
+}
+
+// A profile saved by the dialog with this machine's fonts, printed where
+// the font list differs: with the family's own folder only, and with an
+// extra folder whose families come first in the list. The stored place in
+// the list points elsewhere in both; the family keeps the font. Where the
+// family is not installed at all, nothing is printed.
+void TestBatch::fontKeptUnderOtherFontSetups()
+{
+#ifdef Q_OS_WIN
+    QSKIP("fontconfig set-ups (FONTCONFIG_FILE) are a Linux matter");
+#endif
+    WorkDir dir;
+    const QString narrow = QStringLiteral("Liberation Sans Narrow");
+    QString narrowFolder;
+    QDir(".").mkdir("extra-fonts");
+    for (QDirIterator it("/usr/share/fonts", QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo file(it.next());
+        if (file.fileName() == "LiberationSansNarrow-Regular.ttf")
+            narrowFolder = file.path();
+        if (file.fileName() == "DejaVuSans.ttf" || file.fileName() == "DejaVuSerif.ttf")
+            QVERIFY(QFile::copy(file.filePath(), "extra-fonts/" + file.fileName()));
+    }
+    QVERIFY2(!narrowFolder.isEmpty(), "needs fonts-liberation");
+    QCOMPARE(QDir("extra-fonts").count(), 4u);
+
+    {
+        ModalAnswerer answerer;
+        ArtNum dialog;
+        auto *fonts = dialog.findChild<QFontComboBox *>("cmbFont");
+        fonts->setCurrentIndex(fonts->findText(narrow));
+        QVERIFY2(fonts->currentIndex() > 4, "the stored place must lie outside both set-ups");
+        dialog.findChild<QComboBox *>("cmbProfile")->setEditText("Narrow");
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnSaveProfile"), Qt::LeftButton);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    const QStringList args = {"--profile", "Narrow", "--pdf", "out.pdf"};
+    const QStringList expected = {QStringLiteral("LiberationSansNarrow-Bold")};
+    const Finished own = runBatch(args, fontSetup("own.conf", {narrowFolder}));
+    QCOMPARE(own.exitCode, 0);
+    QCOMPARE(pdfFonts("out.pdf"), expected);
+    QVERIFY(QFile::remove("out.pdf"));
+
+    const Finished extra = runBatch(args, fontSetup("extra.conf", {"extra-fonts", narrowFolder}));
+    QCOMPARE(extra.exitCode, 0);
+    QCOMPARE(pdfFonts("out.pdf"), expected);
+    QVERIFY(QFile::remove("out.pdf"));
+
+    const Finished missing = runBatch(args, fontSetup("missing.conf", {"extra-fonts"}));
+    QCOMPARE(missing.exitCode, 2);
+    QCOMPARE(stderrLines(missing.errors),
+             QStringList{"artnum-batch: Шрифт «Liberation Sans Narrow» профиля «Narrow» не "
+                         "установлен. Ничего не напечатано."});
+    QVERIFY(!QFile::exists("out.pdf"));
+}
+
+// Qt's own messages (here the command-line parser's) in the language of the
+// user's locale, the program's own lines in Russian under any locale.
+void TestBatch::qtMessagesInTheUsersLanguage()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the locale is chosen through LC_ALL and Qt's translations folder on Linux");
+#endif
+    WorkDir dir;
+    writeProfile(QStringLiteral("Good"), baseProfile());
+    QTranslator russian;
+    QVERIFY2(russian.load(QLocale(QLocale::Russian), "qt", "_",
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)),
+             "needs qttranslations5-l10n");
+    const QString unknownOption =
+        russian.translate("QCommandLineParser", "Unknown option '%1'.").arg("copies");
+    QVERIFY(!unknownOption.isEmpty() && !unknownOption.startsWith("Unknown"));
+
+    for (const char *locale : {"ru_RU.UTF-8", "C.UTF-8"}) {
+        QProcessEnvironment variables;
+        variables.insert("LC_ALL", locale);
+        const bool inRussian = QByteArray(locale).startsWith("ru");
+        const Finished unknown = runBatch({"--profile", "Good", "--copies", "2"}, variables);
+        QCOMPARE(unknown.exitCode, 2);
+        QCOMPARE(stderrLines(unknown.errors),
+                 QStringList{"artnum-batch: " +
+                             (inRussian ? unknownOption : "Unknown option 'copies'.")});
+        const Finished noOutput = runBatch({"--profile", "Good"}, variables);
+        QCOMPARE(stderrLines(noOutput.errors),
+                 QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."});
     }
 }
 

@@ -11,6 +11,7 @@
 #include "artnum.h"
 #undef private
 
+#include "qttranslation.h"
 #include "workdir.h"
 
 #include <memory>
@@ -193,9 +194,14 @@ private slots:
     void zeroFillSwitchesDigitCount();
     void radioPairsAreIndependent();
     void closeButtonClosesDialog();
+    void escapeLeavesDialogOpen();
+    void decimalsAsTyped_data();
+    void decimalsAsTyped();
 
     void swatchShowsBlack();
     void numberColourAndPositionTables();
+    // Last: it installs Qt's translation into the test program.
+    void qtTextsInTheSystemLanguage();
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -272,9 +278,10 @@ void TestMainForm::widgetTree_data()
 
     add("groupBox_Geometry", "QWidget", {"layoutWidget15", "layoutWidget16", "layoutWidget17"});
     add("layoutWidget15", "QLabel", {"labSize", "labSizeX", "labSizeY"});
-    add("layoutWidget15", "QDoubleSpinBox", {"sboxSizeX", "sboxSizeY"});
+    // Every length and coefficient takes "," and "." for the decimal separator.
+    add("layoutWidget15", "DecimalSpinBox", {"sboxSizeX", "sboxSizeY"});
     add("layoutWidget16", "QLabel", {"labKoeff", "labKoeffX", "labKoeffY"});
-    add("layoutWidget16", "QDoubleSpinBox", {"sboxKoeffX", "sboxKoeffY"});
+    add("layoutWidget16", "DecimalSpinBox", {"sboxKoeffX", "sboxKoeffY"});
     add("layoutWidget17", "QLabel", {"labNumWidth", "labNumHeigth"});
     add("layoutWidget17", "QSpinBox", {"sboxNumWidth", "sboxNumHeigth"});
 
@@ -283,7 +290,7 @@ void TestMainForm::widgetTree_data()
         add(row.container, "QCheckBox", {positioned("chk", row.n)});
         add(row.container, "QLabel",
             {positioned("labX", row.n), positioned("labY", row.n), positioned("labR", row.n)});
-        add(row.container, "QDoubleSpinBox",
+        add(row.container, "DecimalSpinBox",
             {positioned("sboxX", row.n), positioned("sboxY", row.n)});
         add(row.container, "QComboBox", {positioned("cmbRot", row.n)});
     }
@@ -964,6 +971,88 @@ void TestMainForm::closeButtonClosesDialog()
     QVERIFY(!fresh.isVisible());
 }
 
+// Escape closes the boxes the dialog opens, never the dialog itself with
+// everything typed into it.
+void TestMainForm::escapeLeavesDialogOpen()
+{
+    ArtNum fresh;
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    for (const char *name : {"txtStartNum", "sboxSizeX", "cmbOrder", "btnPrint"}) {
+        auto *widget = fresh.findChild<QWidget *>(QLatin1String(name));
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY2(fresh.isVisible(), name);
+    }
+    QTest::keyClick(&fresh, Qt::Key_Escape);
+    QVERIFY(fresh.isVisible());
+
+    QTest::mouseClick(fresh.findChild<QPushButton *>("btnAbout"), Qt::LeftButton);
+    QWidget *about = QApplication::activeModalWidget();
+    QVERIFY(about && about != &fresh);
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(fresh.isVisible());
+}
+
+// Typed through key events into a fresh dialog under each locale. A comma
+// and a full stop are both the decimal separator; a blank is refused like a
+// letter, and the digits after it keep the field's range (99 for a size,
+// 999 for a coefficient), so "1 000" never becomes 1000.
+void TestMainForm::decimalsAsTyped_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+
+    for (const char *locale : {"ru_RU", "C"}) {
+        const auto add = [locale](const char *field, const char *typed, double value) {
+            QTest::addRow("%s %s \"%s\"", locale, field, typed)
+                << QString::fromLatin1(locale) << QString::fromLatin1(field)
+                << QString::fromUtf8(typed) << value;
+        };
+        add("sboxSizeX", "2.9", 2.9);
+        add("sboxSizeX", "2,9", 2.9);
+        add("sboxX1", "10.5см", 10.5);
+        add("sboxY1", "0,25", 0.2);
+        add("sboxKoeffX", "37.8", 37.8);
+        add("sboxKoeffY", "2,9.5", 2.9);
+        add("sboxSizeY", "1 000", 10);
+        add("sboxKoeffX", "1 000", 100);
+        add("sboxKoeffY", "1\u00a0000", 100);
+        add("sboxSizeX", "1,000", 1);
+    }
+}
+
+void TestMainForm::decimalsAsTyped()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+
+    QLocale::setDefault(QLocale(locale));
+    ArtNum fresh;
+    QLocale::setDefault(QLocale::system());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    auto *box = fresh.findChild<QDoubleSpinBox *>(field);
+    QVERIFY(box);
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : typed) {
+        const Qt::Key key =
+            c.unicode() < 0x80 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, box, key, QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(box->value(), value);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->value(), value);
+    QCOMPARE(box->cleanText(), QLocale(locale).toString(value, 'f', 1));
+}
+
 void TestMainForm::swatchShowsBlack()
 {
     auto *swatch = find<QLabel>("labFontColorValue");
@@ -993,6 +1082,24 @@ void TestMainForm::numberColourAndPositionTables()
         QCOMPARE(dialog->dispYList.at(i)->objectName(), positioned("sboxY", n));
         QCOMPARE(dialog->rotList.at(i)->objectName(), positioned("cmbRot", n));
     }
+}
+
+// Qt's own texts follow the system locale once the program has installed
+// Qt's translation: Russian under ru_RU.UTF-8, English under C.UTF-8.
+void TestMainForm::qtTextsInTheSystemLanguage()
+{
+    const bool russian = QLocale::system().language() == QLocale::Russian;
+    QCOMPARE(installQtTranslation(), russian);
+
+    QMessageBox question(QMessageBox::Question, "Печать...", "Начать печать?",
+                         QMessageBox::Yes | QMessageBox::No);
+    QProgressDialog progress;
+    const QStringList shown = {question.button(QMessageBox::Yes)->text(),
+                               question.button(QMessageBox::No)->text(),
+                               progress.findChild<QPushButton *>()->text()};
+    const QStringList expected =
+        russian ? QStringList{"&Да", "&Нет", "Отменить"} : QStringList{"&Yes", "&No", "Cancel"};
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -108,7 +108,8 @@ void TestPackage::dependsOnLinkedLibrariesAndFont()
     QCOMPARE(depends.exitCode, 0);
     const QStringList packages =
         depends.output.trimmed().split(QRegularExpression(QStringLiteral(",\\s*")));
-    for (const char *name : {"fonts-liberation", "libqt5widgets5", "libqt5printsupport5", "libc6"})
+    for (const char *name :
+         {"fonts-liberation", "libqt5widgets5", "libqt5printsupport5", "libcups2", "libc6"})
         QVERIFY2(std::any_of(packages.begin(), packages.end(),
                              [name](const QString &entry) {
                                  return entry.startsWith(QLatin1String(name));

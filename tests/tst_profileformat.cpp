@@ -46,6 +46,7 @@ ProfileSettings formDefaults()
     s.down = 1;
     s.driver = profileformat::nativeDriverCaption();
     s.orientation = profileformat::portraitCaption();
+    s.fontFamily = QStringLiteral("Liberation Sans Narrow");
     s.fontSize = 14;
     s.bold = true;
     s.color = Qt::black;
@@ -71,6 +72,7 @@ ProfileSettings everythingElse()
     s.driver = profileformat::pdfDriverCaption();
     s.orientation = profileformat::landscapeCaption();
     s.fontIndex = 1;
+    s.fontFamily = QStringLiteral("DejaVu Sans");
     s.fontSize = 31;
     s.italic = true;
     s.underline = true;
@@ -96,6 +98,8 @@ private slots:
     void storedValuesAsRead_data();
     void storedValuesAsRead();
     void settledLikeTheForm();
+    void fontChosenByFamily_data();
+    void fontChosenByFamily();
     void jobFromProfile();
 };
 
@@ -170,9 +174,11 @@ void TestProfileFormat::storedValuesAsRead_data()
     s.driver = QStringLiteral("native");
     s.orientation = QString::fromUtf8("Портрет");
     s.color = Qt::red;
+    s.fontFamily = QStringLiteral("Nimbus Sans [urw]");
     QTest::addRow("texts as stored")
         << QByteArray("StartNumber=12a\nDriver=native\nFontColor=red\n"
-                      R"(Orientation=\x41f\x43e\x440\x442\x440\x435\x442)")
+                      R"(Orientation=\x41f\x43e\x440\x442\x440\x435\x442)"
+                      "\nFontFamily=Nimbus Sans [urw]")
         << s;
 
     s = {};
@@ -209,7 +215,8 @@ void TestProfileFormat::settledLikeTheForm()
     s.positions[1] = {false, 12.25, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
 
-    const ProfileSettings settled = profileformat::settledInForm(s, 3);
+    const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const ProfileSettings settled = profileformat::settledInForm(s, fonts);
     QCOMPARE(settled.startNumber, QString(99, QLatin1Char('7')));
     QCOMPARE(settled.digits, 2);
     QCOMPARE(settled.sheets, 9999);
@@ -222,12 +229,60 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.driver, profileformat::pdfDriverCaption());
     QCOMPARE(settled.orientation, profileformat::portraitCaption());
     QCOMPARE(settled.fontIndex, -1);
+    QCOMPARE(settled.fontFamily, QString());
     QCOMPARE(settled.fontSize, 99);
     QCOMPARE(settled.positions[0], (PositionSettings{true, 99, 0, -1}));
     QCOMPARE(settled.positions[1], (PositionSettings{false, 12.3, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
-    QCOMPARE(profileformat::settledInForm(settled, 3), settled);
-    QCOMPARE(profileformat::settledInForm(formDefaults(), 1), formDefaults());
+    QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
+    const QStringList defaultFont{formDefaults().fontFamily};
+    QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());
+}
+
+// The installed fonts differ from the machine that saved the profile: a
+// listed family wins over the stored place in the list; an older file
+// without a family, or a family not installed here, keeps the place.
+void TestProfileFormat::fontChosenByFamily_data()
+{
+    QTest::addColumn<int>("storedIndex");
+    QTest::addColumn<QString>("storedFamily");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("missing");
+
+    const QString none;
+    QTest::addRow("family moved in the list") << 0 << "Gamma" << 2 << "Gamma" << none;
+    QTest::addRow("family where it was") << 1 << "Beta" << 1 << "Beta" << none;
+    QTest::addRow("family outside the stored index") << 7 << "Alpha" << 0 << "Alpha" << none;
+    QTest::addRow("older file") << 1 << none << 1 << "Beta" << none;
+    QTest::addRow("older file, index outside") << 3 << none << -1 << none << none;
+    QTest::addRow("family not installed") << 2 << "Delta" << 2 << "Gamma"
+                                          << "Delta";
+    QTest::addRow("family not installed, index outside") << -1 << "Delta" << -1 << none << "Delta";
+    QTest::addRow("family differs in case") << 0 << "gamma" << 2 << "Gamma" << none;
+}
+
+void TestProfileFormat::fontChosenByFamily()
+{
+    QFETCH(int, storedIndex);
+    QFETCH(QString, storedFamily);
+    QFETCH(int, index);
+    QFETCH(QString, family);
+    QFETCH(QString, missing);
+    const QStringList fonts{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                            QStringLiteral("Gamma")};
+    ProfileSettings s = formDefaults();
+    s.fontIndex = storedIndex;
+    s.fontFamily = storedFamily;
+
+    QCOMPARE(profileformat::settledFontIndex(s, fonts), index);
+    const ProfileSettings settled = profileformat::settledInForm(s, fonts);
+    QCOMPARE(settled.fontIndex, index);
+    QCOMPARE(settled.fontFamily, family);
+    QCOMPARE(profileformat::missingFontFamily(s, fonts), missing);
+    const QString printed =
+        printJobFromProfile(s, numbering::Order::AcrossThenDown, fonts).font.family();
+    QCOMPARE(printed, numberFont(family, 14, true, false, false).family());
 }
 
 void TestProfileFormat::jobFromProfile()

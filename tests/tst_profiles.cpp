@@ -166,11 +166,11 @@ void save(ArtNum &dialog, const QString &name)
     click(dialog, "btnSaveProfile");
 }
 
-const QStringList generalKeys = {"StartNumber", "ZeroFill",      "NumDigits",       "NumLists",
-                                 "SizeX",       "SizeY",         "KoeffX",          "KoeffY",
-                                 "NumX",        "NumY",          "ShowPrintDialog", "Driver",
-                                 "Orientation", "FontName",      "FontSize",        "FontBold",
-                                 "FontItalic",  "FontUnderline", "FontColor"};
+const QStringList generalKeys = {"StartNumber", "ZeroFill",   "NumDigits",       "NumLists",
+                                 "SizeX",       "SizeY",      "KoeffX",          "KoeffY",
+                                 "NumX",        "NumY",       "ShowPrintDialog", "Driver",
+                                 "Orientation", "FontName",   "FontFamily",      "FontSize",
+                                 "FontBold",    "FontItalic", "FontUnderline",   "FontColor"};
 
 QStringList allKeys()
 {
@@ -215,6 +215,9 @@ QString randomStoredValue(QRandomGenerator &random, const QString &key)
     if (key == "FontColor")
         return kind == 2 ? QStringList{"red", "#12345", "", "nocolour"}.at(random.bounded(4))
                          : QColor::fromRgb(random.generate() & 0xffffff).name();
+    if (key == "FontFamily")
+        return QStringList{"DejaVu Sans", "liberation serif", "", "Нет такого шрифта"}.at(
+            random.bounded(4));
     if (key == "ZeroFill" || key == "ShowPrintDialog" ||
         key.startsWith("Font") && key != "FontName" && key != "FontSize" || key.startsWith("chk"))
         return QStringList{"true", "false", "1", "0", "yes", "False"}.at(random.bounded(6));
@@ -267,6 +270,9 @@ private slots:
     void returnInProfileField();
     void savingUnderTypedStoredName();
     void fileMatchesEarlierVersion();
+    void missingFontFamilyWarns_data();
+    void missingFontFamilyWarns();
+    void symbolFontWarns();
     void formAgreesWithTheFormat_data();
     void formAgreesWithTheFormat();
     void fontListWithoutWidgets();
@@ -453,6 +459,14 @@ void TestProfiles::storedValuesAsRead_data()
         << QByteArray("SizeX=5") << QByteArray("SizeX=2.5") << "sboxSizeX" << QVariant(2.5);
     QTest::addRow("FontName outside list")
         << QByteArray("FontName=1") << QByteArray("FontName=99999") << "cmbFont" << QVariant(-1);
+    const QStringList fonts = proportionalFontFamilies();
+    const int dejaVu = int(fonts.indexOf("DejaVu Sans"));
+    QTest::addRow("FontFamily listed elsewhere")
+        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=DejaVu Sans") << "cmbFont"
+        << QVariant(dejaVu);
+    QTest::addRow("FontFamily in another case")
+        << QByteArray("FontName=0") << QByteArray("FontName=0\nFontFamily=dejavu sans") << "cmbFont"
+        << QVariant(dejaVu);
     QTest::addRow("Rot outside list")
         << QByteArray("Rot1=2") << QByteArray("Rot1=8") << "cmbRot1" << QVariant(-1);
     QTest::addRow("Rot in list") << QByteArray("Rot1=2") << QByteArray("Rot1=3") << "cmbRot1"
@@ -521,7 +535,7 @@ void TestProfiles::extraKeysSurviveALaterSave()
     }
     QVERIFY(answerer.seen().isEmpty());
     const QStringList lines = sectionLines(readStore(), "[Old]");
-    QCOMPARE(lines.size(), 68);
+    QCOMPARE(lines.size(), allKeys().size() + 1);
     QVERIFY(lines.contains("Comment=kept by hand"));
     QVERIFY(lines.contains("StartNumber=9"));
     QVERIFY(lines.contains("NumLists=3"));
@@ -548,7 +562,7 @@ void TestProfiles::malformedFileReadsAsNoProfiles()
     }
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(readStore(storeName + ".bak"), QByteArray("[Broken"));
-    QCOMPARE(sectionLines(readStore(), "[Fresh]").size(), 67);
+    QCOMPARE(sectionLines(readStore(), "[Fresh]").size(), allKeys().size());
 }
 
 void TestProfiles::applyingAnUnstoredNameChangesNothing_data()
@@ -693,7 +707,7 @@ void TestProfiles::savingAgainOverwritesAndKeepsList()
     QCOMPARE(listedProfiles(dialog), (QStringList{"Alpha", "Beta"}));
     QCOMPARE(profileList(dialog)->currentText(), QStringLiteral("Beta"));
     const QStringList lines = sectionLines(readStore(), "[Beta]");
-    QCOMPARE(lines.size(), 67);
+    QCOMPARE(lines.size(), allKeys().size());
     QVERIFY(lines.contains("StartNumber=67"));
     QVERIFY(sectionLines(readStore(), "[Alpha]").contains("StartNumber=55"));
 }
@@ -797,7 +811,7 @@ void TestProfiles::storeStaysInFirstWorkingDirectory()
     WorkDir second;
     save(dialog, "Moved");
     QVERIFY(!QFile::exists(second.file(storeName)));
-    QCOMPARE(sectionLines(readStore(first.file(storeName)), "[Moved]").size(), 67);
+    QCOMPARE(sectionLines(readStore(first.file(storeName)), "[Moved]").size(), allKeys().size());
 }
 
 // Root ignores permission bits, so the write fails on a full disk. Once
@@ -856,7 +870,7 @@ void TestProfiles::failedWriteIsReported()
     answerer.thenPress(QMessageBox::Ok);
     save(dialog, "Later");
     QCOMPARE(answerer.pendingCount(), 1);
-    QCOMPARE(sectionLines(readStore(), "[Later]").size(), 67);
+    QCOMPARE(sectionLines(readStore(), "[Later]").size(), allKeys().size());
 }
 
 void TestProfiles::returnInProfileField_data()
@@ -958,9 +972,110 @@ void TestProfiles::fileMatchesEarlierVersion()
         save(dialog, "Всё иначе");
     }
     QCOMPARE(answerer.seen().size(), 1);
-    QFile earlier(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"));
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(readStore(), earlier.readAll());
+    // The earlier file names the families at places 0 and 1 of the list of
+    // the machine that wrote it; the rest is compared byte for byte.
+    const QString expected = QStringLiteral("expected.conf");
+    QVERIFY(QFile::copy(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"),
+                        expected));
+    QVERIFY(QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        const QStringList fonts = proportionalFontFamilies();
+        QSettings golden(expected, QSettings::IniFormat);
+        golden.setValue("Defaults/FontFamily", fonts.at(0));
+        golden.setValue(QString::fromUtf8("Всё иначе/FontFamily"), fonts.at(1));
+    }
+    QCOMPARE(readStore(), readStore(expected));
+}
+
+// A profile saved where its font was installed, applied where it is not:
+// one warning naming the profile and the family, and the stored place in the
+// font list chooses the font as before.
+// A symbol font chosen in the list, or by a profile: one warning each time,
+// and the font stays chosen; a font with digits passes without a word.
+void TestProfiles::symbolFontWarns()
+{
+    WorkDir dir;
+    const QStringList fonts = proportionalFontFamilies();
+    QString symbols;
+    for (const QString &family : fonts)
+        if (isSymbolFont(family) && symbols.isEmpty())
+            symbols = family;
+#ifdef Q_OS_WIN
+    if (symbols.isEmpty())
+        QSKIP("no symbol font installed");
+#endif
+    QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
+    QVERIFY(!isSymbolFont("DejaVu Sans"));
+    writeStore("[Signs]\nFontFamily=" + symbols.toLatin1() +
+               "\n[Digits]\nFontFamily=DejaVu Sans\n");
+    const QString warning = "Шрифт «" + symbols +
+                            "» — символьный: номера будут напечатаны значками, а не цифрами. "
+                            "Выберите другой шрифт.";
+
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *fontList = control<QFontComboBox>(dialog, "cmbFont");
+    for (const QString &family : {QStringLiteral("DejaVu Sans"), symbols}) {
+        fontList->showPopup();
+        QAbstractItemView *view = fontList->view();
+        QTRY_VERIFY(view->isVisible());
+        view->setCurrentIndex(view->model()->index(fonts.indexOf(family), 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(fontList->currentText(), family);
+    }
+    QTRY_COMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Шрифт..."));
+    QCOMPARE(answerer.seen().at(0).text, warning);
+
+    answerer.thenPress(QMessageBox::Ok);
+    chooseProfile(dialog, "Digits");
+    chooseProfile(dialog, "Signs");
+    QTRY_COMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen().at(1).text, warning);
+    QCOMPARE(fontList->currentText(), symbols);
+    QTest::qWait(100);
+    QCOMPARE(answerer.seen().size(), 2);
+}
+
+void TestProfiles::missingFontFamilyWarns_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("chosen");
+
+    const QString font1 = proportionalFontFamilies().at(1);
+    QTest::addRow("stored place")
+        << QByteArray("FontName=1\nFontFamily=No Such Family") << 1
+        << QStringLiteral("Выбран шрифт «%1» — по его месту в списке шрифтов.").arg(font1);
+    QTest::addRow("stored place outside the list")
+        << QByteArray("FontName=99999\nFontFamily=No Such Family") << -1
+        << QStringLiteral("Шрифт в списке не выбран.");
+}
+
+void TestProfiles::missingFontFamilyWarns()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(int, index);
+    QFETCH(QString, chosen);
+    WorkDir dir;
+    writeStore("[Tickets]\n" + section + "\n");
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    ArtNum dialog;
+    chooseProfile(dialog, "Tickets");
+    QTRY_COMPARE(answerer.seen().size(), 1);
+    const SeenModal &box = answerer.seen().first();
+    QCOMPARE(box.title, QStringLiteral("Загрузка профиля..."));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text, "Шрифт «No Such Family» профиля «Tickets» не установлен.\n" + chosen +
+                           "\nПроверьте шрифт перед печатью.");
+    QCOMPARE(control<QFontComboBox>(dialog, "cmbFont")->currentIndex(), index);
+    QTest::qWait(200);
+    QCOMPARE(answerer.seen().size(), 1);
 }
 
 // The profile format settles stored values as the controls would, from its
@@ -1065,21 +1180,30 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
         const QString context =
             QStringLiteral("round %1:\n").arg(round) + QString::fromUtf8(readStore());
 
+        QSettings store(storeName, QSettings::IniFormat);
+        const ProfileSettings stored = profileformat::read(store, "Random");
+        // One warning for a font not installed or one whose digits are signs.
+        const bool fontWarned =
+            !profileformat::missingFontFamily(stored, families).isEmpty() ||
+            isSymbolFont(profileformat::settledInForm(stored, families).fontFamily);
+        ModalAnswerer answerer;
+        if (fontWarned)
+            answerer.thenPress(QMessageBox::Ok);
+
         ArtNum dialog;
         control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(orderIndex);
         QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, "Random")));
+        QVERIFY2(answerer.seen().size() == int(fontWarned), qPrintable(context));
         const PrintJob fromForm = dialog.ReadPrintJob();
         const numbering::Order order = numbering::orderFromIndex(orderIndex);
 
-        QSettings store(storeName, QSettings::IniFormat);
-        const ProfileSettings stored = profileformat::read(store, "Random");
         QVERIFY2(printJobFromProfile(stored, order, families) == fromForm, qPrintable(context));
 
         save(dialog, "Saved");
         store.sync();
         const ProfileSettings saved = profileformat::read(store, "Saved");
         QVERIFY2(printJobFromProfile(saved, order, families) == fromForm, qPrintable(context));
-        ProfileSettings settled = profileformat::settledInForm(stored, families.size());
+        ProfileSettings settled = profileformat::settledInForm(stored, families);
         if (!settled.color.isValid())
             settled.color = Qt::black;
         QVERIFY2(saved == settled, qPrintable(context));

@@ -1,0 +1,21 @@
+#include "qttranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QStringList>
+#include <QTranslator>
+
+bool installQtTranslation(const QLocale &locale)
+{
+    const QStringList folders = {QLibraryInfo::location(QLibraryInfo::TranslationsPath),
+                                 QStringLiteral(":/translations")};
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    for (const QString &folder : folders) {
+        if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+    }
+    delete translator;
+    return false;
+}

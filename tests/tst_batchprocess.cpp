@@ -1,0 +1,349 @@
+// artnum-batch under what the system does to a process: an inherited
+// platform variable, signals (caught, ignored, inside one huge sheet), and
+// files and folders that belong to other users.
+
+#include "pdfreader.h"
+#include "profileformat.h"
+#include "profilejob.h"
+#include "workdir.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include <csignal>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch");
+
+// A 3 × 3 grid of 3 cm objects, one copy each; `across` × `down` objects of
+// size 0 instead make one sheet that takes many seconds to draw.
+ProfileSettings profile(int across = 3, int down = 3)
+{
+    ProfileSettings s;
+    s.startNumber = QStringLiteral("1");
+    s.digits = 7;
+    s.sheets = 1;
+    s.sizeX = across > 3 ? 0 : 3;
+    s.sizeY = down > 3 ? 0 : 3;
+    s.coefficientX = 40;
+    s.coefficientY = 40;
+    s.across = across;
+    s.down = down;
+    s.driver = profileformat::pdfDriverCaption();
+    s.orientation = profileformat::portraitCaption();
+    s.fontIndex = int(proportionalFontFamilies().indexOf(QStringLiteral("DejaVu Sans")));
+    s.fontSize = 12;
+    s.color = Qt::black;
+    s.positions[0] = {true, 0.0, s.sizeY > 0 ? 1.0 : 0.0, 0};
+    return s;
+}
+
+void writeProfiles()
+{
+    QSettings store(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+    profileformat::write(store, QStringLiteral("Small"), profile());
+    // 3.6 million copies on one spot: just below what one page holds.
+    profileformat::write(store, QStringLiteral("Huge"), profile(1800, 2000));
+}
+
+// Without a display and without a platform of its own, unless the row says.
+QProcessEnvironment consoleEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+QByteArray checksum(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QStringList stderrLines(QProcess &process)
+{
+    return QString::fromLocal8Bit(process.readAllStandardError())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Reads stderr until `text` shows; what was read is added to `seen`.
+bool waitForText(QProcess &process, const QString &text, QByteArray &seen)
+{
+    process.setReadChannel(QProcess::StandardError);
+    const QByteArray wanted = text.toLocal8Bit();
+    while (!seen.contains(wanted) && process.waitForReadyRead(60000))
+        seen += process.readAllStandardError();
+    return seen.contains(wanted);
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+uid_t uidOf(const char *user)
+{
+    const passwd *entry = getpwnam(user);
+    return entry ? entry->pw_uid : uid_t(-1);
+}
+
+gid_t gidOf(const char *group)
+{
+    const struct group *entry = getgrnam(group);
+    return entry ? entry->gr_gid : gid_t(-1);
+}
+
+} // namespace
+
+class TestBatchProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anyInheritedPlatform_data();
+    void anyInheritedPlatform();
+    void moreStopSignals_data();
+    void moreStopSignals();
+    void stopInsideOneHugeSheet_data();
+    void stopInsideOneHugeSheet();
+    void ignoredSignalStaysIgnored_data();
+    void ignoredSignalStaysIgnored();
+    void replacingOthersFiles_data();
+    void replacingOthersFiles();
+};
+
+void TestBatchProcess::anyInheritedPlatform_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addRow("xcb, no display") << "xcb" << QString();
+    QTest::addRow("xcb, a display that is not there") << "xcb"
+                                                      << ":97";
+    QTest::addRow("wayland, no compositor") << "wayland" << QString();
+    QTest::addRow("a platform that does not exist") << "nosuchplatform" << QString();
+}
+
+// A cron job inherits whatever the desktop session had.
+void TestBatchProcess::anyInheritedPlatform()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    WorkDir dir;
+    writeProfiles();
+    QProcessEnvironment environment = consoleEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess batch;
+    batch.setProcessEnvironment(environment);
+    batch.start(batchProgram, {"--profile", "Small", "--pdf", "out.pdf"});
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+    QCOMPARE(pdf::pageCount(dir.file("out.pdf")), 1);
+}
+
+void TestBatchProcess::moreStopSignals_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGHUP, the terminal closed") << int(SIGHUP);
+    QTest::addRow("SIGQUIT") << int(SIGQUIT);
+    QTest::addRow("SIGUSR1") << int(SIGUSR1);
+    QTest::addRow("SIGALRM") << int(SIGALRM);
+}
+
+// As SIGTERM: the sheets done make a complete file, the temporary file is
+// gone, and the exit code tells the signal.
+void TestBatchProcess::moreStopSignals()
+{
+    QFETCH(int, signal);
+    WorkDir dir;
+    writeProfiles();
+    QProcess batch;
+    batch.setProcessEnvironment(consoleEnvironment());
+    batch.start(batchProgram, {"--profile", "Small", "--sheets", "9999", "--pdf", "out.pdf"});
+    QByteArray seen;
+    QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), seen.constData());
+    QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(batch.exitCode(), 128 + signal);
+    const int pages = pdf::pageCount(dir.file("out.pdf"));
+    QVERIFY2(pages >= 3 && pages < 9999, qPrintable(QString::number(pages)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+}
+
+void TestBatchProcess::stopInsideOneHugeSheet_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addRow("SIGINT") << int(SIGINT);
+    QTest::addRow("SIGTERM") << int(SIGTERM);
+}
+
+// One sheet takes many seconds. Stopped while it is drawn: no whole sheet
+// is done, so nothing is written and the earlier file stays as it was. (Had
+// the run finished the sheet first, the file would hold it.)
+void TestBatchProcess::stopInsideOneHugeSheet()
+{
+    QFETCH(int, signal);
+    WorkDir dir;
+    writeProfiles();
+    writeFile(dir.file("out.pdf"), "the previous job");
+    QProcess batch;
+    batch.setProcessEnvironment(consoleEnvironment());
+    batch.start(batchProgram, {"--profile", "Huge", "--sheets", "2", "--pdf", "out.pdf"});
+    QVERIFY(batch.waitForStarted());
+    QTest::qWait(2000); // well into the first sheet
+    QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
+    QVERIFY(batch.waitForFinished(120000));
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(batch.exitCode(), 128 + signal);
+    QCOMPARE(stderrLines(batch),
+             QStringList{QString::fromUtf8("artnum-batch: остановлено сигналом на листе 1 из 2; "
+                                           "ничего не отправлено в файл «out.pdf».")});
+    QCOMPARE(checksum(dir.file("out.pdf")),
+             QCryptographicHash::hash("the previous job", QCryptographicHash::Sha256).toHex());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+}
+
+void TestBatchProcess::ignoredSignalStaysIgnored_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("shell"); // how the caller came to ignore it
+    QTest::addRow("SIGINT of a job started with &") << int(SIGINT) << "trap '' INT";
+    QTest::addRow("SIGHUP under nohup") << int(SIGHUP) << "trap '' HUP";
+}
+
+// The run goes on to the end, as the caller asked.
+void TestBatchProcess::ignoredSignalStaysIgnored()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, shell);
+    WorkDir dir;
+    writeProfiles();
+    QProcess batch;
+    batch.setProcessEnvironment(consoleEnvironment());
+    batch.start(QStringLiteral("/bin/sh"),
+                {"-c", shell + QStringLiteral("; exec \"$0\" \"$@\""), batchProgram, "--profile",
+                 "Small", "--sheets", "2000", "--pdf", "out.pdf"});
+    QByteArray seen;
+    QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), seen.constData());
+    QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(batch.exitCode(), 0);
+    QCOMPARE(pdf::pageCount(dir.file("out.pdf")), 2000);
+}
+
+void TestBatchProcess::replacingOthersFiles_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("asNobody");
+    QTest::addColumn<QString>("refusal"); // empty: the job is written
+    QTest::addColumn<bool>("sameInode");  // written in place rather than replaced
+
+    QTest::addRow("writable file in a folder the user may not write")
+        << "locked folder"
+        << "sub/keep.pdf" << true << QString() << true;
+    QTest::addRow("someone else's writable file in a sticky folder")
+        << "sticky folder"
+        << "sub/keep.pdf" << true << QString() << true;
+    QTest::addRow("new file in a folder the user may not write")
+        << "locked folder"
+        << "sub/new.pdf" << true
+        << "Не удалось записать файл «sub/new.pdf»: нет права записи в папку «sub»." << false;
+    QTest::addRow("a name of 255 bytes")
+        << "none" << QString(251, QLatin1Char('n')) + ".pdf" << false << QString() << false;
+    QTest::addRow("a file of another user") << "nobody's file"
+                                            << "sub/keep.pdf" << false << QString() << false;
+}
+
+// As root the test makes the files and folders; the run is then made as
+// `nobody` where the row says so.
+void TestBatchProcess::replacingOthersFiles()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, output);
+    QFETCH(bool, asNobody);
+    QFETCH(QString, refusal);
+    QFETCH(bool, sameInode);
+    if (::geteuid() != 0)
+        QSKIP("making files of other users and acting as one needs root");
+    const uid_t nobody = uidOf("nobody");
+    const gid_t nogroup = gidOf("nogroup");
+    QVERIFY(nobody != uid_t(-1) && nogroup != gid_t(-1));
+
+    WorkDir dir;
+    writeProfiles();
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString earlier = dir.file("sub/keep.pdf");
+    writeFile(earlier, "the previous job");
+    const QByteArray sub = QFile::encodeName(dir.file("sub"));
+    const QByteArray keep = QFile::encodeName(earlier);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.file("profiles.conf")).constData(), 0644), 0);
+    if (setup == "locked folder") {
+        QCOMPARE(::chmod(sub.constData(), 0755), 0);
+        QCOMPARE(::chmod(keep.constData(), 0666), 0);
+    } else if (setup == "sticky folder") {
+        QCOMPARE(::chmod(sub.constData(), 01777), 0);
+        QCOMPARE(::chmod(keep.constData(), 0666), 0);
+    } else if (setup == "nobody's file") {
+        QCOMPARE(::chown(keep.constData(), nobody, nogroup), 0);
+        QCOMPARE(::chmod(keep.constData(), 0640), 0);
+    }
+    const struct stat before = statOf(earlier);
+
+    QProcess batch;
+    batch.setProcessEnvironment(consoleEnvironment());
+    QStringList command{batchProgram, "--profile", "Small", "--pdf", output};
+    if (asNobody)
+        command =
+            QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"} + command;
+    batch.start(asNobody ? QStringLiteral("setpriv") : command.takeFirst(), command);
+    QVERIFY(batch.waitForFinished(60000));
+    const QStringList lines = stderrLines(batch);
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(batch.exitCode(), 2);
+        QCOMPARE(lines, QStringList{"artnum-batch: " + refusal}); // before any sheet
+        QCOMPARE(QDir(dir.file("sub")).entryList(QDir::Files), QStringList{"keep.pdf"});
+        return;
+    }
+    QVERIFY2(batch.exitCode() == 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(pdf::pageCount(dir.file(output)), 1);
+    if (output != "sub/keep.pdf")
+        return;
+    QCOMPARE(QDir(dir.file("sub")).entryList(QDir::Files), QStringList{"keep.pdf"});
+    const struct stat after = statOf(earlier);
+    QCOMPARE(after.st_ino == before.st_ino, sameInode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
+QTEST_MAIN(TestBatchProcess)
+#include "tst_batchprocess.moc"

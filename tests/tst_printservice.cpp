@@ -1,0 +1,295 @@
+// The native print path against a print service of the test's own: a
+// printer that takes no jobs is refused before anything is drawn, and a job
+// the service refuses or loses on the way is a failure, in the dialog and
+// in artnum-batch alike.
+
+#include "artnum.h"
+#include "formdriver.h"
+#include "modalanswerer.h"
+#include "privatecups.h"
+#include "profileformat.h"
+#include "profilejob.h"
+#include "workdir.h"
+
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Two objects across, three down, one copy each; small, so that a run of
+// many sheets takes a few seconds and an event can happen in between.
+PrintJob smallJob(int sheets)
+{
+    PrintJob job;
+    job.start = 1;
+    job.grid = {2, 3, sheets};
+    job.stepX = 120;
+    job.stepY = 120;
+    job.copies = {{12, 40, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
+    job.output = PrintOutput::Native;
+    job.outputFile.clear();
+    return job;
+}
+
+void writeBatchProfile()
+{
+    ProfileSettings s;
+    s.startNumber = QStringLiteral("1");
+    s.digits = 4;
+    s.sheets = 1;
+    s.sizeX = 3;
+    s.sizeY = 3;
+    s.coefficientX = 40;
+    s.coefficientY = 40;
+    s.across = 2;
+    s.down = 3;
+    s.driver = profileformat::pdfDriverCaption();
+    s.orientation = profileformat::portraitCaption();
+    s.fontIndex = int(proportionalFontFamilies().indexOf(QStringLiteral("DejaVu Sans")));
+    s.fontSize = 12;
+    s.color = Qt::black;
+    s.positions[0] = {true, 0.3, 1.0, 0};
+    QSettings store(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+    profileformat::write(store, QStringLiteral("Small"), s);
+}
+
+void startBatch(QProcess &batch, const QString &queue, int sheets)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    batch.setProcessEnvironment(environment);
+    batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch"),
+                {"--profile", "Small", "--sheets", QString::number(sheets), "--printer", queue});
+}
+
+// A cause of the tables with the queue (%1) and the service's socket (%2).
+QString filled(QString cause, const QString &queue, const QString &socket)
+{
+    return cause.replace(QLatin1String("%1"), queue).replace(QLatin1String("%2"), socket);
+}
+
+// The last line on stderr, the progress lines before it left out.
+QString lastLine(QProcess &batch)
+{
+    const QStringList lines = QString::fromLocal8Bit(batch.readAllStandardError())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+} // namespace
+
+class TestPrintService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void refusedBeforeDrawing_data();
+    void refusedBeforeDrawing();
+    void lostOnTheWay_data();
+    void lostOnTheWay();
+    void takenJobIsSuccess();
+
+private:
+    // A fresh queue for the running test, made the service's default.
+    QString freshQueue();
+    // What happens to the queue or the service in a row of the tables.
+    std::function<bool()> mishap(const QString &kind, const QString &queue);
+
+    std::unique_ptr<PrivateCups> cups;
+    int queues = 0;
+};
+
+void TestPrintService::initTestCase()
+{
+    cups = std::make_unique<PrivateCups>();
+    QVERIFY2(cups->start(), qPrintable(cups->whyNot()));
+}
+
+// A test that stopped the service gets it back for the next.
+void TestPrintService::init()
+{
+    QVERIFY2(cups->start(), qPrintable(cups->whyNot()));
+}
+
+QString TestPrintService::freshQueue()
+{
+    const QString queue = QStringLiteral("Q%1").arg(++queues);
+    if (!cups->addQueue(queue) || !cups->command(QStringLiteral("lpadmin"), {"-d", queue}))
+        qWarning("%s", qPrintable(cups->whyNot()));
+    return queue;
+}
+
+std::function<bool()> TestPrintService::mishap(const QString &kind, const QString &queue)
+{
+    PrivateCups *service = cups.get();
+    if (kind == "stopped")
+        return [=] {
+            return service->command(QStringLiteral("cupsdisable"), {"-r", "toner low", queue});
+        };
+    if (kind == "rejecting")
+        return [=] {
+            return service->command(QStringLiteral("cupsreject"), {"-r", "paper jam", queue});
+        };
+    if (kind == "removed")
+        return [=] { return service->command(QStringLiteral("lpadmin"), {"-x", queue}); };
+    return [=] {
+        service->stop();
+        return !service->isRunning();
+    };
+}
+
+void TestPrintService::refusedBeforeDrawing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause"); // %1: the queue, %2: the service's socket
+    QTest::addRow("stopped") << "stopped"
+                             << "Принтер «%1» остановлен (сообщение принтера: «toner low»).";
+    QTest::addRow("rejecting") << "rejecting"
+                               << "Принтер «%1» не принимает задания (сообщение принтера: "
+                                  "«paper jam»).";
+    QTest::addRow("removed") << "removed"
+                             << "Принтер «%1» не найден.";
+    QTest::addRow("service down") << "service down"
+                                  << "Служба печати CUPS (%2) недоступна: ";
+}
+
+// Nothing is drawn and no job reaches the queue; the cause is the printer's
+// state, not "no printer installed".
+void TestPrintService::refusedBeforeDrawing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    WorkDir workDir;
+    writeBatchProfile();
+    const QString queue = freshQueue();
+    const QString expected = filled(cause, queue, cups->socketPath());
+    ArtNum dialog; // its printer is the service's default, the fresh queue
+    QVERIFY(fillForm(dialog, smallJob(3)));
+    QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
+
+    QProcess batch;
+    startBatch(batch, queue, 3);
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitCode(), 2);
+    const QString line = lastLine(batch);
+    QVERIFY2(line.startsWith("artnum-batch: " + expected), qPrintable(line));
+
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes);
+    answerer.thenPress(QMessageBox::Ok);
+    QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
+    QCOMPARE(answerer.seen().size(), 2);
+    const SeenModal &box = answerer.seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QVERIFY2(box.text.startsWith(expected), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral(" Ничего не напечатано.")), qPrintable(box.text));
+
+    if (kind != "service down" && kind != "removed")
+        QCOMPARE(cups->jobCount(queue), 0);
+}
+
+void TestPrintService::lostOnTheWay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::addRow("queue starts rejecting")
+        << "rejecting"
+        << "Задание не передано на принтер «%1»: принтер больше не принимает "
+           "задания (";
+    QTest::addRow("queue removed") << "removed"
+                                   << "Задание не передано на принтер «%1»: такого принтера "
+                                      "больше нет (";
+    QTest::addRow("service killed")
+        << "service down"
+        << "Задание не передано на принтер «%1»: служба печати CUPS (%2) "
+           "недоступна (";
+}
+
+// The queue or the service goes away while the sheets are drawn: the job is
+// handed over to nothing, and that is a failure, never a success.
+void TestPrintService::lostOnTheWay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    WorkDir workDir;
+    writeBatchProfile();
+
+    QString queue = freshQueue();
+    QProcess batch;
+    startBatch(batch, queue, 9999);
+    batch.setReadChannel(QProcess::StandardError);
+    QByteArray progress;
+    while (!progress.contains(QString::fromUtf8("Лист 300 из").toLocal8Bit()) &&
+           batch.waitForReadyRead(30000))
+        progress += batch.readAllStandardError();
+    QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
+    QVERIFY(batch.waitForFinished(120000));
+    QCOMPARE(batch.exitCode(), 1);
+    const QString line = lastLine(batch);
+    QVERIFY2(line.startsWith("artnum-batch: " + filled(cause, queue, cups->socketPath())),
+             qPrintable(line));
+
+    QVERIFY2(cups->start(), qPrintable(cups->whyNot()));
+    queue = freshQueue();
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(fillForm(dialog, smallJob(3000)));
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes);
+    answerer.thenPress(QMessageBox::Ok);
+    const std::function<bool()> happen = mishap(kind, queue);
+    bool happened = false;
+    QTimer meddler;
+    meddler.setInterval(0);
+    connect(&meddler, &QTimer::timeout, [&] {
+        auto *running = dialog.findChild<QProgressDialog *>();
+        if (happened || !running || running->value() < 100)
+            return;
+        happened = true;
+        QVERIFY2(happen(), qPrintable(cups->whyNot()));
+    });
+    meddler.start();
+    QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
+    meddler.stop();
+    QVERIFY(happened);
+    QCOMPARE(answerer.seen().size(), 2);
+    const SeenModal &box = answerer.seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith(filled(cause, queue, cups->socketPath())), qPrintable(box.text));
+}
+
+// A queue that takes the job: success, and the job is there.
+void TestPrintService::takenJobIsSuccess()
+{
+    WorkDir workDir;
+    writeBatchProfile();
+    const QString queue = freshQueue();
+    QProcess batch;
+    startBatch(batch, queue, 3);
+    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+    QCOMPARE(cups->jobCount(queue), 1);
+
+    ArtNum dialog;
+    QVERIFY(fillForm(dialog, smallJob(3)));
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes);
+    QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(cups->jobCount(queue), 2);
+}
+
+QTEST_MAIN(TestPrintService)
+#include "tst_printservice.moc"
