@@ -77,8 +77,8 @@ QString missingFontWarning(const QString &profile_name, const QString &family,
 class ReturnKeyFilter : public QObject
 {
 public:
-    ReturnKeyFilter(QObject *parent, std::function<void()> onReturn)
-        : QObject(parent), onReturn(std::move(onReturn))
+    ReturnKeyFilter(QObject *parent, std::function<void()> action)
+        : QObject(parent), onReturn(std::move(action))
     {
     }
 

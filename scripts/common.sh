@@ -39,8 +39,10 @@ ensure_locale() {
     fi
 }
 
+# build_project TESTING [WERROR]: the tests' build treats warnings as errors,
+# a user's build does not (the setting is stated each time: both share build/).
 build_project() {
-    local testing="$1"
-    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" >/dev/null
+    local testing="$1" werror="${2:-OFF}"
+    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" -DARTNUM_WERROR="$werror" >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)"
 }
