@@ -5,6 +5,7 @@
 #include "batchoptions.h"
 #include "batchprint.h"
 #include "batchtext.h"
+#include "consoletext.h"
 #include "pagememory.h"
 #include "progressreport.h"
 #include "qttranslation.h"
@@ -29,12 +30,19 @@ constexpr int failedExit = 1;
 // QT_QPA_PLATFORM=xcb or wayland from a desktop session that is not there.
 const char *windowlessPlatform()
 {
+#ifdef Q_OS_WIN
+    // Windows' own platform shows no window unless asked and needs no display
+    // either; FreeType lays out the numbers as on Linux, so that a profile
+    // prints the same sheet on both.
+    return "windows:fontengine=freetype";
+#else
     return "offscreen";
+#endif
 }
 
 void writeLine(std::FILE *stream, const QString &line)
 {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    writeConsoleText(stream, line + QLatin1Char('\n'));
 }
 
 // Qt's own notes (a runtime folder it had to pick, a font it substituted)
@@ -42,11 +50,7 @@ void writeLine(std::FILE *stream, const QString &line)
 void keepQtQuiet(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fputs(qFormatLogMessage(type, context, message)
-                       .append(QLatin1Char('\n'))
-                       .toLocal8Bit()
-                       .constData(),
-                   stderr);
+        writeConsoleText(stderr, qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
 }
 
 int refuse(const QString &error)
@@ -79,7 +83,7 @@ int main(int argc, char *argv[])
     QString error;
     switch (readCommandLine(parser, QCoreApplication::arguments(), options, error)) {
     case CommandLineResult::Help:
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        writeConsoleText(stdout, parser.helpText());
         return 0;
     case CommandLineResult::Version:
         writeLine(stdout, QStringLiteral("artnum-batch ") + QStringLiteral(ARTNUM_VERSION));

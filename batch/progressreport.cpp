@@ -1,6 +1,7 @@
 #include "progressreport.h"
 
 #include "batchtext.h"
+#include "consoletext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +31,7 @@ void ProgressReport::sheetDone(int done, int sheets)
     } else {
         line = batchText("Лист %1 из %2\n").arg(done).arg(sheets);
     }
-    std::fputs(line.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    writeConsoleText(stream, line);
 }
 
 void ProgressReport::finish()
