@@ -751,35 +751,27 @@ void TestBatch::fontKeptUnderOtherFontSetups()
     QVERIFY(!QFile::exists("out.pdf"));
 }
 
-// Qt's own messages (here the command-line parser's) in the language of the
-// user's locale, the program's own lines in Russian under any locale.
+// The batch printer's lines, its command-line errors included, are its own
+// Russian ones under any locale: Qt's English parser messages never show.
 void TestBatch::qtMessagesInTheUsersLanguage()
 {
 #ifdef Q_OS_WIN
-    QSKIP("the locale is chosen through LC_ALL and Qt's translations folder on Linux");
+    QSKIP("the locale is chosen through LC_ALL on Linux");
 #endif
     WorkDir dir;
     writeProfile(QStringLiteral("Good"), baseProfile());
-    QTranslator russian;
-    QVERIFY2(russian.load(QLocale(QLocale::Russian), "qt", "_",
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)),
-             "needs qttranslations5-l10n");
-    const QString unknownOption =
-        russian.translate("QCommandLineParser", "Unknown option '%1'.").arg("copies");
-    QVERIFY(!unknownOption.isEmpty() && !unknownOption.startsWith("Unknown"));
-
     for (const char *locale : {"ru_RU.UTF-8", "C.UTF-8"}) {
         QProcessEnvironment variables;
         variables.insert("LC_ALL", locale);
-        const bool inRussian = QByteArray(locale).startsWith("ru");
         const Finished unknown = runBatch({"--profile", "Good", "--copies", "2"}, variables);
         QCOMPARE(unknown.exitCode, 2);
         QCOMPARE(stderrLines(unknown.errors),
-                 QStringList{"artnum-batch: " +
-                             (inRussian ? unknownOption : "Unknown option 'copies'.")});
+                 QStringList{"artnum-batch: Неизвестный параметр «copies». Справка: "
+                             "artnum-batch --help."});
         const Finished noOutput = runBatch({"--profile", "Good"}, variables);
         QCOMPARE(stderrLines(noOutput.errors),
-                 QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."});
+                 QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ. "
+                             "Справка: artnum-batch --help."});
     }
 }
 
