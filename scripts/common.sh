@@ -5,7 +5,8 @@ qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
 file dpkg-dev lintian desktop-file-utils locales
-fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools"
+fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
+clang-format git"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -36,6 +37,17 @@ ensure_locale() {
     if ! locale -a 2>/dev/null | grep -qx "$language.utf8"; then
         echo "Generating the locale $language.UTF-8"
         as_root localedef -i "$language" -f UTF-8 "$language.UTF-8"
+    fi
+}
+
+# Every tracked C++ file in the format of .clang-format; names those that are
+# not (`clang-format -i FILE` mends them).
+check_format() {
+    local files
+    files=$(git -C "$ROOT" ls-files '*.cpp' '*.h')
+    if ! (cd "$ROOT" && clang-format --dry-run --Werror $files); then
+        echo "FAILED: C++ files off the format of .clang-format (see above)." >&2
+        return 1
     fi
 }
 
