@@ -14,6 +14,14 @@ void prepareScaling()
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
+void prepareFontEngine()
+{
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
+}
+
 QFont dialogFont()
 {
 #ifdef Q_OS_WIN

@@ -11,6 +11,12 @@ namespace desktop {
 // Must run before the application object exists.
 void prepareScaling();
 
+// Before the application is made: on Windows, FreeType lays out the texts, as
+// on Linux, unless the user chose a platform. Windows' own font engines round
+// the numbers' advances to whole pixels, so a profile would print another
+// sheet there.
+void prepareFontEngine();
+
 // The font of every window of the program; on Windows the platform's own.
 QFont dialogFont();
 

@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
 {
     keepPageBuffersInHeap();
     desktop::prepareScaling();
+    desktop::prepareFontEngine();
     QApplication app(argc, argv);
     installQtTranslation();
     desktop::useDialogFont();

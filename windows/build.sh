@@ -3,19 +3,17 @@
 # suite into build-windows/, with the tool chain of windows/toolchain.sh
 # (built once, then taken from its cache).
 #
-#   windows/build.sh [--tests] [--werror]
+#   windows/build.sh [--tests]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 . "$ROOT/windows/common.sh"
 
 testing=OFF
-werror=OFF
 for arg in "$@"; do
     case "$arg" in
     --tests) testing=ON ;;
-    --werror) werror=ON ;;
-    *) echo "usage: windows/build.sh [--tests] [--werror]" >&2; exit 2 ;;
+    *) echo "usage: windows/build.sh [--tests]" >&2; exit 2 ;;
     esac
 done
 

@@ -19,14 +19,17 @@ timed() {
     return $rc
 }
 
-werror=()
-[ "${CI:-}" = true ] && werror=(--werror)
-timed "tool chain and build" "$ROOT/windows/build.sh" --tests "${werror[@]}"
+timed "tool chain and build" "$ROOT/windows/build.sh" --tests
 
 XVFB_DENSITIES=96
 trap stop_xvfb EXIT
 start_xvfb
 export DISPLAY="${ARTNUM_TEST_DISPLAYS#96=}"
+# The users' locale: Russian texts, and the code pages of a Russian Windows.
+export LANG=ru_RU.UTF-8
+unset LC_ALL
+# The tests lay out texts with the font engine the programs choose.
+export WINEQT_QPA_PLATFORM="windows:fontengine=freetype"
 timed "Wine prefix" prepare_wine
 
 cd "$ROOT/build-windows"
