@@ -68,7 +68,10 @@ ArtNum::FormField bind(QRadioButton *first, QRadioButton *second, Field field)
 
 template <typename T> auto positionField(int position, T PositionSettings::*field)
 {
-    return [=](auto &s) -> auto & { return s.positions[std::size_t(position)].*field; };
+    return [=](auto &s) -> auto &
+    {
+        return s.positions[std::size_t(position)].*field;
+    };
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "previewwindow.h"
 #include "printersetup.h"
 #include "printresolution.h"
+#include "printsystem.h"
 #include "profilefile.h"
 #include "profilejob.h"
-#include "printsystem.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 

@@ -56,7 +56,6 @@ private:
     void setUpJob(int sheets);
     void clickPrint() { QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton); }
     QStringList filesHere() const { return QDir().entryList(QDir::Files | QDir::System); }
-
 };
 
 void TestPrintFailures::init()

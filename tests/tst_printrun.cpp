@@ -94,7 +94,6 @@ private:
     QByteArray printPdfContent() const;
     double resolution() const;
     QList<QList<Placed>> readNumbers(const QString &path, const QFont &font) const;
-
 };
 
 void TestPrintRun::init()

@@ -32,8 +32,7 @@ void fillPositions(ArtNum &dialog, const QVector<NumberCopy> &copies, FormScale 
 {
     // In ascending order: each position is offered only once the one before is on.
     for (int position = 2; position <= positionCount; ++position)
-        setOn(control<QCheckBox>(&dialog, positioned("chk", position)),
-                 position <= copies.size());
+        setOn(control<QCheckBox>(&dialog, positioned("chk", position)), position <= copies.size());
     for (int i = 0; i < copies.size() && i < positionCount; ++i) {
         const int position = i + 1;
         setLength(control<QDoubleSpinBox>(&dialog, positioned("sboxX", position)),
