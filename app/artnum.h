@@ -2,6 +2,7 @@
 #define ARTNUM_H
 
 #include "printjob.h"
+#include "profileformat.h"
 #include "ui_numdialog.h"
 
 #include <QColor>
@@ -9,6 +10,9 @@
 #include <QList>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -21,11 +25,13 @@ class QWidget;
 // The main dialog: the form is the data model, and every operation of the
 // program is a private slot or operation of this class. The class is split
 // over several source files by concern:
-//   app/artnum.cpp          construction, destruction, SetLabelColor
-//   app/interlocks.cpp      couplings between controls, colour choice
-//   app/showabout.cpp       the About box
-//   print/printrun.cpp      the print run
-//   profiles/profiles.cpp   the profile operations
+//   artnum.cpp          construction, destruction, SetLabelColor
+//   interlocks.cpp      couplings between controls, colour choice
+//   formfields.cpp      the form's controls bound to the profile settings
+//   showabout.cpp       the About box
+//   printrun.cpp        the print run
+//   profiles.cpp        the profile operations
+//   profilestore.cpp    opening the profile file, the check before a write
 class ArtNum : public QDialog, public Ui::NumDialog
 {
     Q_OBJECT
@@ -37,6 +43,12 @@ public:
     // The print job as the form states it now. The start number is 0 when
     // its text does not convert; bStartValid, if given, tells which.
     PrintJob ReadPrintJob(bool *bStartValid = nullptr) const;
+
+    // The form as profile settings, read through the same table that applies
+    // a profile to it.
+    ProfileSettings formSettings() const;
+
+    struct FormField;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -70,12 +82,12 @@ private:
     void ConnectPositionChain();
     void SetPositionAvailable(int position, bool bEnable);
 
+    // the form as settings
+    std::vector<FormField> FormFields();
+    void ApplySettings(const ProfileSettings &settings);
+    QStringList FontFamilies() const;
+
     // print run
-    void SetupPrinter(QPrinter &target, const PrintJob &job);
-    void CalcOffsets(QList<int> &offsetX, QList<int> &offsetY);
-    void DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
-                    const QList<int> &offsetX, const QList<int> &offsetY);
-    bool PositionOneOutsideObject() const;
     bool ConfirmPrint(const PrintJob &job);
     bool ShowPreview(const PrintJob &job);
     bool PreparePrinter(const PrintJob &job);

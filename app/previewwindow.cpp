@@ -13,8 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-PreviewWindow::PreviewWindow(const PrintJob &job, QPrinter *printer, QWidget *parent)
-    : QDialog(parent), job(job)
+PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidget *parent)
+    : QDialog(parent), job(shownJob)
 {
     const int shown = shownSheets();
     setWindowTitle(shown == 1 ? tr("Просмотр: лист 1 из %1").arg(job.grid.sheets)

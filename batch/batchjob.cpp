@@ -121,11 +121,9 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrin
                     .arg(form.fontFamily, options.profileName);
         return false;
     }
-    const PositionSettings &first = form.positions.front();
-    if (first.offsetX > form.sizeX || first.offsetY > form.sizeY) {
-        error = batchText("Смещение в объекте больше самого объекта!");
+    error = jobRefusal(form);
+    if (!error.isEmpty())
         return false;
-    }
     quint64 start = 0;
     if (!readStartNumber(options.startNumber.isNull() ? form.startNumber : options.startNumber,
                          start, error))

@@ -46,7 +46,7 @@ QString printerRefusal(const QString &printerName)
 class StopClock
 {
 public:
-    explicit StopClock(const BatchHooks &hooks) : hooks(hooks) {}
+    explicit StopClock(const BatchHooks &runHooks) : hooks(runHooks) {}
     bool giveUp()
     {
         if (!hooks.stopRequested || !hooks.stopRequested())

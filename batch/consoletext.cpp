@@ -14,7 +14,8 @@ QByteArray consoleBytes(const QString &text)
     if (codePage == 0)
         codePage = GetOEMCP();
     const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
-    const int size = WideCharToMultiByte(codePage, 0, wide, text.size(), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(codePage, 0, wide, text.size(), nullptr, 0, nullptr, nullptr);
     QByteArray bytes(size, Qt::Uninitialized);
     WideCharToMultiByte(codePage, 0, wide, text.size(), bytes.data(), size, nullptr, nullptr);
     return bytes;

@@ -14,7 +14,9 @@
 #include <unistd.h>
 #endif
 
-ProgressReport::ProgressReport(std::FILE *stream) : stream(stream), bar(isatty(fileno(stream))) {}
+ProgressReport::ProgressReport(std::FILE *output) : stream(output), bar(isatty(fileno(output)))
+{
+}
 
 void ProgressReport::sheetDone(int done, int sheets)
 {

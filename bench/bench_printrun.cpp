@@ -32,7 +32,7 @@ namespace {
 class ConfirmationAnswerer : public QObject
 {
 public:
-    explicit ConfirmationAnswerer(QWidget *form) : form(form)
+    explicit ConfirmationAnswerer(QWidget *dialog) : form(dialog)
     {
         connect(&timer, &QTimer::timeout, this, &ConfirmationAnswerer::poll);
         timer.start(1);

@@ -75,14 +75,14 @@ public:
     bool end() override { return true; }
     Type type() const override { return User; }
 
-    void updateState(const QPaintEngineState &state) override
+    void updateState(const QPaintEngineState &changed) override
     {
-        if (state.state() & DirtyTransform)
-            transform = state.transform();
-        if (state.state() & DirtyPen)
-            pen = state.pen();
-        if (state.state() & DirtyBrush)
-            brush = state.brush();
+        if (changed.state() & DirtyTransform)
+            transform = changed.transform();
+        if (changed.state() & DirtyPen)
+            pen = changed.pen();
+        if (changed.state() & DirtyBrush)
+            brush = changed.brush();
     }
 
     void drawPath(const QPainterPath &path) override { record(path, QStringLiteral("path")); }

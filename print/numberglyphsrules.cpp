@@ -17,7 +17,7 @@ namespace {
 class Table
 {
 public:
-    explicit Table(const QByteArray &data) : data(data) {}
+    explicit Table(const QByteArray &bytes) : data(bytes) {}
 
     bool isEmpty() const { return data.isEmpty(); }
     bool isBroken() const { return broken; }

@@ -66,8 +66,3 @@ QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic,
         font.setUnderline(true);
     return font;
 }
-
-int copyAngle(int index, const QString &text)
-{
-    return index > 0 ? text.toInt() : 0;
-}

@@ -26,6 +26,12 @@ enum class PrintOutput
     Pdf,
 };
 
+// The PDF file the dialog prints to, in its working folder.
+inline QString dialogPdfFileName()
+{
+    return QStringLiteral("print.pdf");
+}
+
 // Everything a print run puts on paper, as plain values in the printer's
 // device units. The dialog reads it from its form; nothing here knows a widget.
 struct PrintJob
@@ -41,7 +47,7 @@ struct PrintJob
     QColor color = Qt::black;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     PrintOutput output = PrintOutput::Pdf;
-    QString outputFile = QStringLiteral("print.pdf"); // empty for native output
+    QString outputFile = dialogPdfFileName(); // empty for native output
     bool outlines = false; // the outline of every object on every sheet: a test sheet
     QString profileName;   // the profile the job was printed from, if any: part of its name
 };
@@ -60,9 +66,5 @@ QString printJobName(const PrintJob &job);
 // The font of the numbers as the form states it: the family and point size,
 // default weight, bold, italic and underline added on request.
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline);
-
-// The angle of a position whose rotation list stands at `index` with the
-// item text `text`: the first item (and no choice at all) means unrotated.
-int copyAngle(int index, const QString &text);
 
 #endif // PRINTJOB_H

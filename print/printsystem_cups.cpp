@@ -131,7 +131,7 @@ QString refusal(const QString &printerName)
 // thread, and leaves its status behind as the last one. Asking about the
 // queue first sets that status afresh, so that no earlier failure is taken
 // for one of the hand-over.
-HandOver::HandOver(const QString &printerName) : printerName(printerName)
+HandOver::HandOver(const QString &printer) : printerName(printer)
 {
     ippDelete(askQueue(queueOf(printerName)));
 }

@@ -9,7 +9,9 @@ QString refusal(const QString &)
     return QString();
 }
 
-HandOver::HandOver(const QString &printerName) : printerName(printerName) {}
+HandOver::HandOver(const QString &printer) : printerName(printer)
+{
+}
 
 QString HandOver::failure() const
 {

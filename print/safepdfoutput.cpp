@@ -110,7 +110,9 @@ void takeOwnerAndMode(const QString &temporary, const QString &original)
 
 } // namespace
 
-SafePdfOutput::SafePdfOutput(const QString &target) : target(target) {}
+SafePdfOutput::SafePdfOutput(const QString &targetFile) : target(targetFile)
+{
+}
 
 SafePdfOutput::~SafePdfOutput()
 {

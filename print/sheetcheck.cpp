@@ -102,7 +102,9 @@ void drawObjectOutlines(QPainter &painter, const PrintJob &job)
     painter.restore();
 }
 
-CopyCheck::CopyCheck(const PrintJob &job) : job(job), running(job.start) {}
+CopyCheck::CopyCheck(const PrintJob &checked) : job(checked), running(checked.start)
+{
+}
 
 CopyFaults CopyCheck::checkSheet(QPainter &painter, bool marks)
 {

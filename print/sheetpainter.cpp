@@ -72,7 +72,9 @@ struct SheetPainter::Layout
     std::unique_ptr<NumberGlyphs> glyphs; // none: drawText
 };
 
-SheetPainter::SheetPainter(const PrintJob &job) : job(job), running(job.start) {}
+SheetPainter::SheetPainter(const PrintJob &painted) : job(painted), running(painted.start)
+{
+}
 
 SheetPainter::~SheetPainter() = default;
 

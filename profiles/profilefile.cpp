@@ -134,7 +134,9 @@ QList<RawSection> rawSections(QByteArray raw)
     if (raw.startsWith(byteOrderMark)) // which the store skips
         raw.remove(0, byteOrderMark.size());
     raw.replace('\r', '\n');
-    QList<RawSection> sections{RawSection{QString(), true}};
+    RawSection general;
+    general.topLevel = true;
+    QList<RawSection> sections{general};
     for (const QByteArray &rawLine : raw.split('\n')) {
         const QByteArray header = withoutLeadingControls(rawLine);
         if (header.startsWith('[')) {

@@ -1,5 +1,6 @@
 #include "profilejob.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 
 QStringList proportionalFontFamilies()
@@ -39,6 +40,14 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order ord
                                                                         : QPageLayout::Landscape;
     const bool native = s.driver == profileformat::nativeDriverCaption();
     job.output = native ? PrintOutput::Native : PrintOutput::Pdf;
-    job.outputFile = native ? QString() : QStringLiteral("print.pdf");
+    job.outputFile = native ? QString() : dialogPdfFileName();
     return job;
+}
+
+QString jobRefusal(const ProfileSettings &settings)
+{
+    const PositionSettings &first = settings.positions.front();
+    if (first.offsetX > settings.sizeX || first.offsetY > settings.sizeY)
+        return QCoreApplication::translate("PrintJob", "Смещение в объекте больше самого объекта!");
+    return QString();
 }

@@ -24,4 +24,10 @@ bool isSymbolFont(const QString &family);
 PrintJob printJobFromProfile(const ProfileSettings &settings, numbering::Order order,
                              const QStringList &fontFamilies);
 
+// Why the job of `settings` (as the form holds them, see settledInForm) is
+// not printed, in the words the dialog and the batch printer both show; empty
+// when nothing stops it here. Whether the sheet fits its paper is known only
+// with the printer (sheetTooBigReason).
+QString jobRefusal(const ProfileSettings &settings);
+
 #endif // PROFILEJOB_H

@@ -69,8 +69,9 @@ QByteArray unixForm(const QByteArray &file)
             sections.last().lines.append(line);
     }
     for (Section &section : sections)
-        std::stable_sort(section.lines.begin(), section.lines.end(),
-                         [](const QByteArray &a, const QByteArray &b) { return keyOf(a) < keyOf(b); });
+        std::stable_sort(
+            section.lines.begin(), section.lines.end(),
+            [](const QByteArray &a, const QByteArray &b) { return keyOf(a) < keyOf(b); });
     // The store orders whole keys, "group/key": a group sorts as its name
     // followed by the separator.
     std::stable_sort(sections.begin() + 1, sections.end(), [](const Section &a, const Section &b) {

@@ -5,7 +5,8 @@ qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
 file dpkg-dev lintian desktop-file-utils locales
-fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools"
+fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
+clang-format git"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -39,8 +40,21 @@ ensure_locale() {
     fi
 }
 
+# Every tracked C++ file in the format of .clang-format; names those that are
+# not (`clang-format -i FILE` mends them).
+check_format() {
+    local files
+    files=$(git -C "$ROOT" ls-files '*.cpp' '*.h')
+    if ! (cd "$ROOT" && clang-format --dry-run --Werror $files); then
+        echo "FAILED: C++ files off the format of .clang-format (see above)." >&2
+        return 1
+    fi
+}
+
+# build_project TESTING [WERROR]: the tests' build treats warnings as errors,
+# a user's build does not (the setting is stated each time: both share build/).
 build_project() {
-    local testing="$1"
-    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" >/dev/null
+    local testing="$1" werror="${2:-OFF}"
+    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" -DARTNUM_WERROR="$werror" >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)"
 }

@@ -154,9 +154,7 @@ void TestAbout::texts_data()
     QTest::addRow("title") << "labTitle"
                            << "Листомер"
                            << "Arial" << 16 << true;
-    QTest::addRow("version") << "labVersionContent"
-                             << ARTNUM_VERSION
-                             << "Arial" << 9 << true;
+    QTest::addRow("version") << "labVersionContent" << ARTNUM_VERSION << "Arial" << 9 << true;
     QTest::addRow("version caption") << "labVersion"
                                      << "Версия:"
                                      << "" << 9 << false;

@@ -2,6 +2,7 @@
 #include "pdfreader.h"
 #include "printjob.h"
 #include "sheetpainter.h"
+#include "testpdfprinter.h"
 #include "workdir.h"
 
 #include <QFontInfo>
@@ -49,10 +50,7 @@ QPolygonF turnedCorners(const QRectF &ink, int angle, const QPointF &anchor)
 // sheet painter, or with every copy of every object drawn by drawText.
 void printJob(const PrintJob &job, const QString &path, bool culled)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setFullPage(true);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    TestPdfPrinter printer(path);
     QPainter painter(&printer);
     SheetPainter sheets(job);
     sheets.preparePainter(painter);
@@ -286,10 +284,7 @@ void TestCulling::inkRectHoldsTheInk()
     QFETCH(int, length);
     WorkDir dir;
     const QString path = dir.file(QStringLiteral("ink.pdf"));
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setFullPage(true);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    TestPdfPrinter printer(path);
     const QRectF ink = culling::numberInkRect(font, &printer, length);
     const QFontMetricsF metrics(font, &printer);
     QVERIFY(ink.height() < 2.5 * metrics.height());
@@ -355,10 +350,7 @@ void TestCulling::pageBytesPerCopyBoundsTheWriter()
     WorkDir dir;
     auto contentBytes = [&](int copies) {
         const QString path = dir.file(QStringLiteral("%1.pdf").arg(copies));
-        QPrinter printer(QPrinter::ScreenResolution);
-        printer.setFullPage(true);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+        TestPdfPrinter printer(path);
         QPainter painter(&printer);
         painter.setFont(font);
         const QString text = QStringLiteral("0123456789").repeated(10).left(length);

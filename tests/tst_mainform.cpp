@@ -6,10 +6,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
-// The position tables and the number colour have no public accessor.
-#define private public
 #include "artnum.h"
-#undef private
+#include "numbering.h"
 
 #include "qttranslation.h"
 #include "workdir.h"
@@ -1069,18 +1067,26 @@ void TestMainForm::swatchShowsBlack()
 
 void TestMainForm::numberColourAndPositionTables()
 {
-    QCOMPARE(dialog->fontColor, QColor(Qt::black));
+    QCOMPARE(dialog->ReadPrintJob().color, QColor(Qt::black));
 
-    QCOMPARE(dialog->chkList.size(), 12);
-    QCOMPARE(dialog->dispXList.size(), 12);
-    QCOMPARE(dialog->dispYList.size(), 12);
-    QCOMPARE(dialog->rotList.size(), 12);
+    // Seen through the job: every position on, each with offsets and a
+    // rotation of its own, gives twelve copies in position order, each made
+    // from the controls with that position's number.
+    for (int n = 1; n <= 12; ++n) {
+        find<QCheckBox>(positioned("chk", n))->setCheckState(Qt::Checked);
+        find<QDoubleSpinBox>(positioned("sboxX", n))->setValue(n);
+        find<QDoubleSpinBox>(positioned("sboxY", n))->setValue(20 + n);
+        find<QComboBox>(positioned("cmbRot", n))->setCurrentIndex(n % 8);
+    }
+    const PrintJob job = dialog->ReadPrintJob();
+    QCOMPARE(job.copies.size(), 12);
+    const double unitsPerCmX = find<QDoubleSpinBox>("sboxKoeffX")->value();
+    const double unitsPerCmY = find<QDoubleSpinBox>("sboxKoeffY")->value();
     for (int i = 0; i < 12; ++i) {
         const int n = i + 1;
-        QCOMPARE(dialog->chkList.at(i)->objectName(), positioned("chk", n));
-        QCOMPARE(dialog->dispXList.at(i)->objectName(), positioned("sboxX", n));
-        QCOMPARE(dialog->dispYList.at(i)->objectName(), positioned("sboxY", n));
-        QCOMPARE(dialog->rotList.at(i)->objectName(), positioned("cmbRot", n));
+        QCOMPARE(job.copies.at(i).offsetX, numbering::toDeviceUnits(n, unitsPerCmX));
+        QCOMPARE(job.copies.at(i).offsetY, numbering::toDeviceUnits(20 + n, unitsPerCmY));
+        QCOMPARE(job.copies.at(i).angle, n % 8 * 45);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "numberglyphsrules.h"
 #include "pdfreader.h"
 #include "printjob.h"
+#include "testpdfprinter.h"
 #include "workdir.h"
 
 #include <QFile>
@@ -38,10 +39,7 @@ const int angles[] = {0, 45, 90, 180, 270};
 // that takes the text.
 void printNumbers(const QString &path, const QFont &font, const QStringList &texts, bool glyphRuns)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setFullPage(true);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    TestPdfPrinter printer(path);
     QPainter painter(&printer);
     painter.setFont(font);
     NumberGlyphs glyphs(font, &printer);

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "dialogfixture.h"
 #include "fifowatchdog.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
@@ -31,7 +32,7 @@ QByteArray checksum(const QString &path)
 
 } // namespace
 
-class TestPrintFailures : public QObject
+class TestPrintFailures : public QObject, private DialogFixture
 {
     Q_OBJECT
 
@@ -55,26 +56,16 @@ private:
     void setUpJob(int sheets);
     void clickPrint() { QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton); }
     QStringList filesHere() const { return QDir().entryList(QDir::Files | QDir::System); }
-
-    std::unique_ptr<WorkDir> workDir;
-    std::unique_ptr<ArtNum> dialog;
-    std::unique_ptr<ModalAnswerer> answerer;
 };
 
 void TestPrintFailures::init()
 {
-    workDir = std::make_unique<WorkDir>();
-    dialog = std::make_unique<ArtNum>();
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    answerer = std::make_unique<ModalAnswerer>();
+    QVERIFY(openDialog());
 }
 
 void TestPrintFailures::cleanup()
 {
-    answerer.reset();
-    dialog.reset();
-    workDir.reset();
+    closeDialog();
 }
 
 // Portrait PDF output, one number per sheet at (0.5 cm, 1 cm) in an object

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "dialogfixture.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
@@ -51,7 +52,7 @@ using Pages = QList<QStringList>;
 Q_DECLARE_METATYPE(PrintJob)
 Q_DECLARE_METATYPE(Pages)
 
-class TestPrintRun : public QObject
+class TestPrintRun : public QObject, private DialogFixture
 {
     Q_OBJECT
 
@@ -93,26 +94,16 @@ private:
     QByteArray printPdfContent() const;
     double resolution() const;
     QList<QList<Placed>> readNumbers(const QString &path, const QFont &font) const;
-
-    std::unique_ptr<WorkDir> workDir;
-    std::unique_ptr<ArtNum> dialog;
-    std::unique_ptr<ModalAnswerer> answerer;
 };
 
 void TestPrintRun::init()
 {
-    workDir = std::make_unique<WorkDir>();
-    dialog = std::make_unique<ArtNum>();
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    answerer = std::make_unique<ModalAnswerer>();
+    QVERIFY(openDialog());
 }
 
 void TestPrintRun::cleanup()
 {
-    answerer.reset();
-    dialog.reset();
-    workDir.reset();
+    closeDialog();
 }
 
 void TestPrintRun::setUp(const PrintJob &job, FormScale scale)

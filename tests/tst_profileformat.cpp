@@ -1,8 +1,8 @@
 // The profile format and the job a profile describes, without any widget.
 
 #include "profileformat.h"
-#include "profilesync.h"
 #include "profilejob.h"
+#include "profilesync.h"
 #include "workdir.h"
 
 #include <QFile>

@@ -219,7 +219,7 @@ QString randomStoredValue(QRandomGenerator &random, const QString &key)
         return QStringList{"DejaVu Sans", "liberation serif", "", "Нет такого шрифта"}.at(
             random.bounded(4));
     if (key == "ZeroFill" || key == "ShowPrintDialog" ||
-        key.startsWith("Font") && key != "FontName" && key != "FontSize" || key.startsWith("chk"))
+        (key.startsWith("Font") && key != "FontName" && key != "FontSize") || key.startsWith("chk"))
         return QStringList{"true", "false", "1", "0", "yes", "False"}.at(random.bounded(6));
     if (key == "FontName")
         return QString::number(random.bounded(-2, 8));
@@ -317,7 +317,7 @@ void TestProfiles::fileAsWritten()
     written.sort();
     expected.sort();
     QCOMPARE(written, expected);
-    for (const QString &line :
+    for (const char *line :
          {"StartNumber=1", "ZeroFill=false", "NumDigits=2", "KoeffX=36", "KoeffY=38", "SizeX=7.5",
           "SizeY=0", "FontColor=#000000", "Driver=Native", "FontBold=true", "chk1=true",
           "chk2=false", "DispX12=0", "Rot1=0",

@@ -210,7 +210,7 @@ void TestResources::initTestCase()
         return;
     }
     QTemporaryDir out;
-    QStringList arguments{"-i", binaryDir + "/artnum.rc", "-O", "res",
+    QStringList arguments{"-i", binaryDir + "/artnum.rc",  "-O", "res",
                           "-o", out.filePath("artnum.res")};
     // windres preprocesses with the cross gcc by default; without it the host
     // preprocessor does as well, since the script includes no system header.

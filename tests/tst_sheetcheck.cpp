@@ -291,7 +291,7 @@ void TestSheetCheck::jobName_data()
     QTest::addRow("one number") << single << QStringLiteral("Листомер: 007");
     PrintJob percent = single;
     percent.profileName = QStringLiteral("100%1");
-    QTest::addRow("a profile name with %1") << percent << QStringLiteral("Листомер: 100%1, 007");
+    QTest::newRow("a profile name with %1") << percent << QStringLiteral("Листомер: 100%1, 007");
 }
 
 void TestSheetCheck::jobName()

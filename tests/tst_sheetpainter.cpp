@@ -45,12 +45,12 @@ public:
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath &) override {}
 
-    void updateState(const QPaintEngineState &state) override
+    void updateState(const QPaintEngineState &changed) override
     {
-        if (state.state() & DirtyTransform)
-            transform = state.transform();
-        if (state.state() & DirtyPen)
-            pen = state.pen();
+        if (changed.state() & DirtyTransform)
+            transform = changed.transform();
+        if (changed.state() & DirtyPen)
+            pen = changed.pen();
     }
 
     void drawTextItem(const QPointF &p, const QTextItem &item) override

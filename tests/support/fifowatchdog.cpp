@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-FifoWatchdog::FifoWatchdog(const QString &fifo, int seconds)
-    : path(QFile::encodeName(fifo)), seconds(seconds)
+FifoWatchdog::FifoWatchdog(const QString &fifo, int limit)
+    : path(QFile::encodeName(fifo)), seconds(limit)
 {
     // A writer freed by the watchdog may write after it let go of the FIFO.
     std::signal(SIGPIPE, SIG_IGN);

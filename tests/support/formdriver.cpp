@@ -1,6 +1,7 @@
 #include "formdriver.h"
 
 #include "artnum.h"
+#include "checkstate.h"
 #include "modalanswerer.h"
 
 #include <QCheckBox>
@@ -22,11 +23,6 @@ void setLength(QDoubleSpinBox *box, int units, double unitsPerCm)
     box->setValue(unitsPerCm > 0 ? units / unitsPerCm : 0.0);
 }
 
-void setCheck(QCheckBox *box, bool bOn)
-{
-    box->setCheckState(bOn ? Qt::Checked : Qt::Unchecked);
-}
-
 QString positioned(const char *prefix, int position)
 {
     return QLatin1String(prefix) + QString::number(position);
@@ -36,8 +32,7 @@ void fillPositions(ArtNum &dialog, const QVector<NumberCopy> &copies, FormScale 
 {
     // In ascending order: each position is offered only once the one before is on.
     for (int position = 2; position <= positionCount; ++position)
-        setCheck(control<QCheckBox>(&dialog, positioned("chk", position)),
-                 position <= copies.size());
+        setOn(control<QCheckBox>(&dialog, positioned("chk", position)), position <= copies.size());
     for (int i = 0; i < copies.size() && i < positionCount; ++i) {
         const int position = i + 1;
         setLength(control<QDoubleSpinBox>(&dialog, positioned("sboxX", position)),
@@ -57,9 +52,9 @@ void fillFont(ArtNum &dialog, const QFont &font)
     if (index >= 0)
         fonts->setCurrentIndex(index);
     control<QSpinBox>(&dialog, QStringLiteral("sboxFontSize"))->setValue(font.pointSize());
-    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkBold")), font.bold());
-    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkItalic")), font.italic());
-    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkUnderline")), font.underline());
+    setOn(control<QCheckBox>(&dialog, QStringLiteral("chkBold")), font.bold());
+    setOn(control<QCheckBox>(&dialog, QStringLiteral("chkItalic")), font.italic());
+    setOn(control<QCheckBox>(&dialog, QStringLiteral("chkUnderline")), font.underline());
 }
 
 void chooseColour(ArtNum &dialog, const QColor &colour)
@@ -85,7 +80,7 @@ bool fillForm(ArtNum &dialog, const PrintJob &job, FormScale scale)
     control<QLineEdit>(&dialog, QStringLiteral("txtStartNum"))->setText(QString::number(job.start));
     // Switching zero fill on raises the digit count to the start number's
     // length; the job's own width is set after that.
-    setCheck(control<QCheckBox>(&dialog, QStringLiteral("chkZeroFill")), job.fillWidth > 0);
+    setOn(control<QCheckBox>(&dialog, QStringLiteral("chkZeroFill")), job.fillWidth > 0);
     if (job.fillWidth > 0)
         control<QSpinBox>(&dialog, QStringLiteral("sboxRazr"))->setValue(job.fillWidth);
     control<QSpinBox>(&dialog, QStringLiteral("sboxNumWidth"))->setValue(job.grid.across);

@@ -11,7 +11,9 @@ namespace pdf {
 
 namespace {
 
-void ignorePopplerMessage(const QString &, const QVariant &) {}
+void ignorePopplerMessage(const QString &, const QVariant &)
+{
+}
 
 std::unique_ptr<Poppler::Document> open(const QString &path)
 {

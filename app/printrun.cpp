@@ -4,8 +4,9 @@
 #include "previewwindow.h"
 #include "printersetup.h"
 #include "printresolution.h"
-#include "profilefile.h"
 #include "printsystem.h"
+#include "profilefile.h"
+#include "profilejob.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
 
@@ -26,8 +27,9 @@ void ArtNum::Print()
         return;
     const QScopedValueRollback<bool> running(printRunning, true);
 
-    if (PositionOneOutsideObject()) {
-        ShowPrintError(tr("Смещение в объекте больше самого объекта!"));
+    const QString refused = jobRefusal(formSettings());
+    if (!refused.isEmpty()) {
+        ShowPrintError(refused);
         return;
     }
     // Checked before anything is asked or opened: a start number that does
@@ -164,42 +166,6 @@ bool ArtNum::PaintJob(const PrintJob &job)
     return true;
 }
 
-PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
-{
-    PrintJob job;
-    bool converted = false;
-    job.start = txtStartNum->text().toULongLong(&converted, 10);
-    if (bStartValid)
-        *bStartValid = converted;
-    job.grid = {sboxNumWidth->value(), sboxNumHeigth->value(), sboxNumLists->value()};
-    job.order = numbering::orderFromIndex(cmbOrder->currentIndex());
-    job.fillWidth = numbering::fillWidth(isOn(chkZeroFill), sboxRazr->value());
-    const double unitsPerCmX = sboxKoeffX->value();
-    const double unitsPerCmY = sboxKoeffY->value();
-    job.stepX = numbering::toDeviceUnits(sboxSizeX->value(), unitsPerCmX);
-    job.stepY = numbering::toDeviceUnits(sboxSizeY->value(), unitsPerCmY);
-    for (int position = 0; position < chkList.size(); ++position) {
-        if (!isOn(chkList[position]))
-            continue;
-        const QComboBox *rotation = rotList[position];
-        job.copies.append({numbering::toDeviceUnits(dispXList[position]->value(), unitsPerCmX),
-                           numbering::toDeviceUnits(dispYList[position]->value(), unitsPerCmY),
-                           copyAngle(rotation->currentIndex(), rotation->currentText())});
-    }
-    job.font = numberFont(cmbFont->currentText(), sboxFontSize->value(), isOn(chkBold),
-                          isOn(chkItalic), isOn(chkUnderline));
-    job.color = fontColor;
-    job.orientation = rbPortrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
-    job.output = rbNative->isChecked() ? PrintOutput::Native : PrintOutput::Pdf;
-    job.outputFile = rbPdf->isChecked() ? QStringLiteral("print.pdf") : QString();
-    return job;
-}
-
-bool ArtNum::PositionOneOutsideObject() const
-{
-    return sboxX1->value() > sboxSizeX->value() || sboxY1->value() > sboxSizeY->value();
-}
-
 void ArtNum::ShowPrintError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, tr("Ошибка..."), text, QMessageBox::Ok, this);
@@ -217,13 +183,8 @@ bool ArtNum::PreparePrinter(const PrintJob &job)
         printer.setDocName(printJobName(job));
         return true;
     }
-    SetupPrinter(printer, job);
+    setUpPrinterForJob(printer, job);
     return true;
-}
-
-void ArtNum::SetupPrinter(QPrinter &target, const PrintJob &job)
-{
-    setUpPrinterForJob(target, job);
 }
 
 QString ArtNum::PrinterOpenFailure() const
@@ -260,27 +221,4 @@ void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
         sheetPainter.paintSheet(painter);
     }
     progress.setValue(sheets);
-}
-
-// The offsets of the enabled positions, in position order.
-void ArtNum::CalcOffsets(QList<int> &offsetX, QList<int> &offsetY)
-{
-    for (const NumberCopy &copy : ReadPrintJob().copies) {
-        offsetX.append(copy.offsetX);
-        offsetY.append(copy.offsetY);
-    }
-}
-
-// The copies of one object at the given offsets (as CalcOffsets makes them),
-// each turned by the angle of its own position.
-void ArtNum::DrawNumber(const QString &text, QPainter &painter, int x0, int y0,
-                        const QList<int> &offsetX, const QList<int> &offsetY)
-{
-    QVector<NumberCopy> copies = ReadPrintJob().copies;
-    copies.resize(qMin(copies.size(), qMin(offsetX.size(), offsetY.size())));
-    for (int copy = 0; copy < copies.size(); ++copy) {
-        copies[copy].offsetX = offsetX[copy];
-        copies[copy].offsetY = offsetY[copy];
-    }
-    SheetPainter::drawCopies(painter, text, x0, y0, copies);
 }

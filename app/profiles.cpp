@@ -61,14 +61,6 @@ QString sectionTakenWarning(const QString &profile_name, const QString &other)
         .arg(profile_name, other);
 }
 
-QStringList listedFontFamilies(const QComboBox *fonts)
-{
-    QStringList families;
-    for (int i = 0; i < fonts->count(); ++i)
-        families << fonts->itemText(i);
-    return families;
-}
-
 QString missingFontWarning(const QString &profile_name, const QString &family,
                            const QComboBox *fonts)
 {
@@ -85,8 +77,8 @@ QString missingFontWarning(const QString &profile_name, const QString &family,
 class ReturnKeyFilter : public QObject
 {
 public:
-    ReturnKeyFilter(QObject *parent, std::function<void()> onReturn)
-        : QObject(parent), onReturn(std::move(onReturn))
+    ReturnKeyFilter(QObject *parent, std::function<void()> action)
+        : QObject(parent), onReturn(std::move(action))
     {
     }
 
@@ -169,34 +161,7 @@ void ArtNum::WriteProfile(QString profile_name)
         return;
 
     const bool isNew = !profileStore->childGroups().contains(profile_name);
-    ProfileSettings settings;
-    settings.startNumber = txtStartNum->text();
-    settings.zeroFill = isOn(chkZeroFill);
-    settings.digits = sboxRazr->value();
-    settings.sheets = sboxNumLists->value();
-    settings.sizeX = sboxSizeX->value();
-    settings.sizeY = sboxSizeY->value();
-    settings.coefficientX = sboxKoeffX->value();
-    settings.coefficientY = sboxKoeffY->value();
-    settings.across = sboxNumWidth->value();
-    settings.down = sboxNumHeigth->value();
-    settings.showPrintDialog = isOn(chkPrintDialog);
-    settings.driver = (rbNative->isChecked() ? rbNative : rbPdf)->text();
-    settings.orientation = (rbPortrait->isChecked() ? rbPortrait : rbLandscape)->text();
-    settings.fontIndex = cmbFont->currentIndex();
-    settings.fontFamily = cmbFont->currentText();
-    settings.fontSize = sboxFontSize->value();
-    settings.bold = isOn(chkBold);
-    settings.italic = isOn(chkItalic);
-    settings.underline = isOn(chkUnderline);
-    settings.color = fontColor;
-    for (std::size_t p = 0; p < settings.positions.size(); ++p) {
-        PositionSettings &position = settings.positions[p];
-        position.enabled = isOn(chkList.at(int(p)));
-        position.offsetX = dispXList.at(int(p))->value();
-        position.offsetY = dispYList.at(int(p))->value();
-        position.rotation = rotList.at(int(p))->currentIndex();
-    }
+    const ProfileSettings settings = formSettings();
     profileformat::write(*profileStore, profile_name, settings);
 
     if (isNew) {
@@ -217,44 +182,10 @@ void ArtNum::SetProfile(QString profile_name)
     if (profile_name.isEmpty() || !profileStore->childGroups().contains(profile_name))
         return;
 
-    // In file order, through the ordinary setters: the interlocks run as for
-    // the user's own input, and a later key wins over what an earlier one set
-    // off (the stored digit count over the one the start number raised).
     const ProfileSettings settings = profileformat::read(*profileStore, profile_name);
-    txtStartNum->setText(settings.startNumber);
-    setOn(chkZeroFill, settings.zeroFill);
-    sboxRazr->setValue(settings.digits);
-    sboxNumLists->setValue(settings.sheets);
-    sboxSizeX->setValue(settings.sizeX);
-    sboxSizeY->setValue(settings.sizeY);
-    sboxKoeffX->setValue(settings.coefficientX);
-    sboxKoeffY->setValue(settings.coefficientY);
-    sboxNumWidth->setValue(settings.across);
-    sboxNumHeigth->setValue(settings.down);
-    setOn(chkPrintDialog, settings.showPrintDialog);
-    (settings.driver == rbNative->text() ? rbNative : rbPdf)->setChecked(true);
-    (settings.orientation == rbPortrait->text() ? rbPortrait : rbLandscape)->setChecked(true);
-    const QStringList fontFamilies = listedFontFamilies(cmbFont);
-    cmbFont->setCurrentIndex(profileformat::settledFontIndex(settings, fontFamilies));
-    sboxFontSize->setValue(settings.fontSize);
-    setOn(chkBold, settings.bold);
-    setOn(chkItalic, settings.italic);
-    setOn(chkUnderline, settings.underline);
-    if (settings.color.isValid()) {
-        fontColor = settings.color;
-        SetLabelColor(labFontColorValue, fontColor);
-    }
-    const auto &positions = settings.positions;
-    for (std::size_t p = 0; p < positions.size(); ++p)
-        setOn(chkList.at(int(p)), positions[p].enabled);
-    for (std::size_t p = 0; p < positions.size(); ++p)
-        dispXList.at(int(p))->setValue(positions[p].offsetX);
-    for (std::size_t p = 0; p < positions.size(); ++p)
-        dispYList.at(int(p))->setValue(positions[p].offsetY);
-    for (std::size_t p = 0; p < positions.size(); ++p)
-        rotList.at(int(p))->setCurrentIndex(positions[p].rotation);
+    ApplySettings(settings);
 
-    const QString missingFamily = profileformat::missingFontFamily(settings, fontFamilies);
+    const QString missingFamily = profileformat::missingFontFamily(settings, FontFamilies());
     if (!missingFamily.isEmpty())
         warn(this, applyTitle, missingFontWarning(profile_name, missingFamily, cmbFont));
     else
