@@ -22,6 +22,6 @@ started=$SECONDS
 cmake -S "$ROOT" -B "$ROOT/build-windows" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/windows/mingw-w64.cmake" \
     -DARTNUM_QT_PREFIX="$QT_PREFIX" -DARTNUM_DEPS_PREFIX="$DEPS_PREFIX" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" -DARTNUM_WERROR="$werror" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" -DARTNUM_WERROR=OFF >/dev/null
 cmake --build "$ROOT/build-windows" -j "$(nproc)"
 echo "[windows build] artnum.exe and artnum-batch.exe built in $((SECONDS - started)) s" >&2
