@@ -64,5 +64,10 @@ QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic,
         font.setItalic(true);
     if (bUnderline)
         font.setUnderline(true);
+#ifdef Q_OS_WIN
+    // Hinted only up and down, as fontconfig hints on Linux: the digits keep
+    // their designed advances, and a job prints the same sheet on both.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
