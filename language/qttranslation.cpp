@@ -7,6 +7,11 @@
 
 bool installQtTranslation(const QLocale &locale)
 {
+#ifdef ARTNUM_EMBEDDED_TRANSLATIONS
+    // Registered here because the linker drops a static library's resources
+    // that nothing refers to.
+    Q_INIT_RESOURCE(translations);
+#endif
     const QStringList folders = {QLibraryInfo::location(QLibraryInfo::TranslationsPath),
                                  QStringLiteral(":/translations")};
     auto *translator = new QTranslator(QCoreApplication::instance());

@@ -59,7 +59,7 @@ void TestApp::unknownArgumentsAreIgnored()
 {
     QFETCH(QString, argument);
 
-    const QString program = QStringLiteral(ARTNUM_BINARY_DIR "/artnum");
+    const QString program = QStringLiteral(ARTNUM_BINARY_DIR "/artnum" ARTNUM_EXE_SUFFIX);
     QVERIFY2(QFileInfo::exists(program), "the artnum program has not been built");
 
     WorkDir workDir;

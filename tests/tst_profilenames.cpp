@@ -19,7 +19,7 @@
 namespace {
 
 const QString storeName = QStringLiteral("profiles.conf");
-const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch");
+const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX);
 
 // A copy of `file` under a name that no settings object of this process has
 // used: Qt keeps what a process read and wrote of a file for the next
