@@ -78,8 +78,12 @@ private slots:
     void badStartNumber();
     void cancelBeforeThirdSheet();
     void unwritableOutput();
+#ifndef Q_OS_WIN
+    // On Windows the print dialog is the system's own, not a Qt window that
+    // the modal answerer could fill in and press.
     void printDialogLeavesFormUnapplied_data();
     void printDialogLeavesFormUnapplied();
+#endif
 
 private:
     template <typename T> T *control(const char *name) const
@@ -561,6 +565,7 @@ void TestPrintRun::unwritableOutput()
     QVERIFY(QFileInfo(printPdf()).isDir());
 }
 
+#ifndef Q_OS_WIN
 void TestPrintRun::printDialogLeavesFormUnapplied_data()
 {
     QTest::addColumn<bool>("accepted");
@@ -605,6 +610,7 @@ void TestPrintRun::printDialogLeavesFormUnapplied()
     QList<QList<Placed>> found = readNumbers(chosenFile, job.font);
     QVERIFY2(takeNumber(found[0], "1", 20, 40), "not counted from the corner of the paper");
 }
+#endif
 
 QTEST_MAIN(TestPrintRun)
 #include "tst_printrun.moc"

@@ -22,7 +22,7 @@ timed() {
 timed "tool chain and build" "$ROOT/windows/build.sh" --tests
 
 XVFB_DENSITIES=96
-trap stop_xvfb EXIT
+trap 'stop_wine; stop_xvfb' EXIT
 start_xvfb
 export DISPLAY="${ARTNUM_TEST_DISPLAYS#96=}"
 # The users' locale: Russian texts, and the code pages of a Russian Windows.

@@ -14,6 +14,16 @@ prepare_wine() {
         wineboot --init >/dev/null 2>&1
         wineserver -w
     fi
+    # Wine's own services start with the first program and outlive it. Were
+    # that program a test, they would hold its output open and CTest would
+    # wait for them until the test's timeout: they are started here instead,
+    # with a server that stays until stop_wine.
+    wineserver -p >/dev/null 2>&1
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
+stop_wine() {
+    wineserver -k >/dev/null 2>&1 || true
 }
 
 # The density Windows programs see: Wine's own setting, not the X server's.
