@@ -93,7 +93,10 @@ private:
     void setUp(const PrintJob &job, FormScale scale = FormScale());
     void clickPrint();
     void clickPrintAndExpectErrorAfterYes();
-    QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
+    QString printPdf() const
+    {
+        return workDir->file(QStringLiteral("print.pdf"));
+    }
     void writeEarlierPrintPdf();
     QByteArray printPdfContent() const;
     double resolution() const;
