@@ -16,7 +16,10 @@ bool installQtTranslation(const QLocale &locale)
                                  QStringLiteral(":/translations")};
     auto *translator = new QTranslator(QCoreApplication::instance());
     for (const QString &folder : folders) {
-        if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+        // Wine gives Windows programs English as their interface language
+        // whatever the locale; the locale's own name is tried as well.
+        if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder) ||
+            translator->load(QStringLiteral("qt_") + locale.name(), folder)) {
             QCoreApplication::installTranslator(translator);
             return true;
         }
