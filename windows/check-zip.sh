@@ -16,7 +16,7 @@ fail() { echo "FAIL $*" >&2; exit 1; }
 zip="$(ls "$work"/package/artnum-*-windows-x64.zip)"
 unzip -q "$zip" -d "$work/unpacked"
 folder="$(ls -d "$work"/unpacked/artnum-*-windows-x64)"
-listed="$(cd "$folder" && ls | sort | tr '\n' ' ')"
+listed="$(cd "$folder" && LC_ALL=C ls | LC_ALL=C sort | tr '\n' ' ')"
 [ "$listed" = "README.txt artnum-batch.exe artnum.exe " ] || fail "the zip holds: $listed"
 echo "ok   the zip holds artnum.exe, artnum-batch.exe and README.txt"
 
