@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     BenchJob job;
     if (const int exitCode = readCommandLine(argc, argv, job); exitCode >= 0)
         return exitCode;
-    useOffscreenPlatformByDefault();
+    useWindowlessPlatformByDefault();
     QApplication app(argc, argv);
 
     QTemporaryDir workDir;

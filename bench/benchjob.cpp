@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <ctime>
 
+#ifdef Q_OS_WIN
+#include <psapi.h>
+#include <windows.h>
+#endif
+
 qint64 BenchJob::copies() const
 {
     return qint64(sheets) * across * down * positions.size();
@@ -170,6 +175,12 @@ double asSpinBoxValue(double value)
 
 long peakResidentKb()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -177,6 +188,7 @@ long peakResidentKb()
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+)")).match(text);
     return match.hasMatch() ? match.captured(1).toLong() : -1;
+#endif
 }
 
 int readCommandLine(int argc, char *argv[], BenchJob &job)
@@ -195,10 +207,17 @@ int readCommandLine(int argc, char *argv[], BenchJob &job)
     return 2;
 }
 
-void useOffscreenPlatformByDefault()
+void useWindowlessPlatformByDefault()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+#ifdef Q_OS_WIN
+    // A static Windows Qt has no offscreen platform; its own shows no window
+    // unless asked, and lays out with FreeType as the programs do.
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#else
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 }
 
 double CpuClock::processCpuMs()

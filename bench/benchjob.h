@@ -63,11 +63,12 @@ QString defaultNumberFamily();
 // Values read as the form's one-decimal spin boxes hold them.
 double asSpinBoxValue(double value);
 
-// Peak resident memory of this process (VmHWM), in kB.
+// Peak resident memory of this process (VmHWM; the peak working set on
+// Windows), in kB.
 long peakResidentKb();
 
 // Makes Qt run without a display unless the caller chose a platform.
-void useOffscreenPlatformByDefault();
+void useWindowlessPlatformByDefault();
 
 // CPU time of this process (user and system), which a busy machine disturbs
 // less than the wall clock.

@@ -90,6 +90,7 @@ int printOnePage(ArtNum &dialog)
 int main(int argc, char *argv[])
 {
     desktop::prepareScaling();
+    desktop::prepareFontEngine();
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() >= 4)

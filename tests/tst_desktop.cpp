@@ -1,12 +1,14 @@
 // The program on real X displays of 96, 144 and 192 dpi (the xcb platform,
-// as users run it): the window scales with the density, every text of the
-// fixed forms fits its widget, and the printed output does not depend on the
-// display at all. Each case runs desktopprobe on the display it is about.
+// as users run it), or on Windows at those densities of Windows' own setting:
+// the window scales with the density, every text of the fixed forms fits its
+// widget, and the printed output does not depend on the display at all. Each
+// case runs desktopprobe at the density it is about.
 
 #include "pdfreader.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,10 +16,14 @@
 
 namespace {
 
-// One platform set-up for a child process: the variables it adds to the
-// environment. The variables that change densities are cleared first, so the
-// case is only what the row says.
-using Setup = QMap<QString, QString>;
+// One platform set-up for a child process: the density of its display and
+// the variables it adds to the environment. The variables that change
+// densities are cleared first, so the case is only what the row says.
+struct Setup
+{
+    int dpi = 96;
+    QMap<QString, QString> environment;
+};
 
 const QStringList densityVariables = {QStringLiteral("QT_FONT_DPI"),
                                       QStringLiteral("QT_SCALE_FACTOR"),
@@ -40,11 +46,34 @@ QString displayAt(int dpi)
     return QString();
 }
 
+#ifdef Q_OS_WIN
+// Windows has one density for the whole desktop, which every program reads as
+// it starts (Wine keeps it where Windows does).
+void setWindowsDensity(int dpi)
+{
+    QSettings desktop(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop"),
+                      QSettings::NativeFormat);
+    desktop.setValue(QStringLiteral("LogPixels"), dpi);
+}
+
 Setup onDisplay(int dpi)
 {
-    return {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-            {QStringLiteral("DISPLAY"), displayAt(dpi)}};
+    return {dpi, {}};
 }
+
+const char *const platformName = "Windows";
+const QString probeFile = QStringLiteral(ARTNUM_BINARY_DIR "/tests/desktopprobe.exe");
+#else
+Setup onDisplay(int dpi)
+{
+    return {dpi,
+            {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+             {QStringLiteral("DISPLAY"), displayAt(dpi)}}};
+}
+
+const char *const platformName = "xcb";
+const QString probeFile = QStringLiteral(ARTNUM_BINARY_DIR "/tests/desktopprobe");
+#endif
 
 struct ProbeRun
 {
@@ -59,12 +88,15 @@ ProbeRun runProbe(const Setup &setup, const QStringList &arguments, const QStrin
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &variable : densityVariables)
         environment.remove(variable);
-    for (auto it = setup.begin(); it != setup.end(); ++it)
+    for (auto it = setup.environment.begin(); it != setup.environment.end(); ++it)
         environment.insert(it.key(), it.value());
+#ifdef Q_OS_WIN
+    setWindowsDensity(setup.dpi);
+#endif
     QProcess probe;
     probe.setProcessEnvironment(environment);
     probe.setWorkingDirectory(workDir);
-    probe.start(QStringLiteral(ARTNUM_BINARY_DIR "/tests/desktopprobe"), arguments);
+    probe.start(probeFile, arguments);
     ProbeRun run;
     run.finished = probe.waitForFinished(60000);
     run.exitCode = probe.exitCode();
@@ -117,6 +149,7 @@ class TestDesktop : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
 
     void windowScalesAndTextsFit_data();
     void windowScalesAndTextsFit();
@@ -130,11 +163,13 @@ private:
 
 void TestDesktop::initTestCase()
 {
+#ifndef Q_OS_WIN
     for (int dpi : {96, 144, 192})
         if (displayAt(dpi).isEmpty())
             QFAIL(qPrintable(QStringLiteral("no X display at %1 dpi in ARTNUM_TEST_DISPLAYS: run "
                                             "through ctest or ./test, which start them")
                                  .arg(dpi)));
+#endif
 
     // The job as a 96-dpi display prints it. At 96 device units per inch,
     // position 1 (1.5 cm × 37.8 = 57 units across) begins 42.75 pt from the left.
@@ -146,6 +181,13 @@ void TestDesktop::initTestCase()
     QCOMPARE(words.size(), 8); // 2 × 2 tickets, two numbers each
     QCOMPARE(words.first().text, QStringLiteral("100001"));
     QVERIFY2(qAbs(words.first().box.left() - 42.75) < 1.0, qPrintable(describe(words)));
+}
+
+void TestDesktop::cleanupTestCase()
+{
+#ifdef Q_OS_WIN
+    setWindowsDensity(96);
+#endif
 }
 
 void TestDesktop::windowScalesAndTextsFit_data()
@@ -196,17 +238,21 @@ void TestDesktop::fitCheckFindsTheCutTexts()
 void TestDesktop::printedPlacesIndependentOfDisplay_data()
 {
     QTest::addColumn<Setup>("setup");
-    QTest::addRow("xcb, 144 dpi") << onDisplay(144);
-    QTest::addRow("xcb, 192 dpi") << onDisplay(192);
+    QTest::addRow("%s, 144 dpi", platformName) << onDisplay(144);
+    QTest::addRow("%s, 192 dpi", platformName) << onDisplay(192);
     Setup unscaled = onDisplay(144);
-    unscaled.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
-    QTest::addRow("xcb, 144 dpi, scaling switched off by the user") << unscaled;
+    unscaled.environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    QTest::addRow("%s, 144 dpi, scaling switched off by the user", platformName) << unscaled;
     Setup scaled = onDisplay(96);
-    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-    QTest::addRow("xcb, 96 dpi, scale factor 1.5 set by the user") << scaled;
+    scaled.environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+    QTest::addRow("%s, 96 dpi, scale factor 1.5 set by the user", platformName) << scaled;
+#ifndef Q_OS_WIN
+    // A static Windows Qt has no offscreen platform.
     QTest::addRow("offscreen, 144 dpi")
-        << Setup{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
-                 {QStringLiteral("QT_FONT_DPI"), QStringLiteral("144")}};
+        << Setup{144,
+                 {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                  {QStringLiteral("QT_FONT_DPI"), QStringLiteral("144")}}};
+#endif
 }
 
 // The same one-page job, printed to PDF on another display than the 96-dpi
