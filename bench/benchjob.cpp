@@ -9,8 +9,9 @@
 #include <ctime>
 
 #ifdef Q_OS_WIN
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h> // after windows.h, which it needs
 #endif
 
 qint64 BenchJob::copies() const

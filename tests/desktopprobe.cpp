@@ -61,6 +61,7 @@ AboutDialog *openAbout(ArtNum &dialog)
 int reportFit(ArtNum &dialog)
 {
     QTextStream out(stdout);
+    out.setCodec("UTF-8"); // not the ANSI code page of Windows
     const QScreen *screen = dialog.screen();
     out << "scale " << dialog.devicePixelRatioF() << " size " << dialog.width() << "x"
         << dialog.height() << " logical-dpi " << screen->logicalDotsPerInch() << "\n";

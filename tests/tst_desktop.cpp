@@ -100,7 +100,9 @@ ProbeRun runProbe(const Setup &setup, const QStringList &arguments, const QStrin
     ProbeRun run;
     run.finished = probe.waitForFinished(60000);
     run.exitCode = probe.exitCode();
+    // Windows ends the probe's lines with \r\n.
     run.lines = QString::fromUtf8(probe.readAllStandardOutput())
+                    .remove(QLatin1Char('\r'))
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     run.errors = QString::fromUtf8(probe.readAllStandardError());
     return run;
@@ -221,7 +223,7 @@ void TestDesktop::windowScalesAndTextsFit()
 }
 
 // Debian's default sans at 9 points, the dialog font before the program chose
-// its own, cuts these texts; the check must see them.
+// its own, cuts these texts (on Windows too); the check must see them.
 void TestDesktop::fitCheckFindsTheCutTexts()
 {
     QTemporaryDir workDir;
@@ -231,7 +233,7 @@ void TestDesktop::fitCheckFindsTheCutTexts()
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
     const QString report = run.lines.join(QLatin1Char('\n'));
     for (const char *name :
-         {"labSize needs", "labNumWidth needs", "sboxX1 needs", "chkUnderline needs"})
+         {"labSize needs", "labNumWidth needs", "sboxX2 needs", "chkUnderline needs"})
         QVERIFY2(report.contains(QLatin1String(name)), qPrintable(report));
 }
 
