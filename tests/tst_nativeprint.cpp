@@ -138,7 +138,11 @@ QStringList pdfFiles(const QString &folder)
 }
 
 // Points of `ink` with no ink of `other` within two pixels: the printer
-// driver re-encodes the glyphs, so their edges may move by a pixel.
+// driver re-encodes the glyphs, so their edges may move by a pixel. On
+// Windows the print engine hands the driver each glyph as a filled outline
+// (the programs lay out text with FreeType, not GDI), which the renderer,
+// drawing without anti-aliasing, widens by up to a pixel at each edge: such a
+// page has about a third more ink points, all of them within that distance.
 int strayInk(const QList<QPoint> &ink, const QImage &other)
 {
     int stray = 0;
