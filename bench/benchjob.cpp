@@ -9,8 +9,10 @@
 #include <ctime>
 
 #ifdef Q_OS_WIN
-#include <psapi.h>
+// psapi.h needs the types of windows.h before it.
 #include <windows.h>
+
+#include <psapi.h>
 #endif
 
 qint64 BenchJob::copies() const
