@@ -27,8 +27,8 @@
 // The native print path through a real CUPS: the default queue must be a
 // cups-pdf queue (./test and windows/test.sh set one up), which writes each
 // job as a PDF under the PDF folder of the job owner's home. The Windows
-// build runs under Wine, whose print spooler hands its jobs to the CUPS
-// queues it finds when winspool loads.
+// build runs under Wine, whose print spooler lists the CUPS queues as its
+// printers and hands their jobs to CUPS as PostScript.
 namespace {
 
 #ifdef Q_OS_WIN
