@@ -10,14 +10,97 @@
 #include <QProcess>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include "safepdfoutput.h"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+#include <windows.h>
+#include <winspool.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 // The native print path through a real CUPS: the default queue must be a
-// cups-pdf queue (./test sets one up), which writes each job as a PDF under
-// the PDF folder of the job owner's home.
+// cups-pdf queue (./test and windows/test.sh set one up), which writes each
+// job as a PDF under the PDF folder of the job owner's home. The Windows
+// build runs under Wine, whose print spooler lists the CUPS queues as its
+// printers and hands their jobs to CUPS as PostScript.
 namespace {
 
+#ifdef Q_OS_WIN
+// What winspool knows of a printer: the port (Wine names its CUPS queues'
+// ports "CUPS:<queue>") and the driver's data file (for a CUPS queue, the
+// queue's own PPD, which Wine copies into its prefix).
+struct WinspoolPrinter
+{
+    QString port;
+    QString dataFile;
+};
+
+WinspoolPrinter winspoolPrinter(const QString &name)
+{
+    WinspoolPrinter printer;
+    std::wstring wideName = name.toStdWString();
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(wideName.data(), &handle, nullptr))
+        return printer;
+    DWORD needed = 0;
+    GetPrinterW(handle, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed > 0 && GetPrinterW(handle, 2, info.data(), needed, &needed))
+        printer.port = QString::fromWCharArray(
+            reinterpret_cast<const PRINTER_INFO_2W *>(info.data())->pPortName);
+    needed = 0;
+    GetPrinterDriverW(handle, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> driver(needed);
+    if (needed > 0 && GetPrinterDriverW(handle, nullptr, 2, driver.data(), needed, &needed))
+        printer.dataFile = QString::fromWCharArray(
+            reinterpret_cast<const DRIVER_INFO_2W *>(driver.data())->pDataFile);
+    ClosePrinter(handle);
+    return printer;
+}
+
+// Why test jobs must not go to `queue`; empty for a cups-pdf queue. Wine
+// shows neither the queue's device nor its jobs, but the port tells a CUPS
+// queue, and the PPD the kind of printer behind it.
+QString notCupsPdf(const QString &queue)
+{
+    const WinspoolPrinter printer = winspoolPrinter(queue);
+    if (printer.port != QStringLiteral("CUPS:") + queue)
+        return QStringLiteral("its port is \"%1\", not a CUPS queue's").arg(printer.port);
+    QFile ppd(printer.dataFile);
+    if (!ppd.open(QIODevice::ReadOnly))
+        return QStringLiteral("its PPD %1 cannot be read").arg(printer.dataFile);
+    const QRegularExpression cupsPdfModel(QStringLiteral("^\\*ModelName:\\s*\"[^\"]*CUPS-PDF"),
+                                          QRegularExpression::MultilineOption);
+    if (!cupsPdfModel.match(QString::fromLatin1(ppd.readAll())).hasMatch())
+        return QStringLiteral("its PPD %1 is not cups-pdf's").arg(printer.dataFile);
+    return QString();
+}
+
+// Wine gives its programs the Unix home folder as an NT path (\??\Z:\root),
+// the folder of the user that owns the jobs it hands to CUPS.
+QString cupsPdfFolder()
+{
+    QString home = qEnvironmentVariable("WINEHOMEDIR");
+    if (home.isEmpty())
+        return QString();
+    if (home.startsWith(QLatin1String("\\??\\")))
+        home.remove(0, 4);
+    return QDir::fromNativeSeparators(home) + QStringLiteral("/PDF");
+}
+
+// Wine shows no job of the CUPS queue: the job is done when cups-pdf has
+// written its file to the end.
+bool jobDone(const QString &, const QString &file)
+{
+    return SafePdfOutput::isCompletePdf(file);
+}
+#else
 QString lpstat(const QStringList &arguments)
 {
     QProcess process;
@@ -27,6 +110,14 @@ QString lpstat(const QStringList &arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+QString notCupsPdf(const QString &queue)
+{
+    const QString device = lpstat({QStringLiteral("-v"), queue});
+    if (!device.contains(QLatin1String("cups-pdf:")))
+        return device.trimmed();
+    return QString();
+}
+
 QString cupsPdfFolder()
 {
     const passwd *owner = getpwuid(getuid());
@@ -34,24 +125,35 @@ QString cupsPdfFolder()
            QStringLiteral("/PDF");
 }
 
+// cups-pdf works on its own time: the job is done when the queue is empty.
+bool jobDone(const QString &queue, const QString &)
+{
+    return lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty();
+}
+#endif
+
 QStringList pdfFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
 // Points of `ink` with no ink of `other` within two pixels: the printer
-// driver re-encodes the glyphs, so their edges may move by a pixel.
+// driver re-encodes the glyphs, so their edges may move by a pixel. On
+// Windows the print engine hands the driver each glyph as a filled outline
+// (the programs lay out text with FreeType, not GDI), which the renderer,
+// drawing without anti-aliasing, widens by up to a pixel at each edge: such a
+// page has about a third more ink points, all of them within that distance.
 int strayInk(const QList<QPoint> &ink, const QImage &other)
 {
     int stray = 0;
     for (const QPoint &point : ink) {
-        bool near = false;
-        for (int dy = -2; dy <= 2 && !near; ++dy)
-            for (int dx = -2; dx <= 2 && !near; ++dx) {
+        bool matched = false;
+        for (int dy = -2; dy <= 2 && !matched; ++dy)
+            for (int dx = -2; dx <= 2 && !matched; ++dx) {
                 const QPoint probe = point + QPoint(dx, dy);
-                near = other.valid(probe) && qGray(other.pixel(probe)) < 128;
+                matched = other.valid(probe) && qGray(other.pixel(probe)) < 128;
             }
-        if (!near)
+        if (!matched)
             ++stray;
     }
     return stray;
@@ -98,16 +200,25 @@ private:
 
 void TestNativePrint::initTestCase()
 {
+#ifdef Q_OS_WIN
+    if (cupsPdfFolder().isEmpty())
+        QFAIL("no WINEHOMEDIR: the native print path is tested under Wine, through CUPS");
+    queue = QPrinterInfo::defaultPrinterName();
+    if (queue.isEmpty())
+        QFAIL("Wine lists no default printer (is cupsd running with a default queue?): the "
+              "native print path cannot be tested");
+#else
     if (!lpstat({QStringLiteral("-r")}).contains(QLatin1String("is running")))
         QFAIL("cupsd cannot be reached (lpstat -r): the native print path cannot be tested");
     queue = QPrinterInfo::defaultPrinterName();
     if (queue.isEmpty())
         QFAIL("CUPS runs but has no default printer: the native print path cannot be tested");
+#endif
     // Never send test jobs to a real printer.
-    const QString device = lpstat({QStringLiteral("-v"), queue});
-    if (!device.contains(QLatin1String("cups-pdf:")))
+    const QString refusal = notCupsPdf(queue);
+    if (!refusal.isEmpty())
         QFAIL(qPrintable(QStringLiteral("The default printer %1 is not a cups-pdf queue (%2)")
-                             .arg(queue, device.trimmed())));
+                             .arg(queue, refusal)));
 }
 
 void TestNativePrint::print(ArtNum &dialog)
@@ -117,19 +228,20 @@ void TestNativePrint::print(ArtNum &dialog)
     QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
 }
 
-// cups-pdf works on its own time: the job is done when the queue is empty
-// and a new file lies in its folder.
+// The job's output: a new file in cups-pdf's folder, once the job is done.
 QString TestNativePrint::waitForCupsPdfOutput(const QStringList &before)
 {
     const QString folder = cupsPdfFolder();
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
-        const bool queueEmpty = lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty();
         QStringList added = pdfFiles(folder);
         for (const QString &old : before)
             added.removeAll(old);
-        if (queueEmpty && !added.isEmpty())
-            return QDir(folder).filePath(added.first());
+        if (!added.isEmpty()) {
+            const QString file = QDir(folder).filePath(added.first());
+            if (jobDone(queue, file))
+                return file;
+        }
         QTest::qWait(200);
     }
     return QString();
@@ -177,7 +289,7 @@ void TestNativePrint::batchPrinterSameInkAsDialog()
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     batch.setProcessEnvironment(environment);
-    batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch"),
+    batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX),
                 {"--profile", "Native", "--order", "2", "--printer", queue});
     QVERIFY(batch.waitForFinished(60000));
     QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());

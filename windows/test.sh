@@ -9,6 +9,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 . "$ROOT/windows/common.sh"
 . "$ROOT/windows/wine.sh"
+. "$ROOT/scripts/cups.sh"
 . "$ROOT/scripts/xvfb.sh"
 
 timed() {
@@ -22,8 +23,15 @@ timed() {
 timed "tool chain and build" "$ROOT/windows/build.sh" --tests
 
 XVFB_DENSITIES=96
-trap 'stop_wine; stop_xvfb' EXIT
+trap 'stop_wine; stop_cups; stop_xvfb' EXIT
 start_xvfb
+# The native print test prints through Wine's spooler to a cups-pdf queue of
+# CUPS, as ./test does on Linux. Wine takes the CUPS queues into its prefix
+# (a queue added after the prefix was made too) in the first program of a
+# Wine session that loads winspool, and in no other while that program runs:
+# the queue has to be there before prepare_wine starts the session.
+ensure_packages cups cups-client printer-driver-cups-pdf
+start_cups || echo "WARNING: CUPS could not be started; the native print test will fail." >&2
 export DISPLAY="${ARTNUM_TEST_DISPLAYS#96=}"
 # The users' locale: Russian texts, and the code pages of a Russian Windows.
 export LANG=ru_RU.UTF-8
