@@ -164,12 +164,16 @@ void ArtNum::WriteProfile(QString profile_name)
     const ProfileSettings settings = formSettings();
     profileformat::write(*profileStore, profile_name, settings);
 
+    const bool written = flushProfileStore(*profileStore);
     if (isNew) {
+        // Listed as the store keeps it once written: a spelling of "general"
+        // reads back as "General" (at once on Windows, which reads the file
+        // back), and a later save of that name is then an update.
         RefreshProfileList();
-        cmbProfile->setCurrentIndex(cmbProfile->findText(profile_name));
+        cmbProfile->setCurrentIndex(cmbProfile->findText(
+            profilefile::storedProfileName(profileStore->childGroups(), profile_name)));
     }
-
-    if (!flushProfileStore(*profileStore))
+    if (!written)
         warn(this, saveTitle,
              QString::fromUtf8("Профиль «%1» не записан в файл %2.\n"
                                "Проверьте, что файл и его папка доступны для записи "

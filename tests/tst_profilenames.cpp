@@ -164,48 +164,71 @@ void TestProfileNames::pairsAgainstTheStore()
     }
 }
 
-// Rows of this table whose names collide are all spellings of "general",
-// which comes back as "General".
+// A first save, then a second in another spelling: the list shows the first
+// as the store keeps it (any spelling of "general" reads back as "General"
+// once the file is written; Windows reads the file back after writing it);
+// the second is refused with a warning naming the listed profile it would
+// overwrite, or, where it is that listed name, updates that profile.
 void TestProfileNames::savedInBothOrders_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::addColumn<bool>("apart");
+    QTest::addColumn<QString>("listedAs"); // the first, in the list after its save
+    QTest::addColumn<QString>("warnedOf"); // the profile the second save is refused for
+    QTest::addColumn<bool>("apart");       // both kept, each under its own name
     QTest::addRow("General, then general") << "General"
-                                           << "general" << false;
-#ifndef Q_OS_WIN
-    // Under Wine the second save of these two pairs is not refused the same
-    // way (no warning for the first, another name in it for the second); why
-    // is not settled yet, so they are checked on Linux only for now.
-    QTest::addRow("general, then General") << "general"
+                                           << "general"
+                                           << "General"
                                            << "General" << false;
+#ifdef Q_OS_WIN
+    QTest::addRow("general, then General") << "general"
+                                           << "General"
+                                           << "General" << QString() << false;
     QTest::addRow("GENERAL, then general") << "GENERAL"
-                                           << "general" << false;
+                                           << "general"
+                                           << "General"
+                                           << "General" << false;
+    // Windows' store tells names apart without regard to letter case.
     QTest::addRow("Tickets, then tickets") << "Tickets"
-                                           << "tickets" << true;
+                                           << "tickets"
+                                           << "Tickets"
+                                           << "Tickets" << false;
+#else
+    QTest::addRow("general, then General") << "general"
+                                           << "General"
+                                           << "general"
+                                           << "general" << false;
+    QTest::addRow("GENERAL, then general") << "GENERAL"
+                                           << "general"
+                                           << "GENERAL"
+                                           << "GENERAL" << false;
+    QTest::addRow("Tickets, then tickets") << "Tickets"
+                                           << "tickets"
+                                           << "Tickets" << QString() << true;
 #endif
 }
 
-// Through the dialog: the second save is refused with a warning when it
-// would land on the first profile; after a restart the dialog lists what
-// was kept, and artnum-batch prints each name typed from its own start
-// number.
+// Through the dialog; then, after a restart, the dialog lists what was kept,
+// and artnum-batch prints each name typed from the start number it got.
 void TestProfileNames::savedInBothOrders()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
+    QFETCH(QString, listedAs);
+    QFETCH(QString, warnedOf);
     QFETCH(bool, apart);
     WorkDir dir;
     ModalAnswerer answerer;
     {
         ArtNum dialog;
         saveAs(dialog, first, QStringLiteral("111"));
-        if (!apart)
+        QCOMPARE(listedProfiles(dialog), QStringList{listedAs});
+        if (!warnedOf.isEmpty())
             answerer.thenPress(QMessageBox::Ok);
         saveAs(dialog, second, QStringLiteral("222"));
     }
     QCOMPARE(answerer.pendingCount(), 0);
-    if (apart) {
+    if (warnedOf.isEmpty()) {
         QVERIFY(answerer.seen().isEmpty());
     } else {
         QCOMPARE(answerer.seen().size(), 1);
@@ -216,7 +239,7 @@ void TestProfileNames::savedInBothOrders()
                                 "от имени профиля «%2», и он был бы записан поверх него. Чтобы "
                                 "изменить профиль «%2», выберите его в списке; иначе введите "
                                 "другое имя.")
-                     .arg(second, first));
+                     .arg(second, warnedOf));
     }
 
     {
@@ -227,10 +250,16 @@ void TestProfileNames::savedInBothOrders()
         ArtNum restarted;
         QStringList expected{first, second};
         expected.sort();
-        QCOMPARE(listedProfiles(restarted), apart ? expected : QStringList{"General"});
+        // Every spelling of "general" comes back as "General" after a restart.
+        const QString keptAs = first.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0
+                                   ? QStringLiteral("General")
+                                   : first;
+        QCOMPARE(listedProfiles(restarted), apart ? expected : QStringList{keptAs});
     }
-    QCOMPARE(firstNumberPrinted(first), QStringLiteral("111"));
-    QCOMPARE(firstNumberPrinted(second), apart ? QStringLiteral("222") : QStringLiteral("111"));
+    const QString kept =
+        warnedOf.isEmpty() && !apart ? QStringLiteral("222") : QStringLiteral("111");
+    QCOMPARE(firstNumberPrinted(first), kept);
+    QCOMPARE(firstNumberPrinted(second), apart ? QStringLiteral("222") : kept);
 }
 
 QTEST_MAIN(TestProfileNames)
