@@ -22,6 +22,10 @@ timed() {
 
 timed "tool chain and build" "$ROOT/windows/build.sh" --tests
 
+# What the suite reads the built files and the zip with, and its display.
+ensure_packages icoutils poppler-utils unzip x11-utils xvfb python3 locales
+ensure_locale ru_RU
+
 XVFB_DENSITIES=96
 trap 'stop_wine; stop_cups; stop_xvfb' EXIT
 start_xvfb
