@@ -485,7 +485,7 @@ void TestBatch::badInput()
 
     const Finished run = runBatch(arguments);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.errors, "artnum-batch: " + message + "\n");
+    QCOMPARE(run.errors, consolerun::shown("artnum-batch: " + message + "\n"));
     QCOMPARE(readFile(dir.file("out.pdf")), QByteArray("the previous job"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(QDir(dir.file("folder")).isEmpty());
@@ -532,9 +532,11 @@ void TestBatch::stopSignal()
     const int sheets = lines.size() - 1;
     QVERIFY(sheets >= 3 && sheets < 9999);
     QCOMPARE(lines.at(sheets - 1), QStringLiteral("Лист %1 из 9999").arg(sheets));
-    QCOMPARE(lines.last(), QStringLiteral("artnum-batch: остановлено сигналом после листа %1 из "
-                                          "9999; готовые листы отправлены в файл «out.pdf».")
-                               .arg(sheets));
+    QCOMPARE(
+        lines.last(),
+        consolerun::shown(QStringLiteral("artnum-batch: остановлено сигналом после листа %1 из "
+                                         "9999; готовые листы отправлены в файл «out.pdf».")
+                              .arg(sheets)));
 
     const QList<pdf::Page> pages = pdf::readPages(dir.file("out.pdf"));
     QCOMPARE(pages.size(), sheets);
@@ -634,7 +636,7 @@ void TestBatch::profileFileStates()
     const Finished run = runBatch(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(stderrLines(run.errors).value(exitCode == 0 ? 1 : 0),
-             exitCode == 0 ? cause : "artnum-batch: " + cause);
+             consolerun::shown(exitCode == 0 ? cause : "artnum-batch: " + cause));
     QCOMPARE(readFile(storeName), text);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (exitCode == 0)
@@ -802,8 +804,8 @@ void TestBatch::qtMessagesInTheUsersLanguage()
         const Finished unknown = runBatch({"--profile", "Good", "--copies", "2"}, variables);
         QCOMPARE(unknown.exitCode, 2);
         QCOMPARE(stderrLines(unknown.errors),
-                 QStringList{"artnum-batch: Неизвестный параметр «copies». Справка: "
-                             "artnum-batch --help."});
+                 QStringList{consolerun::shown("artnum-batch: Неизвестный параметр «copies». "
+                                               "Справка: artnum-batch --help.")});
         const Finished noOutput = runBatch({"--profile", "Good"}, variables);
         QCOMPARE(stderrLines(noOutput.errors),
                  QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ. "
@@ -837,16 +839,13 @@ void TestBatch::consoleCodePage()
     WorkDir dir;
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    const QString options = QStringLiteral(" --copies 2");
     if (console.isEmpty()) {
         process.setProgram(batchProgram);
-        process.setNativeArguments(options);
     } else {
         // cmd strips the outer quotes of its command.
         process.setProgram(QStringLiteral("cmd.exe"));
-        process.setNativeArguments(
-            QStringLiteral("/c \"chcp %1 >nul & \"%2\"%3\"")
-                .arg(console, QDir::toNativeSeparators(batchProgram), options));
+        process.setNativeArguments(QStringLiteral("/c \"chcp %1 >nul & \"%2\"\"")
+                                       .arg(console, QDir::toNativeSeparators(batchProgram)));
     }
     process.setCreateProcessArgumentsModifier(
         [detached](QProcess::CreateProcessArguments *arguments) {
@@ -858,8 +857,9 @@ void TestBatch::consoleCodePage()
     QCOMPARE(process.exitCode(), 2);
     const QByteArray bytes = process.readAllStandardError();
 
+    // Letters that all these code pages have, unlike « and ».
     const QString expected = QStringLiteral(
-        "artnum-batch: Неизвестный параметр «copies». Справка: artnum-batch --help.\r\n");
+        "artnum-batch: Не указан профиль: --profile ИМЯ. Справка: artnum-batch --help.\r\n");
     QTextCodec *const codec = QTextCodec::codecForName(encoding);
     QTextCodec *const ansi = QTextCodec::codecForName("windows-1251");
     QVERIFY(codec && ansi);

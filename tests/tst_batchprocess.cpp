@@ -237,7 +237,7 @@ void TestBatchProcess::stopInsideOneHugeSheet()
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 128 + signal);
     QCOMPARE(stderrLines(batch),
-             QStringList{QString::fromUtf8("artnum-batch: остановлено сигналом на листе 1 из 2; "
+             QStringList{consolerun::shown("artnum-batch: остановлено сигналом на листе 1 из 2; "
                                            "ничего не отправлено в файл «out.pdf».")});
     QCOMPARE(checksum(dir.file("out.pdf")),
              QCryptographicHash::hash("the previous job", QCryptographicHash::Sha256).toHex());

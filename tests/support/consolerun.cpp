@@ -44,6 +44,21 @@ QString text(const QByteArray &bytes)
 #endif
 }
 
+QString shown(const QString &text)
+{
+#ifdef Q_OS_WIN
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
+    const UINT codePage = GetOEMCP();
+    const int size =
+        WideCharToMultiByte(codePage, 0, wide, text.size(), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(codePage, 0, wide, text.size(), bytes.data(), size, nullptr, nullptr);
+    return consolerun::text(bytes);
+#else
+    return text;
+#endif
+}
+
 bool askToStop(const QProcess &process, int signal)
 {
 #ifdef Q_OS_WIN

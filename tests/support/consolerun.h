@@ -21,6 +21,11 @@ void ownConsole(QProcess &process, bool ctrlCIgnored = false);
 // its lines end in CR LF; they end in LF here.
 QString text(const QByteArray &bytes);
 
+// `text` as the program's console shows it: unchanged on Unix; on Windows
+// in the OEM code page, which has no «, », — or ≤ and shows its nearest
+// signs instead (<, >, -) or a question mark.
+QString shown(const QString &text);
+
 // Asks the running program to stop: on Unix with `signal`; on Windows with
 // Ctrl+C in its console, which reaches it as SIGINT (no other signal can be
 // sent to a program there). True once the request is made.
