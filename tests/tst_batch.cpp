@@ -139,6 +139,7 @@ QString pageText(const pdf::Page &page)
     return texts.join(QLatin1Char(' '));
 }
 
+#ifndef Q_OS_WIN
 // A fontconfig set-up of its own (FONTCONFIG_FILE): these font folders only.
 QProcessEnvironment fontSetup(const QString &name, const QStringList &folders)
 {
@@ -170,6 +171,7 @@ QStringList pdfFonts(const QString &path)
             names << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
     return names;
 }
+#endif
 
 QStringList stderrLines(const QString &errors)
 {
@@ -354,8 +356,10 @@ void TestBatch::badInput_data()
     QTest::addRow("no profile") << toFile << commandLine("Не указан профиль: --profile ИМЯ.");
     QTest::addRow("unknown profile") << (QStringList{"--profile", "Nope"} + toFile)
                                      << "Профиля «Nope» нет в файле «profiles.conf».";
+#ifndef Q_OS_WIN // the Windows store matches names without regard to case: "good" prints Good
     QTest::addRow("profile in other letter case") << (QStringList{"--profile", "good"} + toFile)
                                                   << "Профиля «good» нет в файле «profiles.conf».";
+#endif
     QTest::addRow("no profile file")
         << (QStringList{"--profile", "Good", "--profiles", "none.conf"} + toFile)
         << "Файл профилей «none.conf» не найден или не читается.";

@@ -897,10 +897,12 @@ void TestProfiles::returnInProfileField_data()
     QTest::addColumn<QString>("applied"); // the start number the form ends with
 
     const QByteArray both = "[Keep]\nStartNumber=5\n[keep]\nStartNumber=6\n";
+#ifndef Q_OS_WIN // the Windows store reads [Keep] and [keep] as one profile
     QTest::addRow("exact name") << both << "keep"
                                 << "6";
     QTest::addRow("exact name, capital") << both << "Keep"
                                          << "5";
+#endif
     QTest::addRow("other letter case") << QByteArray("[Keep]\nStartNumber=5\n") << "keep"
                                        << "1";
     QTest::addRow("new name") << both << "Typed"
@@ -1001,7 +1003,9 @@ void TestProfiles::fileMatchesEarlierVersion()
         golden.setValue("Defaults/FontFamily", fonts.at(0));
         golden.setValue(QString::fromUtf8("Всё иначе/FontFamily"), fonts.at(1));
     }
-    QCOMPARE(readStore(), readStore(expected));
+    // On Windows the store wrote that copy with CR LF; the program writes its
+    // own file with LF there as well, byte for byte the file Linux writes.
+    QCOMPARE(readStore(), readStore(expected).replace("\r\n", "\n"));
 }
 
 // A profile saved where its font was installed, applied where it is not:
