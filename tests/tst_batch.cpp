@@ -498,8 +498,9 @@ void TestBatch::badInput()
 void TestBatch::stopSignal_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::addRow("SIGINT") << int(SIGINT); // Ctrl+C on Windows
-#ifndef Q_OS_WIN                            // nothing sends SIGTERM to a program on Windows
+    // On Windows: Ctrl+C, which the program sees as SIGINT.
+    QTest::addRow("SIGINT") << int(SIGINT);
+#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     QTest::addRow("SIGTERM") << int(SIGTERM);
 #endif
 }
@@ -577,7 +578,7 @@ void TestBatch::profileFileStates_data()
     QTest::addRow("output a hard link to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "hard.pdf"} << 2
         << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf.";
-#ifndef Q_OS_WIN // QFile::link makes a shortcut there; a symbolic link needs an administrator
+#ifndef Q_OS_WIN // QFile::link makes shortcuts on Windows; symbolic links need an administrator
     QTest::addRow("output a symlink to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "link.pdf"} << 2
         << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf.";
@@ -842,7 +843,6 @@ void TestBatch::consoleCodePage()
     QFETCH(QByteArray, encoding);
     WorkDir dir;
     QProcess process;
-    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     if (console.isEmpty()) {
         process.setProgram(batchProgram);
     } else {

@@ -89,7 +89,7 @@ QStringList stderrLines(QProcess &process)
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Reads stderr until `text` shows; what was read is added to `seen`.
+// Reads stderr until `text` shows; `seen` is the text of all that was read.
 bool waitForText(QProcess &process, const QString &text, QString &seen)
 {
     process.setReadChannel(QProcess::StandardError);
@@ -100,7 +100,6 @@ bool waitForText(QProcess &process, const QString &text, QString &seen)
 }
 
 #ifndef Q_OS_WIN
-
 struct stat statOf(const QString &path)
 {
     struct stat info = {};
@@ -211,8 +210,9 @@ void TestBatchProcess::moreStopSignals()
 void TestBatchProcess::stopInsideOneHugeSheet_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::addRow("SIGINT") << int(SIGINT); // Ctrl+C on Windows
-#ifndef Q_OS_WIN                            // nothing sends SIGTERM to a program on Windows
+    // On Windows: Ctrl+C, which the program sees as SIGINT.
+    QTest::addRow("SIGINT") << int(SIGINT);
+#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     QTest::addRow("SIGTERM") << int(SIGTERM);
 #endif
 }
