@@ -112,6 +112,15 @@ BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &p
         if (sheet > 1)
             printer->newPage();
         if (!sheets.paintSheet(*painter, giveUp)) {
+#ifdef Q_OS_WIN
+            // The PDF writer holds the temporary file open, and Windows
+            // removes no open file: the half-drawn sheet is ended into it,
+            // and the file then goes with `output` all the same.
+            if (!native) {
+                painter->end();
+                return {BatchOutcome::GivenUp, sheet - 1, QString()};
+            }
+#endif
             // Ending the painter would write out, or send to the printer, the
             // half-drawn sheet: painter and printer are left as they are for
             // the process to end, and the temporary file and the spool

@@ -2,6 +2,7 @@
 // its output read back from the PDF it wrote.
 
 #include "artnum.h"
+#include "consolerun.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
@@ -21,20 +22,25 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(ProfileSettings)
 
 namespace {
 
-const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch");
+const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX);
 const QString storeName = QStringLiteral("profiles.conf");
 
 struct Finished
@@ -46,6 +52,7 @@ struct Finished
 // Started as from a console without a display: no X or Wayland display,
 // no platform chosen, and an English locale, whose Qt messages the tests
 // expect, unless `variables`, added to the environment, choose another.
+// On Windows the run has a console of its own.
 void startBatch(QProcess &process, const QStringList &arguments,
                 const QProcessEnvironment &variables = QProcessEnvironment())
 {
@@ -55,6 +62,7 @@ void startBatch(QProcess &process, const QStringList &arguments,
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(variables);
     process.setProcessEnvironment(environment);
+    consolerun::ownConsole(process);
     process.start(batchProgram, arguments);
 }
 
@@ -65,7 +73,7 @@ Finished runBatch(const QStringList &arguments,
     startBatch(process, arguments, variables);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    return {process.exitCode(), consolerun::text(process.readAllStandardError())};
 }
 
 // Three objects of 4 × 2 cm across, two down, on two sheets; 40 units per
@@ -131,6 +139,7 @@ QString pageText(const pdf::Page &page)
     return texts.join(QLatin1Char(' '));
 }
 
+#ifndef Q_OS_WIN
 // A fontconfig set-up of its own (FONTCONFIG_FILE): these font folders only.
 QProcessEnvironment fontSetup(const QString &name, const QStringList &folders)
 {
@@ -162,6 +171,7 @@ QStringList pdfFonts(const QString &path)
             names << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
     return names;
 }
+#endif
 
 QStringList stderrLines(const QString &errors)
 {
@@ -187,8 +197,14 @@ private slots:
     void sheetRange_data();
     void sheetRange();
     void outlineTestSheet();
+#ifndef Q_OS_WIN // fontconfig set-ups (FONTCONFIG_FILE) are a Linux matter
     void fontKeptUnderOtherFontSetups();
+#endif
     void qtMessagesInTheUsersLanguage();
+#ifdef Q_OS_WIN // code pages are Windows'
+    void consoleCodePage_data();
+    void consoleCodePage();
+#endif
 };
 
 void TestBatch::runs_data()
@@ -340,17 +356,21 @@ void TestBatch::badInput_data()
     QTest::addRow("no profile") << toFile << commandLine("Не указан профиль: --profile ИМЯ.");
     QTest::addRow("unknown profile") << (QStringList{"--profile", "Nope"} + toFile)
                                      << "Профиля «Nope» нет в файле «profiles.conf».";
+#ifndef Q_OS_WIN // the Windows store matches names without regard to case: "good" prints Good
     QTest::addRow("profile in other letter case") << (QStringList{"--profile", "good"} + toFile)
                                                   << "Профиля «good» нет в файле «profiles.conf».";
+#endif
     QTest::addRow("no profile file")
         << (QStringList{"--profile", "Good", "--profiles", "none.conf"} + toFile)
         << "Файл профилей «none.conf» не найден или не читается.";
     QTest::addRow("profile file is a folder")
         << (QStringList{"--profile", "Good", "--profiles", "folder"} + toFile)
         << "Файл профилей «folder» не открыт: это папка, а не файл.";
+#ifndef Q_OS_WIN // Windows has no FIFOs in its file system
     QTest::addRow("profile file is a FIFO")
         << (QStringList{"--profile", "Good", "--profiles", "fifo"} + toFile)
         << "Файл профилей «fifo» не открыт: это не обычный файл, а канал, сокет или устройство.";
+#endif
     QTest::addRow("start with a letter")
         << (QStringList{"--profile", "Good", "--start", "12a"} + toFile)
         << "Начальный номер «12a» содержит недопустимые символы или больше 18446744073709551615.";
@@ -406,18 +426,18 @@ void TestBatch::badInput_data()
                                            "файл.";
     QTest::addRow("output folder missing")
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
-        << "Не удалось записать файл «missing/out.pdf»: папки «missing» нет.";
+        << "Не удалось записать файл «" + QDir::toNativeSeparators("missing/out.pdf") +
+               "»: папки «missing» нет.";
     const QString symbols = firstSymbolFont();
-#ifndef Q_OS_WIN
     QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
-#endif
-    if (!symbols.isEmpty())
-        QTest::addRow("symbol font")
-            << (QStringList{"--profile", "Symbols"} + toFile)
-            << QStringLiteral(
-                   "Шрифт «%1» профиля «Symbols» — символьный: в нём вместо цифр значки. "
-                   "Ничего не напечатано.")
-                   .arg(symbols);
+    QTest::addRow("symbol font")
+        << (QStringList{"--profile", "Symbols"} + toFile)
+        << QStringLiteral("Шрифт «%1» профиля «Symbols» — символьный: в нём вместо цифр значки. "
+                          "Ничего не напечатано.")
+               .arg(symbols);
+    QTest::addRow("font not installed")
+        << (QStringList{"--profile", "NoFont"} + toFile)
+        << "Шрифт «No Such Family» профиля «NoFont» не установлен. Ничего не напечатано.";
     QTest::addRow("sheet too big for one page")
         << (QStringList{"--profile", "TooBig"} + toFile)
         << QStringLiteral("Копий номеров на одном листе: %1. Это больше, чем вмещает одна "
@@ -454,17 +474,22 @@ void TestBatch::badInput()
     ProfileSettings symbols = baseProfile();
     symbols.fontFamily = firstSymbolFont();
     writeProfile(QStringLiteral("Symbols"), symbols);
+    ProfileSettings noFont = baseProfile();
+    noFont.fontFamily = QStringLiteral("No Such Family");
+    writeProfile(QStringLiteral("NoFont"), noFont);
     QFile old(dir.file("out.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the previous job");
     old.close();
     QVERIFY(QDir(dir.path()).mkdir("folder"));
+#ifndef Q_OS_WIN
     QCOMPARE(::mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0600), 0);
+#endif
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const Finished run = runBatch(arguments);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.errors, "artnum-batch: " + message + "\n");
+    QCOMPARE(run.errors, consolerun::shown("artnum-batch: " + message + "\n"));
     QCOMPARE(readFile(dir.file("out.pdf")), QByteArray("the previous job"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(QDir(dir.file("folder")).isEmpty());
@@ -473,8 +498,11 @@ void TestBatch::badInput()
 void TestBatch::stopSignal_data()
 {
     QTest::addColumn<int>("signal");
+    // On Windows: Ctrl+C, which the program sees as SIGINT.
     QTest::addRow("SIGINT") << int(SIGINT);
+#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     QTest::addRow("SIGTERM") << int(SIGTERM);
+#endif
 }
 
 // Stopped while it prints: the file holds every sheet reported done, each
@@ -495,23 +523,25 @@ void TestBatch::stopSignal()
     startBatch(process, {"--profile", "Long", "--sheets", "9999", "--pdf", "out.pdf"});
     process.setReadChannel(QProcess::StandardError);
     QByteArray errors;
-    while (!errors.contains(QString::fromUtf8("Лист 3 из").toLocal8Bit()) &&
-           process.waitForReadyRead(30000))
+    const QString third = QStringLiteral("Лист 3 из");
+    while (!consolerun::text(errors).contains(third) && process.waitForReadyRead(30000))
         errors += process.readAllStandardError();
-    QVERIFY2(errors.contains(QString::fromUtf8("Лист 3 из").toLocal8Bit()), errors.constData());
-    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY2(consolerun::text(errors).contains(third), qPrintable(consolerun::text(errors)));
+    QVERIFY(consolerun::askToStop(process, signal));
     QVERIFY(process.waitForFinished(60000));
     errors += process.readAllStandardError();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signal);
 
-    const QStringList lines = stderrLines(QString::fromLocal8Bit(errors));
+    const QStringList lines = stderrLines(consolerun::text(errors));
     const int sheets = lines.size() - 1;
     QVERIFY(sheets >= 3 && sheets < 9999);
     QCOMPARE(lines.at(sheets - 1), QStringLiteral("Лист %1 из 9999").arg(sheets));
-    QCOMPARE(lines.last(), QStringLiteral("artnum-batch: остановлено сигналом после листа %1 из "
-                                          "9999; готовые листы отправлены в файл «out.pdf».")
-                               .arg(sheets));
+    QCOMPARE(
+        lines.last(),
+        consolerun::shown(QStringLiteral("artnum-batch: остановлено сигналом после листа %1 из "
+                                         "9999; готовые листы отправлены в файл «out.pdf».")
+                              .arg(sheets)));
 
     const QList<pdf::Page> pages = pdf::readPages(dir.file("out.pdf"));
     QCOMPARE(pages.size(), sheets);
@@ -545,20 +575,24 @@ void TestBatch::profileFileStates_data()
     QTest::addRow("output is the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "profiles.conf"} << 2
         << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf.";
-    QTest::addRow("output a symlink to the profile file")
-        << "" << QStringList{"--profile", "T", "--pdf", "link.pdf"} << 2
-        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf.";
     QTest::addRow("output a hard link to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "hard.pdf"} << 2
         << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf.";
+#ifndef Q_OS_WIN // QFile::link makes shortcuts on Windows; symbolic links need an administrator
+    QTest::addRow("output a symlink to the profile file")
+        << "" << QStringList{"--profile", "T", "--pdf", "link.pdf"} << 2
+        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf.";
     QTest::addRow("profile file named through a symlink")
         << "" << QStringList{"--profiles", "conf-link", "--profile", "T", "--pdf", "profiles.conf"}
         << 2 << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link.";
+#endif
+#ifndef Q_OS_WIN // Windows has no /dev
     // stdout of the program is a pipe to this test.
     QTest::addRow("output /dev/stdout into a pipe")
         << "" << QStringList{"--profile", "T", "--pdf", "/dev/stdout"} << 2
         << "Не удалось записать файл «/dev/stdout»: это не обычный файл, а канал, сокет или "
            "устройство.";
+#endif
 }
 
 // A damaged profile file is never printed from, and neither the profile
@@ -591,9 +625,13 @@ void TestBatch::profileFileStates()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
     file.close();
+#ifdef Q_OS_WIN
+    QVERIFY(CreateHardLinkW(L"hard.pdf", L"profiles.conf", nullptr));
+#else
     QVERIFY(QFile::link(storeName, QStringLiteral("link.pdf")));
     QVERIFY(QFile::link(storeName, QStringLiteral("conf-link")));
     QCOMPARE(::link("profiles.conf", "hard.pdf"), 0);
+#endif
     QFile old(QStringLiteral("out.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the previous job");
@@ -603,7 +641,7 @@ void TestBatch::profileFileStates()
     const Finished run = runBatch(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(stderrLines(run.errors).value(exitCode == 0 ? 1 : 0),
-             exitCode == 0 ? cause : "artnum-batch: " + cause);
+             consolerun::shown(exitCode == 0 ? cause : "artnum-batch: " + cause));
     QCOMPARE(readFile(storeName), text);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (exitCode == 0)
@@ -695,6 +733,7 @@ void TestBatch::outlineTestSheet()
     }
 }
 
+#ifndef Q_OS_WIN
 // A profile saved by the dialog with this machine's fonts, printed where
 // the font list differs: with the family's own folder only, and with an
 // extra folder whose families come first in the list. The stored place in
@@ -702,9 +741,6 @@ void TestBatch::outlineTestSheet()
 // family is not installed at all, nothing is printed.
 void TestBatch::fontKeptUnderOtherFontSetups()
 {
-#ifdef Q_OS_WIN
-    QSKIP("fontconfig set-ups (FONTCONFIG_FILE) are a Linux matter");
-#endif
     WorkDir dir;
     const QString narrow = QStringLiteral("Liberation Sans Narrow");
     QString narrowFolder;
@@ -750,30 +786,93 @@ void TestBatch::fontKeptUnderOtherFontSetups()
                          "установлен. Ничего не напечатано."});
     QVERIFY(!QFile::exists("out.pdf"));
 }
+#endif
 
 // The batch printer's lines, its command-line errors included, are its own
 // Russian ones under any locale: Qt's English parser messages never show.
+// Linux runs it under a Russian and an English locale (LC_ALL); Windows takes
+// the locale from its own settings, Russian in the Windows suite, whose
+// interface language Wine reports as English.
 void TestBatch::qtMessagesInTheUsersLanguage()
 {
-#ifdef Q_OS_WIN
-    QSKIP("the locale is chosen through LC_ALL on Linux");
-#endif
     WorkDir dir;
     writeProfile(QStringLiteral("Good"), baseProfile());
-    for (const char *locale : {"ru_RU.UTF-8", "C.UTF-8"}) {
+#ifdef Q_OS_WIN
+    const QList<const char *> locales = {nullptr};
+#else
+    const QList<const char *> locales = {"ru_RU.UTF-8", "C.UTF-8"};
+#endif
+    for (const char *locale : locales) {
         QProcessEnvironment variables;
-        variables.insert("LC_ALL", locale);
+        if (locale)
+            variables.insert("LC_ALL", locale);
         const Finished unknown = runBatch({"--profile", "Good", "--copies", "2"}, variables);
         QCOMPARE(unknown.exitCode, 2);
         QCOMPARE(stderrLines(unknown.errors),
-                 QStringList{"artnum-batch: Неизвестный параметр «copies». Справка: "
-                             "artnum-batch --help."});
+                 QStringList{consolerun::shown("artnum-batch: Неизвестный параметр «copies». "
+                                               "Справка: artnum-batch --help.")});
         const Finished noOutput = runBatch({"--profile", "Good"}, variables);
         QCOMPARE(stderrLines(noOutput.errors),
                  QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ. "
                              "Справка: artnum-batch --help."});
     }
 }
+
+#ifdef Q_OS_WIN
+void TestBatch::consoleCodePage_data()
+{
+    QTest::addColumn<QString>("console"); // the code page chcp sets first; empty: none
+    QTest::addColumn<bool>("detached");   // started without any console
+    QTest::addColumn<QByteArray>("encoding");
+
+    // The suite's Russian Windows: OEM code page 866, ANSI code page 1251.
+    QTest::addRow("a console of its own") << QString() << false << QByteArray("IBM 866");
+    QTest::addRow("no console") << QString() << true << QByteArray("IBM 866");
+    QTest::addRow("console switched to 1251") << "1251" << false << QByteArray("windows-1251");
+    QTest::addRow("console switched to UTF-8") << "65001" << false << QByteArray("UTF-8");
+}
+
+// A Russian line in a Windows console reads right only in the console's
+// code page, which is the OEM one unless the user switched it with chcp;
+// the ANSI code page of the locale shows other letters there. A program
+// without a console writes what a console would show.
+void TestBatch::consoleCodePage()
+{
+    QFETCH(QString, console);
+    QFETCH(bool, detached);
+    QFETCH(QByteArray, encoding);
+    WorkDir dir;
+    QProcess process;
+    if (console.isEmpty()) {
+        process.setProgram(batchProgram);
+    } else {
+        // cmd strips the outer quotes of its command.
+        process.setProgram(QStringLiteral("cmd.exe"));
+        process.setNativeArguments(QStringLiteral("/c \"chcp %1 >nul & \"%2\"\"")
+                                       .arg(console, QDir::toNativeSeparators(batchProgram)));
+    }
+    process.setCreateProcessArgumentsModifier(
+        [detached](QProcess::CreateProcessArguments *arguments) {
+            arguments->flags &= ~DWORD(CREATE_NO_WINDOW);
+            arguments->flags |= detached ? DETACHED_PROCESS : CREATE_NO_WINDOW;
+        });
+    process.start();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    const QByteArray bytes = process.readAllStandardError();
+
+    // Letters that all these code pages have, unlike « and ».
+    const QString expected = QStringLiteral(
+        "artnum-batch: Не указан профиль: --profile ИМЯ. Справка: artnum-batch --help.\r\n");
+    QTextCodec *const codec = QTextCodec::codecForName(encoding);
+    QTextCodec *const ansi = QTextCodec::codecForName("windows-1251");
+    QVERIFY(codec && ansi);
+    QCOMPARE(codec->toUnicode(bytes), expected);
+    QCOMPARE(bytes, codec->fromUnicode(expected));
+    if (encoding != "windows-1251")
+        QVERIFY2(ansi->toUnicode(bytes) != expected, "written in the ANSI code page");
+}
+#endif
 
 QTEST_MAIN(TestBatch)
 #include "tst_batch.moc"

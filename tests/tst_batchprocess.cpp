@@ -2,6 +2,7 @@
 // platform variable, signals (caught, ignored, inside one huge sheet), and
 // files and folders that belong to other users.
 
+#include "consolerun.h"
 #include "pdfreader.h"
 #include "profileformat.h"
 #include "profilejob.h"
@@ -16,14 +17,16 @@
 
 #include <csignal>
 
+#ifndef Q_OS_WIN
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
-const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch");
+const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX);
 
 // A 3 × 3 grid of 3 cm objects, one copy each; `across` × `down` objects of
 // size 0 instead make one sheet that takes many seconds to draw.
@@ -82,20 +85,21 @@ void writeFile(const QString &path, const QByteArray &content)
 
 QStringList stderrLines(QProcess &process)
 {
-    return QString::fromLocal8Bit(process.readAllStandardError())
+    return consolerun::text(process.readAllStandardError())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Reads stderr until `text` shows; what was read is added to `seen`.
-bool waitForText(QProcess &process, const QString &text, QByteArray &seen)
+// Reads stderr until `text` shows; `seen` is the text of all that was read.
+bool waitForText(QProcess &process, const QString &text, QString &seen)
 {
     process.setReadChannel(QProcess::StandardError);
-    const QByteArray wanted = text.toLocal8Bit();
-    while (!seen.contains(wanted) && process.waitForReadyRead(60000))
-        seen += process.readAllStandardError();
-    return seen.contains(wanted);
+    QByteArray bytes;
+    while (!(seen = consolerun::text(bytes)).contains(text) && process.waitForReadyRead(60000))
+        bytes += process.readAllStandardError();
+    return seen.contains(text);
 }
 
+#ifndef Q_OS_WIN
 struct stat statOf(const QString &path)
 {
     struct stat info = {};
@@ -114,6 +118,7 @@ gid_t gidOf(const char *group)
     const struct group *entry = getgrnam(group);
     return entry ? entry->gr_gid : gid_t(-1);
 }
+#endif
 
 } // namespace
 
@@ -124,14 +129,19 @@ class TestBatchProcess : public QObject
 private slots:
     void anyInheritedPlatform_data();
     void anyInheritedPlatform();
+#ifndef Q_OS_WIN // nothing sends these POSIX signals to a program on Windows
     void moreStopSignals_data();
     void moreStopSignals();
+#endif
     void stopInsideOneHugeSheet_data();
     void stopInsideOneHugeSheet();
     void ignoredSignalStaysIgnored_data();
     void ignoredSignalStaysIgnored();
+#ifndef Q_OS_WIN // other users, permission bits and setpriv are Unix's
     void replacingOthersFiles_data();
     void replacingOthersFiles();
+#endif
+    void longestFileName();
 };
 
 void TestBatchProcess::anyInheritedPlatform_data()
@@ -165,6 +175,7 @@ void TestBatchProcess::anyInheritedPlatform()
     QCOMPARE(pdf::pageCount(dir.file("out.pdf")), 1);
 }
 
+#ifndef Q_OS_WIN
 void TestBatchProcess::moreStopSignals_data()
 {
     QTest::addColumn<int>("signal");
@@ -184,8 +195,8 @@ void TestBatchProcess::moreStopSignals()
     QProcess batch;
     batch.setProcessEnvironment(consoleEnvironment());
     batch.start(batchProgram, {"--profile", "Small", "--sheets", "9999", "--pdf", "out.pdf"});
-    QByteArray seen;
-    QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), seen.constData());
+    QString seen;
+    QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), qPrintable(seen));
     QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
     QVERIFY(batch.waitForFinished(60000));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
@@ -194,12 +205,16 @@ void TestBatchProcess::moreStopSignals()
     QVERIFY2(pages >= 3 && pages < 9999, qPrintable(QString::number(pages)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
 }
+#endif
 
 void TestBatchProcess::stopInsideOneHugeSheet_data()
 {
     QTest::addColumn<int>("signal");
+    // On Windows: Ctrl+C, which the program sees as SIGINT.
     QTest::addRow("SIGINT") << int(SIGINT);
+#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     QTest::addRow("SIGTERM") << int(SIGTERM);
+#endif
 }
 
 // One sheet takes many seconds. Stopped while it is drawn: no whole sheet
@@ -213,15 +228,16 @@ void TestBatchProcess::stopInsideOneHugeSheet()
     writeFile(dir.file("out.pdf"), "the previous job");
     QProcess batch;
     batch.setProcessEnvironment(consoleEnvironment());
+    consolerun::ownConsole(batch);
     batch.start(batchProgram, {"--profile", "Huge", "--sheets", "2", "--pdf", "out.pdf"});
     QVERIFY(batch.waitForStarted());
     QTest::qWait(2000); // well into the first sheet
-    QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
+    QVERIFY(consolerun::askToStop(batch, signal));
     QVERIFY(batch.waitForFinished(120000));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 128 + signal);
     QCOMPARE(stderrLines(batch),
-             QStringList{QString::fromUtf8("artnum-batch: остановлено сигналом на листе 1 из 2; "
+             QStringList{consolerun::shown("artnum-batch: остановлено сигналом на листе 1 из 2; "
                                            "ничего не отправлено в файл «out.pdf».")});
     QCOMPARE(checksum(dir.file("out.pdf")),
              QCryptographicHash::hash("the previous job", QCryptographicHash::Sha256).toHex());
@@ -232,8 +248,13 @@ void TestBatchProcess::ignoredSignalStaysIgnored_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("shell"); // how the caller came to ignore it
+#ifdef Q_OS_WIN
+    QTest::addRow("Ctrl+C of a program started in a process group of its own")
+        << int(SIGINT) << QString();
+#else
     QTest::addRow("SIGINT of a job started with &") << int(SIGINT) << "trap '' INT";
     QTest::addRow("SIGHUP under nohup") << int(SIGHUP) << "trap '' HUP";
+#endif
 }
 
 // The run goes on to the end, as the caller asked.
@@ -245,18 +266,26 @@ void TestBatchProcess::ignoredSignalStaysIgnored()
     writeProfiles();
     QProcess batch;
     batch.setProcessEnvironment(consoleEnvironment());
+    const QStringList arguments{"--profile", "Small", "--sheets", "2000", "--pdf", "out.pdf"};
+#ifdef Q_OS_WIN
+    Q_UNUSED(shell);
+    consolerun::ownConsole(batch, true);
+    batch.start(batchProgram, arguments);
+#else
     batch.start(QStringLiteral("/bin/sh"),
-                {"-c", shell + QStringLiteral("; exec \"$0\" \"$@\""), batchProgram, "--profile",
-                 "Small", "--sheets", "2000", "--pdf", "out.pdf"});
-    QByteArray seen;
-    QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), seen.constData());
-    QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
+                QStringList{"-c", shell + QStringLiteral("; exec \"$0\" \"$@\""), batchProgram} +
+                    arguments);
+#endif
+    QString seen;
+    QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), qPrintable(seen));
+    QVERIFY(consolerun::askToStop(batch, signal));
     QVERIFY(batch.waitForFinished(60000));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 0);
     QCOMPARE(pdf::pageCount(dir.file("out.pdf")), 2000);
 }
 
+#ifndef Q_OS_WIN
 void TestBatchProcess::replacingOthersFiles_data()
 {
     QTest::addColumn<QString>("setup");
@@ -275,8 +304,6 @@ void TestBatchProcess::replacingOthersFiles_data()
         << "locked folder"
         << "sub/new.pdf" << true
         << "Не удалось записать файл «sub/new.pdf»: нет права записи в папку «sub»." << false;
-    QTest::addRow("a name of 255 bytes")
-        << "none" << QString(251, QLatin1Char('n')) + ".pdf" << false << QString() << false;
     QTest::addRow("a file of another user") << "nobody's file"
                                             << "sub/keep.pdf" << false << QString() << false;
 }
@@ -343,6 +370,24 @@ void TestBatchProcess::replacingOthersFiles()
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_mode, before.st_mode);
+}
+#endif
+
+// The longest name a file may have in a folder, 255 bytes on Unix and 255
+// characters on Windows: the run writes it, whatever name its temporary file
+// has on the way.
+void TestBatchProcess::longestFileName()
+{
+    WorkDir dir;
+    writeProfiles();
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".pdf");
+    QProcess batch;
+    batch.setProcessEnvironment(consoleEnvironment());
+    batch.start(batchProgram, {"--profile", "Small", "--pdf", name});
+    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY2(batch.exitCode() == 0, qPrintable(stderrLines(batch).join(QLatin1Char('\n'))));
+    QCOMPARE(pdf::pageCount(dir.file(name)), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{name, "profiles.conf"}));
 }
 
 QTEST_MAIN(TestBatchProcess)

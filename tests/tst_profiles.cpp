@@ -3,8 +3,12 @@
 #include "modalanswerer.h"
 #include "profileformat.h"
 #include "profilejob.h"
-#include "smalldisk.h"
 #include "workdir.h"
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include "smalldisk.h"
+#endif
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -814,9 +818,10 @@ void TestProfiles::storeStaysInFirstWorkingDirectory()
     QCOMPARE(sectionLines(readStore(first.file(storeName)), "[Moved]").size(), allKeys().size());
 }
 
-// Root ignores permission bits, so the write fails on a full disk. Once
-// there is room again, the next write works and is not reported, although
-// the store keeps its first error.
+// The write fails: on Unix on a full disk (root ignores permission bits), on
+// Windows while another program holds the file open and shares it with no
+// one. Once there is room again, or the file is let go, the next write works
+// and is not reported, although the store keeps its first error.
 void TestProfiles::failedWriteIsReported_data()
 {
     QTest::addColumn<bool>("deleting");
@@ -837,19 +842,27 @@ void TestProfiles::failedWriteIsReported()
     QFETCH(QString, title);
     QFETCH(QString, text);
     WorkDir dir;
+#ifndef Q_OS_WIN
     SmallDisk disk(dir.file(QStringLiteral("disk")), QStringLiteral("64k"));
     if (!disk.isMounted())
         QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk.whyNot() + ")"));
+#endif
     writeStore("[Gone]\nStartNumber=5\n");
     ModalAnswerer answerer;
     ArtNum dialog;
     chooseProfile(dialog, "Gone");
+#ifdef Q_OS_WIN
+    const HANDLE held = CreateFileW(L"profiles.conf", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+#else
     QFile filler(QStringLiteral("filler"));
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'x');
     while (filler.write(block) == block.size()) {
     }
     filler.close();
+#endif
 
     if (deleting) {
         answerer.thenPress(QMessageBox::Yes);
@@ -863,10 +876,14 @@ void TestProfiles::failedWriteIsReported()
     const SeenModal &box = answerer.seen().last();
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.title, title);
-    QCOMPARE(box.text, text.arg(QFileInfo(storeName).absoluteFilePath()));
-    QCOMPARE(readStore(), QByteArray("[Gone]\nStartNumber=5\n"));
+    QCOMPARE(box.text, text.arg(QDir::toNativeSeparators(QFileInfo(storeName).absoluteFilePath())));
 
+#ifdef Q_OS_WIN
+    QVERIFY(CloseHandle(held));
+#else
     QVERIFY(filler.remove());
+#endif
+    QCOMPARE(readStore(), QByteArray("[Gone]\nStartNumber=5\n"));
     answerer.thenPress(QMessageBox::Ok);
     save(dialog, "Later");
     QCOMPARE(answerer.pendingCount(), 1);
@@ -880,10 +897,12 @@ void TestProfiles::returnInProfileField_data()
     QTest::addColumn<QString>("applied"); // the start number the form ends with
 
     const QByteArray both = "[Keep]\nStartNumber=5\n[keep]\nStartNumber=6\n";
+#ifndef Q_OS_WIN // the Windows store reads [Keep] and [keep] as one profile
     QTest::addRow("exact name") << both << "keep"
                                 << "6";
     QTest::addRow("exact name, capital") << both << "Keep"
                                          << "5";
+#endif
     QTest::addRow("other letter case") << QByteArray("[Keep]\nStartNumber=5\n") << "keep"
                                        << "1";
     QTest::addRow("new name") << both << "Typed"
@@ -984,7 +1003,9 @@ void TestProfiles::fileMatchesEarlierVersion()
         golden.setValue("Defaults/FontFamily", fonts.at(0));
         golden.setValue(QString::fromUtf8("Всё иначе/FontFamily"), fonts.at(1));
     }
-    QCOMPARE(readStore(), readStore(expected));
+    // On Windows the store wrote that copy with CR LF; the program writes its
+    // own file with LF there as well, byte for byte the file Linux writes.
+    QCOMPARE(readStore(), readStore(expected).replace("\r\n", "\n"));
 }
 
 // A profile saved where its font was installed, applied where it is not:
@@ -1000,10 +1021,6 @@ void TestProfiles::symbolFontWarns()
     for (const QString &family : fonts)
         if (isSymbolFont(family) && symbols.isEmpty())
             symbols = family;
-#ifdef Q_OS_WIN
-    if (symbols.isEmpty())
-        QSKIP("no symbol font installed");
-#endif
     QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
     QVERIFY(!isSymbolFont("DejaVu Sans"));
     writeStore("[Signs]\nFontFamily=" + symbols.toLatin1() +

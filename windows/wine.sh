@@ -19,7 +19,24 @@ prepare_wine() {
     # wait for them until the test's timeout: they are started here instead,
     # with a server that stays until stop_wine.
     wineserver -p >/dev/null 2>&1
+    install_windows_fonts
     wine cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
+# Symbol and Wingdings, symbol fonts that every Windows has. Wine keeps its
+# copies in its own data folder, where Qt does not look for font files: they
+# are put in the prefix's Fonts folder and registered there, once.
+install_windows_fonts() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts" entry file name
+    mkdir -p "$fonts"
+    for entry in symbol.ttf:Symbol wingding.ttf:Wingdings; do
+        file="${entry%%:*}"
+        name="${entry#*:}"
+        [ -f "$fonts/$file" ] && continue
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+            /v "$name (TrueType)" /t REG_SZ /d "$file" /f >/dev/null 2>&1 </dev/null &&
+            cp "/usr/share/wine/fonts/$file" "$fonts/$file"
+    done
 }
 
 stop_wine() {
