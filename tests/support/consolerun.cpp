@@ -1,6 +1,8 @@
 #include "consolerun.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -66,11 +68,20 @@ bool askToStop(const QProcess &process, int signal)
         return false;
     // A program of its own joins the program's console and presses Ctrl+C
     // there, which would stop this test too if it did so itself.
-    QProcess ctrlC;
-    ctrlC.start(QCoreApplication::applicationDirPath() + QStringLiteral("/consolectrlc.exe"),
-                {QString::number(process.processId())});
-    return ctrlC.waitForFinished(30000) && ctrlC.exitStatus() == QProcess::NormalExit &&
-           ctrlC.exitCode() == 0;
+    // On a busy machine Wine sometimes refuses to attach to the console at
+    // the first try; a press that was not sent is tried again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess ctrlC;
+        ctrlC.start(QCoreApplication::applicationDirPath() + QStringLiteral("/consolectrlc.exe"),
+                    {QString::number(process.processId())});
+        if (!ctrlC.waitForFinished(30000) || ctrlC.exitStatus() != QProcess::NormalExit)
+            return false;
+        if (ctrlC.exitCode() == 0)
+            return true;
+        qWarning("consolectrlc: exit code %d, tried again", ctrlC.exitCode());
+        QThread::msleep(200);
+    }
+    return false;
 #else
     return ::kill(pid_t(process.processId()), signal) == 0;
 #endif
