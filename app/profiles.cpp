@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -174,7 +175,7 @@ void ArtNum::WriteProfile(QString profile_name)
              QString::fromUtf8("Профиль «%1» не записан в файл %2.\n"
                                "Проверьте, что файл и его папка доступны для записи "
                                "и на диске есть свободное место.")
-                 .arg(profile_name, profileStore->fileName()));
+                 .arg(profile_name, QDir::toNativeSeparators(profileStore->fileName())));
 }
 
 void ArtNum::SetProfile(QString profile_name)
@@ -223,7 +224,7 @@ void ArtNum::DeleteProfile()
         warn(this, deleteTitle,
              QString::fromUtf8("Профиль «%1» не удалён из файла %2.\n"
                                "Проверьте, что файл и его папка доступны для записи.")
-                 .arg(profile_name, profileStore->fileName()));
+                 .arg(profile_name, QDir::toNativeSeparators(profileStore->fileName())));
 }
 
 // No entry is made current: the name in the field is what Save writes to,
