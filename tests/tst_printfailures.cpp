@@ -363,8 +363,9 @@ void TestPrintFailures::batchKeepsWhatItCannotReplace()
     QVERIFY(batch.waitForFinished(60000));
     const QByteArray errors = batch.readAllStandardError();
     QVERIFY2(batch.exitCode() == 2, errors.constData());
+    // The C runtime ends a line of text with CR LF on Windows.
     QCOMPARE(errors,
-             consoleBytes("artnum-batch: Не удалось записать файл «out.pdf»: " + cause + ".\n"));
+             consoleBytes("artnum-batch: Не удалось записать файл «out.pdf»: " + cause + ".\r\n"));
     holder.reset();
     QCOMPARE(readFile(target), earlier);
     QCOMPARE(filesHere(), (QStringList{"out.pdf", "profiles.conf"}));
