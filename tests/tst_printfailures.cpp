@@ -71,6 +71,8 @@ public:
         else
             viewer = std::make_unique<OpenElsewhere>(
                 file, how == "viewer" ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_DELETE);
+        if (!holds())
+            failure = QStringLiteral("%1: %2").arg(how, qt_error_string(int(GetLastError())));
     }
     ~Hold()
     {
@@ -78,9 +80,11 @@ public:
             setReadOnly(file, false);
     }
     bool holds() const { return readOnly || (viewer && viewer->isOpen()); }
+    QString whyNot() const { return failure; }
 
 private:
     QString file;
+    QString failure;
     bool readOnly = false;
     std::unique_ptr<OpenElsewhere> viewer;
 };
@@ -300,15 +304,15 @@ void TestPrintFailures::keptWhenItCannotBeReplaced()
     const QString target = workDir->file(QStringLiteral("print.pdf"));
     const QByteArray earlier = "%PDF-1.4 the earlier job";
     writeFile(target, earlier);
-    setUpJob(3);
+    setUpJob(10);
     std::unique_ptr<Hold> holder;
     if (!duringRun)
         holder = std::make_unique<Hold>(target, how);
+    // Held once the sheets are being drawn, whichever sheet that is.
     QTimer meddler;
     meddler.setInterval(0);
     connect(&meddler, &QTimer::timeout, [&] {
-        auto *progress = dialog->findChild<QProgressDialog *>();
-        if (!holder && progress && progress->value() == 2)
+        if (!holder && dialog->findChild<QProgressDialog *>())
             holder = std::make_unique<Hold>(target, how);
     });
     meddler.start();
@@ -317,7 +321,11 @@ void TestPrintFailures::keptWhenItCannotBeReplaced()
     clickPrint();
     meddler.stop();
 
-    QVERIFY2(holder && holder->holds(), "the file was not held");
+    QVERIFY2(holder, "the file was not held");
+    QVERIFY2(holder->holds(), qPrintable(holder->whyNot()));
+    holder.reset();
+    QCOMPARE(readFile(target), earlier);
+    QCOMPARE(filesHere(), QStringList{"print.pdf"});
     QCOMPARE(answerer->seen().size(), 2);
     const SeenModal &box = answerer->seen().last();
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -325,9 +333,6 @@ void TestPrintFailures::keptWhenItCannotBeReplaced()
     QCOMPARE(box.text,
              "Не удалось записать файл «print.pdf»: " + cause +
                  (duringRun ? ". Прежний файл остался без изменений." : ". Ничего не напечатано."));
-    holder.reset();
-    QCOMPARE(readFile(target), earlier);
-    QCOMPARE(filesHere(), QStringList{"print.pdf"});
 }
 
 void TestPrintFailures::batchKeepsWhatItCannotReplace_data()
@@ -352,7 +357,7 @@ void TestPrintFailures::batchKeepsWhatItCannotReplace()
     const QByteArray earlier = "%PDF-1.4 the earlier job";
     writeFile(target, earlier);
     auto holder = std::make_unique<Hold>(target, how);
-    QVERIFY(holder->holds());
+    QVERIFY2(holder->holds(), qPrintable(holder->whyNot()));
 
     QProcess batch;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -571,6 +571,13 @@ void TestProfileFile::readOnlyWorkingFolder()
         QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
     }
     QCOMPARE(answerer.seen().size(), 3);
+    const SeenModal &printed = answerer.seen().last();
+    QCOMPARE(printed.icon, QMessageBox::Critical);
+    QCOMPARE(printed.text, "Не удалось записать файл «print.pdf»: " +
+                               (filesReadOnly ? QStringLiteral("файл защищён от записи")
+                                              : "нет права записи в папку «" +
+                                                    QDir::toNativeSeparators(folder.path()) + "»") +
+                               ". Ничего не напечатано.");
     const SeenModal &saved = answerer.seen().first();
     QCOMPARE(saved.icon, QMessageBox::Warning);
     QCOMPARE(saved.title, QStringLiteral("Сохранение профиля..."));
@@ -581,13 +588,6 @@ void TestProfileFile::readOnlyWorkingFolder()
                  : "Профиль «Tickets» не записан в файл " + absolute(storeName) +
                        ".\nПроверьте, что файл и его папка доступны для записи и на диске есть "
                        "свободное место.");
-    const SeenModal &printed = answerer.seen().last();
-    QCOMPARE(printed.icon, QMessageBox::Critical);
-    QCOMPARE(printed.text, "Не удалось записать файл «print.pdf»: " +
-                               (filesReadOnly ? QStringLiteral("файл защищён от записи")
-                                              : "нет права записи в папку «" +
-                                                    QDir::toNativeSeparators(folder.path()) + "»") +
-                               ". Ничего не напечатано.");
     QCOMPARE(files.entryList(QDir::Files | QDir::System | QDir::Hidden), before);
     if (earlierFiles) {
         QCOMPARE(readFile(files.filePath(storeName)), profiles);
