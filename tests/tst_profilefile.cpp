@@ -361,6 +361,7 @@ void TestProfileFile::replacedAfterStart()
 #ifndef Q_OS_WIN
     QVERIFY(fifo ? makeFifo(storeName) : QDir().mkdir(storeName));
 #else
+    Q_UNUSED(fifo)
     QVERIFY(QDir().mkdir(storeName));
 #endif
 

@@ -35,14 +35,23 @@ private:
     HANDLE handle;
 };
 
-// The read-only attribute, set or cleared as Explorer's properties do.
+// The read-only attribute, set or cleared as Explorer's properties do. Wine
+// now and then answers "file not found" for a file that is there (about one
+// run of the print failures test in six); a later try sets it.
 inline bool setReadOnly(const QString &path, bool readOnly)
 {
     const auto *name = reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16());
-    const DWORD attributes = GetFileAttributesW(name);
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           SetFileAttributesW(name, readOnly ? attributes | FILE_ATTRIBUTE_READONLY
-                                             : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (attempt > 0)
+            Sleep(20);
+        const DWORD attributes = GetFileAttributesW(name);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (SetFileAttributesW(name, readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                              : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
+            return true;
+    }
+    return false;
 }
 
 #endif // OPENELSEWHERE_H
