@@ -69,7 +69,9 @@ void ArtNum::OpenProfileStore()
 }
 
 // Looked at again before every write: the file may have been replaced since
-// the start. `failure` names the profile with %1 and takes the cause as %2.
+// the start, made read-only, or opened by another program that keeps it from
+// being replaced (Windows), and the store would fail to write it after it
+// took the change. `failure` names the profile with %1 and takes the cause as %2.
 bool ArtNum::ProfileFileWritable(const char *title, const QString &failure,
                                  const QString &profile_name)
 {
@@ -80,6 +82,13 @@ bool ArtNum::ProfileFileWritable(const char *title, const QString &failure,
     else if (const QString refusal = notRegularFileCause(path); !refusal.isEmpty())
         cause =
             QString::fromUtf8("Файл профилей %1: %2.").arg(QDir::toNativeSeparators(path), refusal);
+    else if (const ReplaceBlock block = replaceBlock(path); block == ReplaceBlock::ReadOnly)
+        cause = QString::fromUtf8("Файл профилей %1 защищён от записи.")
+                    .arg(QDir::toNativeSeparators(path));
+    else if (block == ReplaceBlock::HeldOpen)
+        cause = QString::fromUtf8("Файл профилей %1 открыт в другой программе — закройте его "
+                                  "и повторите.")
+                    .arg(QDir::toNativeSeparators(path));
     if (cause.isEmpty())
         return true;
     QMessageBox::warning(this, QString::fromUtf8(title), failure.arg(profile_name, cause));

@@ -85,3 +85,30 @@ bool isSameFile(const QString &a, const QString &b)
     FileIdentity second;
     return identify(a, &first) && identify(b, &second) && first == second;
 }
+
+ReplaceBlock replaceBlock(const QString &path)
+{
+#ifdef _WIN32
+    const auto *name = reinterpret_cast<const wchar_t *>(path.utf16());
+    const DWORD attributes = GetFileAttributesW(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ReplaceBlock::None;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return ReplaceBlock::ReadOnly;
+    // Asked for the right to delete and sharing nothing: refused while any
+    // other handle reads, writes or deletes the file, which is when a rename
+    // over it fails too. Nothing is changed by the asking.
+    const HANDLE handle =
+        CreateFileW(name, DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? ReplaceBlock::HeldOpen
+                                                         : ReplaceBlock::None;
+    CloseHandle(handle);
+    return ReplaceBlock::None;
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return ReplaceBlock::None;
+    return info.isWritable() ? ReplaceBlock::None : ReplaceBlock::ReadOnly;
+#endif
+}

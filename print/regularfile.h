@@ -14,4 +14,18 @@ QString notRegularFileCause(const QString &path);
 // Compares the files themselves (device and inode), without opening them.
 bool isSameFile(const QString &a, const QString &b);
 
+// What keeps the existing file at `path` from being replaced now. On Windows
+// a file with the read-only attribute cannot be replaced, nor can a file that
+// another program has open (a PDF viewer showing the earlier job): Windows
+// renames nothing over an open file. Elsewhere a file the user may not write
+// counts as read-only. A missing file, and anything but a regular file, gets
+// None. The file is neither read nor written.
+enum class ReplaceBlock
+{
+    None,
+    ReadOnly,
+    HeldOpen
+};
+ReplaceBlock replaceBlock(const QString &path);
+
 #endif // REGULARFILE_H

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -28,6 +30,21 @@ QString text(const char *source)
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Why the target cannot be replaced, in the user's words; empty when it can.
+QString blockCause(ReplaceBlock block)
+{
+    switch (block) {
+    case ReplaceBlock::ReadOnly:
+        return text("файл защищён от записи");
+    case ReplaceBlock::HeldOpen:
+        return text("файл открыт в другой программе (например, в программе просмотра PDF) — "
+                    "закройте его и повторите печать");
+    case ReplaceBlock::None:
+        break;
+    }
+    return QString();
 }
 
 // Follows a chain of symlinks the way the file would be opened, without
@@ -96,10 +113,32 @@ void takeOwnerAndMode(const QString &temporary, const QString &original)
         (void)::chown(to.constData(), uid_t(-1), earlier.st_gid);
     ::chmod(to.constData(), earlier.st_mode & 07777);
 }
+
+bool refusesNewFiles(const QString &folder)
+{
+    return !QFileInfo(folder).isWritable();
+}
 #else
 bool mayReplace(const QString &)
 {
     return true;
+}
+
+// A folder's attributes say nothing about the right to write in it (nor
+// about a write-protected disk), so a file is made there to find out.
+bool refusesNewFiles(const QString &folder)
+{
+    const QString probe = nativePath(QDir(folder).filePath(
+        QStringLiteral("~%1.tmp").arg(QRandomGenerator::global()->generate(), 0, 36)));
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<const wchar_t *>(probe.utf16()), GENERIC_WRITE, 0, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    const DWORD code = GetLastError();
+    return code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT;
 }
 
 void takeOwnerAndMode(const QString &temporary, const QString &original)
@@ -126,8 +165,8 @@ bool SafePdfOutput::open()
     replacing = existing.exists();
     if (const QString refusal = notRegularFileCause(finalName); !refusal.isEmpty())
         return fail(refusal);
-    if (existing.exists() && !existing.isWritable())
-        return fail(text("файл защищён от записи"));
+    if (const QString blocked = blockCause(replaceBlock(finalName)); !blocked.isEmpty())
+        return fail(blocked);
     if (!QFileInfo(existing.absolutePath()).isDir())
         return fail(text("папки «%1» нет").arg(shownFolder()));
 
@@ -165,7 +204,7 @@ bool SafePdfOutput::createTemporary(QString &whyNot)
         if (file.error() != QFileDevice::OpenError || !file.exists())
             break;
     }
-    if (!QFileInfo(QFileInfo(finalName).absolutePath()).isWritable())
+    if (refusesNewFiles(QFileInfo(finalName).absolutePath()))
         whyNot = text("нет права записи в папку «%1»").arg(shownFolder());
     else
         whyNot = text("не удалось создать временный файл «%1»: %2")
@@ -215,17 +254,24 @@ bool SafePdfOutput::commit()
     }
     if (direct)
         return true;
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(finalName);
 #ifdef _WIN32
-    // rename() does not replace a file here: the target has to go first.
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        QFile::remove(finalName);
-        QFile moved(temporary);
-        if (!moved.rename(finalName))
-            return fail(moved.errorString());
+    // Looked at first: Wine renames over a read-only file, Windows does not.
+    if (const QString blocked = blockCause(replaceBlock(finalName)); !blocked.isEmpty())
+        return fail(blocked);
+    // Replaced in one step: the earlier file stays whole until the new one
+    // takes its place, also when the replacing fails (a viewer has it open).
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(nativePath(temporary).utf16()),
+                     reinterpret_cast<const wchar_t *>(nativePath(finalName).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        if (const QString blocked = blockCause(replaceBlock(finalName)); !blocked.isEmpty())
+            return fail(blocked);
+        return fail(text("временный файл «%1» не удалось поставить на его место: %2")
+                        .arg(nativePath(temporary), qt_error_string(int(code))));
     }
 #else
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(finalName);
     if (std::rename(from.constData(), to.constData()) != 0)
         return fail(text("временный файл «%1» не удалось поставить на его место: %2")
                         .arg(nativePath(temporary), QString::fromLocal8Bit(std::strerror(errno))));

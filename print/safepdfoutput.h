@@ -27,9 +27,10 @@ public:
     SafePdfOutput &operator=(const SafePdfOutput &) = delete;
 
     // Refuses an existing target that is not a regular file (a folder, a
-    // FIFO, a device) without opening it, and makes sure the job can be
-    // written where it is to go: creates the temporary file, or checks that
-    // the target can be written directly.
+    // FIFO, a device) or that cannot be replaced (read-only; on Windows also
+    // one open in another program) without opening it, and makes sure the
+    // job can be written where it is to go: creates the temporary file, or
+    // checks that the target can be written directly.
     bool open();
     // The file the writer is to write: the temporary file, or the target.
     QString writtenFileName() const { return direct ? finalName : temporary; }

@@ -1,11 +1,9 @@
 #include "artnum.h"
 #include "dialogfixture.h"
-#include "fifowatchdog.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "safepdfoutput.h"
-#include "smalldisk.h"
 #include "workdir.h"
 
 #include <QCryptographicHash>
@@ -16,12 +14,26 @@
 #include <QTest>
 
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include "consoletext.h"
+#include "openelsewhere.h"
+
+#include <QComboBox>
+#include <QProcess>
+#else
+// FIFOs, devices and a loop-mounted small disk are Unix things.
+#include "fifowatchdog.h"
+#include "smalldisk.h"
+
 #include <sys/stat.h>
+#endif
 
 // Print runs that must not lose the user's print.pdf nor hang, and a second
 // Print pressed while a run is going on.
 namespace {
 
+#ifndef Q_OS_WIN
 QByteArray checksum(const QString &path)
 {
     QFile file(path);
@@ -29,6 +41,54 @@ QByteArray checksum(const QString &path)
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
+#else
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+const QString heldCause = QStringLiteral("файл открыт в другой программе (например, в программе "
+                                         "просмотра PDF) — закройте его и повторите печать");
+
+// What keeps a file from being replaced, as the data rows name it: a viewer
+// that lets others only read the file, one that lets them delete it too, or
+// the read-only attribute; undone when the object goes.
+class Hold
+{
+public:
+    Hold(const QString &path, const QString &how) : file(path)
+    {
+        if (how == "read-only")
+            readOnly = setReadOnly(file, true);
+        else
+            viewer = std::make_unique<OpenElsewhere>(
+                file, how == "viewer" ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_DELETE);
+        if (!holds())
+            failure = QStringLiteral("%1: %2").arg(how, qt_error_string(int(GetLastError())));
+    }
+    ~Hold()
+    {
+        if (readOnly)
+            setReadOnly(file, false);
+    }
+    bool holds() const { return readOnly || (viewer && viewer->isOpen()); }
+    QString whyNot() const { return failure; }
+
+private:
+    QString file;
+    QString failure;
+    bool readOnly = false;
+    std::unique_ptr<OpenElsewhere> viewer;
+};
+#endif
 
 } // namespace
 
@@ -40,10 +100,22 @@ private slots:
     void init();
     void cleanup();
 
+#ifndef Q_OS_WIN
+    // A loop-mounted small disk is a Linux thing.
     void fullDiskKeepsEarlierFile();
+#endif
     void notARegularFile_data();
     void notARegularFile();
+#ifndef Q_OS_WIN
+    // Windows makes a shortcut of a link, not a symlink.
     void finishedJobReplacesThroughSymlink();
+#else
+    // Share modes and the read-only attribute are Windows things.
+    void keptWhenItCannotBeReplaced_data();
+    void keptWhenItCannotBeReplaced();
+    void batchKeepsWhatItCannotReplace_data();
+    void batchKeepsWhatItCannotReplace();
+#endif
     void incompletePdfIsRecognised_data();
     void incompletePdfIsRecognised();
     void secondPrintDuringRun();
@@ -54,8 +126,14 @@ private:
         return ::control<T>(dialog.get(), QLatin1String(name));
     }
     void setUpJob(int sheets);
-    void clickPrint() { QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton); }
-    QStringList filesHere() const { return QDir().entryList(QDir::Files | QDir::System); }
+    void clickPrint()
+    {
+        QTest::mouseClick(control<QPushButton>("btnPrint"), Qt::LeftButton);
+    }
+    QStringList filesHere() const
+    {
+        return QDir().entryList(QDir::Files | QDir::System);
+    }
 };
 
 void TestPrintFailures::init()
@@ -82,6 +160,7 @@ void TestPrintFailures::setUpJob(int sheets)
     QVERIFY(fillForm(*dialog, job, {36.0, 38.0}));
 }
 
+#ifndef Q_OS_WIN
 // The earlier print.pdf fits on the small disk, the new job does not.
 void TestPrintFailures::fullDiskKeepsEarlierFile()
 {
@@ -109,15 +188,19 @@ void TestPrintFailures::fullDiskKeepsEarlierFile()
     QCOMPARE(checksum(QStringLiteral("print.pdf")), earlier);
     QCOMPARE(filesHere(), QStringList{"print.pdf"});
 }
+#endif
 
 void TestPrintFailures::notARegularFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
+#ifndef Q_OS_WIN
+    // FIFOs, symlinks and /dev are Unix things.
     const QString special = QStringLiteral("это не обычный файл, а канал, сокет или устройство");
     QTest::addRow("FIFO") << "fifo" << special;
     QTest::addRow("symlink to a FIFO") << "link to fifo" << special;
     QTest::addRow("symlink to /dev/full") << "link to /dev/full" << special;
+#endif
     QTest::addRow("folder") << "folder" << QStringLiteral("это папка, а не файл");
 }
 
@@ -127,15 +210,19 @@ void TestPrintFailures::notARegularFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, cause);
-    const QString fifo = workDir->file(QStringLiteral("pipe"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    if (kind == "fifo")
-        QVERIFY(QFile::rename(fifo, QStringLiteral("print.pdf")));
-    else if (kind == "folder")
+    if (kind == "folder") {
         QVERIFY(QDir().mkdir(QStringLiteral("print.pdf")));
-    else
-        QVERIFY(QFile::link(kind == "link to fifo" ? fifo : QStringLiteral("/dev/full"),
-                            QStringLiteral("print.pdf")));
+    } else {
+#ifndef Q_OS_WIN
+        const QString fifo = workDir->file(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == "fifo")
+            QVERIFY(QFile::rename(fifo, QStringLiteral("print.pdf")));
+        else
+            QVERIFY(QFile::link(kind == "link to fifo" ? fifo : QStringLiteral("/dev/full"),
+                                QStringLiteral("print.pdf")));
+#endif
+    }
     const QFileInfo before(QStringLiteral("print.pdf"));
     const QString linkTarget = before.symLinkTarget();
 
@@ -143,9 +230,13 @@ void TestPrintFailures::notARegularFile()
     answerer->thenPress(QMessageBox::Yes);
     answerer->thenPress(QMessageBox::Ok);
     {
+#ifndef Q_OS_WIN
         FifoWatchdog watchdog(QFileInfo(QStringLiteral("print.pdf")).canonicalFilePath());
+#endif
         clickPrint();
+#ifndef Q_OS_WIN
         QVERIFY2(!watchdog.fired(), "the print run hung on the file");
+#endif
     }
 
     QCOMPARE(answerer->seen().size(), 2);
@@ -161,6 +252,7 @@ void TestPrintFailures::notARegularFile()
     QCOMPARE(after.isFile(), false);
 }
 
+#ifndef Q_OS_WIN
 // A symlink to a regular file is fine: the file it points to gets the new
 // job, keeps its permissions, and the link stays a link.
 void TestPrintFailures::finishedJobReplacesThroughSymlink()
@@ -185,6 +277,105 @@ void TestPrintFailures::finishedJobReplacesThroughSymlink()
                  QFileDevice::WriteUser | QFileDevice::ReadGroup);
     QCOMPARE(filesHere(), (QStringList{"print.pdf", "real.pdf"}));
 }
+#else
+void TestPrintFailures::keptWhenItCannotBeReplaced_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("duringRun");
+    QTest::addColumn<QString>("cause");
+    const QString readOnly = QStringLiteral("файл защищён от записи");
+    QTest::addRow("open in a viewer") << "viewer" << false << heldCause;
+    QTest::addRow("read-only") << "read-only" << false << readOnly;
+    QTest::addRow("opened in a viewer during the run") << "viewer" << true << heldCause;
+    QTest::addRow("opened during the run by a viewer that lets it be deleted")
+        << "viewer letting delete" << true << heldCause;
+    QTest::addRow("made read-only during the run") << "read-only" << true << readOnly;
+}
+
+// A print shop keeps the last print.pdf open in a PDF viewer. Found before
+// the run, nothing is drawn; found only when the finished job is to take the
+// file's place, the earlier file stays whole, also once the viewer closes
+// it, and no temporary file is left behind.
+void TestPrintFailures::keptWhenItCannotBeReplaced()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, duringRun);
+    QFETCH(QString, cause);
+    const QString target = workDir->file(QStringLiteral("print.pdf"));
+    const QByteArray earlier = "%PDF-1.4 the earlier job";
+    writeFile(target, earlier);
+    setUpJob(10);
+    std::unique_ptr<Hold> holder;
+    if (!duringRun)
+        holder = std::make_unique<Hold>(target, how);
+    // Held once the sheets are being drawn, whichever sheet that is.
+    QTimer meddler;
+    meddler.setInterval(0);
+    connect(&meddler, &QTimer::timeout, [&] {
+        if (!holder && dialog->findChild<QProgressDialog *>())
+            holder = std::make_unique<Hold>(target, how);
+    });
+    meddler.start();
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Ok);
+    clickPrint();
+    meddler.stop();
+
+    QVERIFY2(holder, "the file was not held");
+    QVERIFY2(holder->holds(), qPrintable(holder->whyNot()));
+    holder.reset();
+    QCOMPARE(readFile(target), earlier);
+    QCOMPARE(filesHere(), QStringList{"print.pdf"});
+    QCOMPARE(answerer->seen().size(), 2);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("Ошибка..."));
+    QCOMPARE(box.text,
+             "Не удалось записать файл «print.pdf»: " + cause +
+                 (duringRun ? ". Прежний файл остался без изменений." : ". Ничего не напечатано."));
+}
+
+void TestPrintFailures::batchKeepsWhatItCannotReplace_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("cause");
+    QTest::addRow("open in a viewer") << "viewer" << heldCause;
+    QTest::addRow("read-only") << "read-only" << QStringLiteral("файл защищён от записи");
+}
+
+// artnum-batch writes its PDF through the same output: refused before the
+// first sheet, with its exit code for refused input.
+void TestPrintFailures::batchKeepsWhatItCannotReplace()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, cause);
+    setUpJob(2);
+    control<QComboBox>("cmbProfile")->setEditText(QStringLiteral("Job"));
+    QTest::mouseClick(control<QPushButton>("btnSaveProfile"), Qt::LeftButton);
+    QVERIFY(answerer->seen().isEmpty());
+    const QString target = workDir->file(QStringLiteral("out.pdf"));
+    const QByteArray earlier = "%PDF-1.4 the earlier job";
+    writeFile(target, earlier);
+    auto holder = std::make_unique<Hold>(target, how);
+    QVERIFY2(holder->holds(), qPrintable(holder->whyNot()));
+
+    QProcess batch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    batch.setProcessEnvironment(environment);
+    batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX),
+                {"--profile", "Job", "--pdf", "out.pdf"});
+    QVERIFY(batch.waitForFinished(60000));
+    const QByteArray errors = batch.readAllStandardError();
+    QVERIFY2(batch.exitCode() == 2, errors.constData());
+    // The C runtime ends a line of text with CR LF on Windows.
+    QCOMPARE(errors,
+             consoleBytes("artnum-batch: Не удалось записать файл «out.pdf»: " + cause + ".\r\n"));
+    holder.reset();
+    QCOMPARE(readFile(target), earlier);
+    QCOMPARE(filesHere(), (QStringList{"out.pdf", "profiles.conf"}));
+}
+#endif
 
 void TestPrintFailures::incompletePdfIsRecognised_data()
 {

@@ -1,8 +1,8 @@
 #include "artnum.h"
-#include "fifowatchdog.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "profilefile.h"
+#include "readonlyfolder.h"
 #include "workdir.h"
 
 #include <QComboBox>
@@ -13,11 +13,21 @@
 #include <QSettings>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include "openelsewhere.h"
+
+#include <windows.h>
+#else
+// FIFOs are a Unix thing.
+#include "fifowatchdog.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // profiles.conf as a file: damaged, replaced by something that is not a
-// file, or kept beside a damaged original.
+// file, kept beside a damaged original, held by another program, or in a
+// folder nobody may write.
 namespace {
 
 const QString storeName = QStringLiteral("profiles.conf");
@@ -36,9 +46,10 @@ QByteArray readFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The full name as the program shows it, with the system's separators.
 QString absolute(const QString &name)
 {
-    return QFileInfo(name).absoluteFilePath();
+    return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
 }
 
 QStringList listedProfiles(ArtNum &dialog)
@@ -57,10 +68,34 @@ void saveAs(ArtNum &dialog, const QString &name)
                       Qt::LeftButton);
 }
 
+#ifndef Q_OS_WIN
 bool makeFifo(const QString &name)
 {
     return ::mkfifo(QFile::encodeName(name).constData(), 0600) == 0;
 }
+#endif
+
+void clickDelete(ArtNum &dialog)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnDeleteProfile")),
+                      Qt::LeftButton);
+}
+
+// Made the working folder for the lifetime of the object.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const QString &path) : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+private:
+    QString previous;
+};
 
 } // namespace
 
@@ -78,8 +113,17 @@ private slots:
     void notARegularFileAtStart();
     void replacedAfterStart_data();
     void replacedAfterStart();
+#ifndef Q_OS_WIN
+    // File modes and /proc are Unix things.
     void unreadableAtStart_data();
     void unreadableAtStart();
+#else
+    // Share modes and the read-only attribute are Windows things.
+    void heldOrReadOnlyFileKept_data();
+    void heldOrReadOnlyFileKept();
+#endif
+    void readOnlyWorkingFolder_data();
+    void readOnlyWorkingFolder();
     void printPdfIsTheProfileFile_data();
     void printPdfIsTheProfileFile();
 };
@@ -228,9 +272,12 @@ void TestProfileFile::notARegularFileAtStart_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
+#ifndef Q_OS_WIN
+    // FIFOs and symlinks are Unix things.
     const QString special = QStringLiteral("это не обычный файл, а канал, сокет или устройство");
     QTest::addRow("FIFO") << "fifo" << special;
     QTest::addRow("symlink to a FIFO") << "link" << special;
+#endif
     QTest::addRow("folder") << "folder" << QStringLiteral("это папка, а не файл");
 }
 
@@ -241,26 +288,35 @@ void TestProfileFile::notARegularFileAtStart()
     QFETCH(QString, kind);
     QFETCH(QString, cause);
     WorkDir dir;
-    const QString fifo = dir.file(QStringLiteral("pipe"));
-    QVERIFY(makeFifo(fifo));
-    if (kind == "fifo")
-        QVERIFY(QFile::rename(fifo, storeName));
-    else if (kind == "link")
-        QVERIFY(QFile::link(fifo, storeName));
-    else
+    if (kind == "folder") {
         QVERIFY(QDir().mkdir(storeName));
-    const QString watched = QFileInfo(storeName).canonicalFilePath();
+    } else {
+#ifndef Q_OS_WIN
+        const QString fifo = dir.file(QStringLiteral("pipe"));
+        QVERIFY(makeFifo(fifo));
+        if (kind == "fifo")
+            QVERIFY(QFile::rename(fifo, storeName));
+        else
+            QVERIFY(QFile::link(fifo, storeName));
+#endif
+    }
 
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::Ok);
     answerer.thenPress(QMessageBox::Ok);
     {
-        FifoWatchdog watchdog(watched);
+#ifndef Q_OS_WIN
+        FifoWatchdog watchdog(QFileInfo(storeName).canonicalFilePath());
+#endif
         ArtNum dialog;
+#ifndef Q_OS_WIN
         QVERIFY2(!watchdog.fired(), "the start hung on the profile file");
+#endif
         QCOMPARE(listedProfiles(dialog), QStringList());
         saveAs(dialog, QStringLiteral("Tickets"));
+#ifndef Q_OS_WIN
         QVERIFY2(!watchdog.fired(), "the save hung on the profile file");
+#endif
         QCOMPARE(listedProfiles(dialog), QStringList());
     }
     QCOMPARE(answerer.seen().size(), 2);
@@ -281,8 +337,11 @@ void TestProfileFile::replacedAfterStart_data()
 {
     QTest::addColumn<bool>("deleting");
     QTest::addColumn<bool>("fifo");
+#ifndef Q_OS_WIN
+    // FIFOs are a Unix thing.
     QTest::addRow("save over a FIFO") << false << true;
     QTest::addRow("delete over a FIFO") << true << true;
+#endif
     QTest::addRow("save over a folder") << false << false;
     QTest::addRow("delete over a folder") << true << false;
 }
@@ -299,7 +358,12 @@ void TestProfileFile::replacedAfterStart()
     ArtNum dialog;
     QCOMPARE(listedProfiles(dialog), QStringList{"Keep"});
     QVERIFY(QFile::remove(storeName));
+#ifndef Q_OS_WIN
     QVERIFY(fifo ? makeFifo(storeName) : QDir().mkdir(storeName));
+#else
+    Q_UNUSED(fifo)
+    QVERIFY(QDir().mkdir(storeName));
+#endif
 
     auto *list = dialog.findChild<QComboBox *>(QStringLiteral("cmbProfile"));
     list->setCurrentIndex(0);
@@ -307,13 +371,16 @@ void TestProfileFile::replacedAfterStart()
         answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     {
-        FifoWatchdog watchdog(absolute(storeName));
+#ifndef Q_OS_WIN
+        FifoWatchdog watchdog(QFileInfo(storeName).absoluteFilePath());
+#endif
         if (deleting)
-            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnDeleteProfile")),
-                              Qt::LeftButton);
+            clickDelete(dialog);
         else
             saveAs(dialog, QStringLiteral("Keep"));
+#ifndef Q_OS_WIN
         QVERIFY2(!watchdog.fired(), "the write hung on the profile file");
+#endif
     }
     QCOMPARE(answerer.pendingCount(), 0);
     const SeenModal &box = answerer.seen().last();
@@ -325,6 +392,7 @@ void TestProfileFile::replacedAfterStart()
     QCOMPARE(listedProfiles(dialog), QStringList{"Keep"});
 }
 
+#ifndef Q_OS_WIN
 void TestProfileFile::unreadableAtStart_data()
 {
     QTest::addColumn<QString>("kind");
@@ -378,13 +446,165 @@ void TestProfileFile::unreadableAtStart()
     }
     QVERIFY(!QFile::exists(storeName + ".bak"));
 }
+#else
+void TestProfileFile::heldOrReadOnlyFileKept_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<bool>("held"); // else read-only
+    QTest::addColumn<QString>("text");
+    const QString held = QStringLiteral("открыт в другой программе — закройте его и повторите.");
+    const QString readOnly = QStringLiteral("защищён от записи.");
+    QTest::addRow("save, held by another program")
+        << false << true << "Профиль «Tickets» не записан. Файл профилей %1 " + held;
+    QTest::addRow("delete, held by another program")
+        << true << true << "Профиль «Keep» не удалён. Файл профилей %1 " + held;
+    QTest::addRow("save, read-only")
+        << false << false << "Профиль «Tickets» не записан. Файл профилей %1 " + readOnly;
+    QTest::addRow("delete, read-only")
+        << true << false << "Профиль «Keep» не удалён. Файл профилей %1 " + readOnly;
+}
+
+// profiles.conf open in a text editor, or made read-only, when a profile is
+// saved or deleted: the box names the cause, the file and the list stay as
+// they were, and the refused change is not written later either, when the
+// next save finds the file free again.
+void TestProfileFile::heldOrReadOnlyFileKept()
+{
+    QFETCH(bool, deleting);
+    QFETCH(bool, held);
+    QFETCH(QString, text);
+    WorkDir dir;
+    const QByteArray profiles = "[Keep]\nStartNumber=7\n";
+    writeFile(storeName, profiles);
+    ModalAnswerer answerer;
+    ArtNum dialog;
+    QCOMPARE(listedProfiles(dialog), QStringList{"Keep"});
+    auto *list = dialog.findChild<QComboBox *>(QStringLiteral("cmbProfile"));
+    list->setCurrentIndex(0);
+
+    std::unique_ptr<OpenElsewhere> editor;
+    if (held) {
+        editor = std::make_unique<OpenElsewhere>(storeName);
+        QVERIFY(editor->isOpen());
+    } else {
+        QVERIFY(setReadOnly(storeName, true));
+    }
+    if (deleting)
+        answerer.thenPress(QMessageBox::Yes);
+    answerer.thenPress(QMessageBox::Ok);
+    if (deleting)
+        clickDelete(dialog);
+    else
+        saveAs(dialog, QStringLiteral("Tickets"));
+    QCOMPARE(answerer.pendingCount(), 0);
+    const SeenModal &box = answerer.seen().last();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, deleting ? QStringLiteral("Удаление профиля...")
+                                 : QStringLiteral("Сохранение профиля..."));
+    QCOMPARE(box.text, text.arg(absolute(storeName)));
+    QCOMPARE(listedProfiles(dialog), QStringList{"Keep"});
+
+    editor.reset();
+    QVERIFY(setReadOnly(storeName, false));
+    QCOMPARE(readFile(storeName), profiles);
+    saveAs(dialog, QStringLiteral("Later"));
+    QCOMPARE(answerer.seen().size(), deleting ? 2 : 1);
+    QCOMPARE(QSettings(storeName, QSettings::IniFormat).childGroups(),
+             (QStringList{"Keep", "Later"}));
+}
+#endif
+
+void TestProfileFile::readOnlyWorkingFolder_data()
+{
+    QTest::addColumn<bool>("earlierFiles");
+    // The files are found read-only before anything is written; else the
+    // writes fail in the folder.
+    QTest::addColumn<bool>("filesReadOnly");
+    QTest::addRow("no files yet") << false << false;
+#ifdef Q_OS_WIN
+    // Windows tells a file on a read-only disk from a writable one only by
+    // the failed write.
+    QTest::addRow("earlier files") << true << false;
+#else
+    QTest::addRow("earlier files") << true << true;
+#endif
+}
+
+// Started in a folder nobody may write (the program's own folder under
+// Program Files, a share mounted read-only): a profile cannot be saved nor
+// print.pdf written, and each says so; the earlier files stay as they were.
+void TestProfileFile::readOnlyWorkingFolder()
+{
+    QFETCH(bool, earlierFiles);
+    QFETCH(bool, filesReadOnly);
+    ReadOnlyFolder folder;
+#ifdef Q_OS_WIN
+    QVERIFY2(folder.isReadOnly(), qPrintable(folder.whyNot()));
+#else
+    if (!folder.isReadOnly())
+        QSKIP(qPrintable("no folder can be made read-only here (" + folder.whyNot() + ")"));
+#endif
+    const QByteArray profiles = "[Keep]\nStartNumber=7\n";
+    const QByteArray earlierJob = "%PDF-1.4 the earlier job";
+    const QDir files(folder.writablePath());
+    if (earlierFiles) {
+        writeFile(files.filePath(storeName), profiles);
+        writeFile(files.filePath(QStringLiteral("print.pdf")), earlierJob);
+    }
+    const QStringList before = files.entryList(QDir::Files | QDir::System | QDir::Hidden);
+
+    WorkingFolder here(folder.path());
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Ok);
+    answerer.thenPress(QMessageBox::Yes);
+    answerer.thenPress(QMessageBox::Ok);
+    {
+        ArtNum dialog;
+        QCOMPARE(listedProfiles(dialog), earlierFiles ? QStringList{"Keep"} : QStringList());
+        saveAs(dialog, QStringLiteral("Tickets"));
+        PrintJob job;
+        job.grid = {1, 1, 1};
+        job.stepX = 80;
+        job.stepY = 80;
+        job.copies = {{12, 40, 0}};
+        job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
+        QVERIFY(fillForm(dialog, job));
+        QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
+    }
+    QCOMPARE(answerer.seen().size(), 3);
+    const SeenModal &printed = answerer.seen().last();
+    QCOMPARE(printed.icon, QMessageBox::Critical);
+    QCOMPARE(printed.text, "Не удалось записать файл «print.pdf»: " +
+                               (filesReadOnly ? QStringLiteral("файл защищён от записи")
+                                              : "нет права записи в папку «" +
+                                                    QDir::toNativeSeparators(folder.path()) + "»") +
+                               ". Ничего не напечатано.");
+    const SeenModal &saved = answerer.seen().first();
+    QCOMPARE(saved.icon, QMessageBox::Warning);
+    QCOMPARE(saved.title, QStringLiteral("Сохранение профиля..."));
+    QCOMPARE(saved.text,
+             filesReadOnly
+                 ? "Профиль «Tickets» не записан. Файл профилей " + absolute(storeName) +
+                       " защищён от записи."
+                 : "Профиль «Tickets» не записан в файл " + absolute(storeName) +
+                       ".\nПроверьте, что файл и его папка доступны для записи и на диске есть "
+                       "свободное место.");
+    QCOMPARE(files.entryList(QDir::Files | QDir::System | QDir::Hidden), before);
+    if (earlierFiles) {
+        QCOMPARE(readFile(files.filePath(storeName)), profiles);
+        QCOMPARE(readFile(files.filePath(QStringLiteral("print.pdf"))), earlierJob);
+    }
+}
 
 void TestProfileFile::printPdfIsTheProfileFile_data()
 {
     QTest::addColumn<QString>("kind");
+#ifndef Q_OS_WIN
+    // Windows makes a shortcut of a link, not a symlink.
     QTest::addRow("symlink") << "symlink";
-    QTest::addRow("hard link") << "hard link";
     QTest::addRow("symlink through another folder") << "folder link";
+#endif
+    QTest::addRow("hard link") << "hard link";
 }
 
 // print.pdf that leads to profiles.conf, under whatever name, is refused
@@ -398,7 +618,11 @@ void TestProfileFile::printPdfIsTheProfileFile()
     if (kind == "symlink") {
         QVERIFY(QFile::link(storeName, QStringLiteral("print.pdf")));
     } else if (kind == "hard link") {
+#ifdef Q_OS_WIN
+        QVERIFY(CreateHardLinkW(L"print.pdf", L"profiles.conf", nullptr));
+#else
         QCOMPARE(::link("profiles.conf", "print.pdf"), 0);
+#endif
     } else {
         QVERIFY(QDir().mkdir(QStringLiteral("sub")));
         QVERIFY(QFile::link(dir.path(), QStringLiteral("sub/up")));

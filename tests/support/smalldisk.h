@@ -1,13 +1,14 @@
 #ifndef SMALLDISK_H
 #define SMALLDISK_H
 
+#include "mountnamespace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
 #include <sys/mount.h>
 
 // A tmpfs of `size` (for example "96k") mounted on a fresh folder that
@@ -45,15 +46,6 @@ public:
     QString whyNot() const { return failure; }
 
 private:
-    // Only the calling thread moves to the new namespace; the tests do their
-    // file work on the main thread, which is where they are built to run.
-    static bool ownMountNamespace()
-    {
-        static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
-                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return own;
-    }
-
     QByteArray mountPoint;
     QString previous;
     QString failure;
