@@ -818,15 +818,24 @@ void TestProfiles::storeStaysInFirstWorkingDirectory()
     QCOMPARE(sectionLines(readStore(first.file(storeName)), "[Moved]").size(), allKeys().size());
 }
 
-// The write fails: on Unix on a full disk (root ignores permission bits), on
-// Windows while another program holds the file open and shares it with no
-// one. Once there is room again, or the file is let go, the next write works
-// and is not reported, although the store keeps its first error.
+// The write fails: on Unix on a full disk (root ignores permission bits); on
+// Windows another program holds the file open and shares it with no one,
+// which is found before the store takes the change. Once there is room
+// again, or the file is let go, the next write works and is not reported,
+// although the store keeps its first error.
 void TestProfiles::failedWriteIsReported_data()
 {
     QTest::addColumn<bool>("deleting");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+#ifdef Q_OS_WIN
+    QTest::addRow("save") << false << saveTitle
+                          << "Профиль «Gone» не записан. Файл профилей %1 открыт в другой "
+                             "программе — закройте его и повторите.";
+    QTest::addRow("delete") << true << deleteTitle
+                            << "Профиль «Gone» не удалён. Файл профилей %1 открыт в другой "
+                               "программе — закройте его и повторите.";
+#else
     QTest::addRow("save") << false << saveTitle
                           << "Профиль «Gone» не записан в файл %1"
                              ".\nПроверьте, что файл и его папка доступны для записи и на "
@@ -834,6 +843,7 @@ void TestProfiles::failedWriteIsReported_data()
     QTest::addRow("delete") << true << deleteTitle
                             << "Профиль «Gone» не удалён из файла %1"
                                ".\nПроверьте, что файл и его папка доступны для записи.";
+#endif
 }
 
 void TestProfiles::failedWriteIsReported()

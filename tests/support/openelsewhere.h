@@ -37,11 +37,12 @@ private:
 
 // The read-only attribute, set or cleared as Explorer's properties do. Wine
 // now and then answers "file not found" for a file that is there (about one
-// run of the print failures test in six); a later try sets it.
+// run of the print failures test in six, for up to a few hundred ms on a busy
+// machine); a later try sets it.
 inline bool setReadOnly(const QString &path, bool readOnly)
 {
     const auto *name = reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16());
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         if (attempt > 0)
             Sleep(20);
         const DWORD attributes = GetFileAttributesW(name);
