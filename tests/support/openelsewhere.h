@@ -35,24 +35,17 @@ private:
     HANDLE handle;
 };
 
-// The read-only attribute, set or cleared as Explorer's properties do. Wine
-// now and then answers "file not found" for a file that is there (about one
-// run of the print failures test in six, for up to a few hundred ms on a busy
-// machine); a later try sets it.
+// The read-only attribute, set or cleared as Explorer's properties do.
 inline bool setReadOnly(const QString &path, bool readOnly)
 {
-    const auto *name = reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (attempt > 0)
-            Sleep(20);
-        const DWORD attributes = GetFileAttributesW(name);
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            continue;
-        if (SetFileAttributesW(name, readOnly ? attributes | FILE_ATTRIBUTE_READONLY
-                                              : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
-            return true;
-    }
-    return false;
+    // Kept in a variable: the wide string must outlive the calls below.
+    const QString nativePath = QDir::toNativeSeparators(path);
+    const auto *name = reinterpret_cast<const wchar_t *>(nativePath.utf16());
+    const DWORD attributes = GetFileAttributesW(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    return SetFileAttributesW(name, readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                             : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
 }
 
 #endif // OPENELSEWHERE_H
