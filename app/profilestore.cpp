@@ -76,19 +76,18 @@ bool ArtNum::ProfileFileWritable(const char *title, const QString &failure,
                                  const QString &profile_name)
 {
     const QString path = profileStore->fileName();
+    const QString shown = QDir::toNativeSeparators(path);
     QString cause;
     if (path.isEmpty())
         cause = QString::fromUtf8("Файл профилей не был открыт при запуске программы.");
     else if (const QString refusal = notRegularFileCause(path); !refusal.isEmpty())
-        cause =
-            QString::fromUtf8("Файл профилей %1: %2.").arg(QDir::toNativeSeparators(path), refusal);
+        cause = QString::fromUtf8("Файл профилей %1: %2.").arg(shown, refusal);
     else if (const ReplaceBlock block = replaceBlock(path); block == ReplaceBlock::ReadOnly)
-        cause = QString::fromUtf8("Файл профилей %1 защищён от записи.")
-                    .arg(QDir::toNativeSeparators(path));
+        cause = QString::fromUtf8("Файл профилей %1 защищён от записи.").arg(shown);
     else if (block == ReplaceBlock::HeldOpen)
         cause = QString::fromUtf8("Файл профилей %1 открыт в другой программе — закройте его "
                                   "и повторите.")
-                    .arg(QDir::toNativeSeparators(path));
+                    .arg(shown);
     if (cause.isEmpty())
         return true;
     QMessageBox::warning(this, QString::fromUtf8(title), failure.arg(profile_name, cause));

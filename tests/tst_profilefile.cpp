@@ -81,6 +81,18 @@ void clickDelete(ArtNum &dialog)
                       Qt::LeftButton);
 }
 
+// A small job of one number per object, laid out as `grid` says.
+bool fillSmallJob(ArtNum &dialog, const numbering::Grid &grid)
+{
+    PrintJob job;
+    job.grid = grid;
+    job.stepX = 80;
+    job.stepY = 80;
+    job.copies = {{12, 40, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
+    return fillForm(dialog, job);
+}
+
 // Made the working folder for the lifetime of the object.
 class WorkingFolder
 {
@@ -562,13 +574,7 @@ void TestProfileFile::readOnlyWorkingFolder()
         ArtNum dialog;
         QCOMPARE(listedProfiles(dialog), earlierFiles ? QStringList{"Keep"} : QStringList());
         saveAs(dialog, QStringLiteral("Tickets"));
-        PrintJob job;
-        job.grid = {1, 1, 1};
-        job.stepX = 80;
-        job.stepY = 80;
-        job.copies = {{12, 40, 0}};
-        job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
-        QVERIFY(fillForm(dialog, job));
+        QVERIFY(fillSmallJob(dialog, {1, 1, 1}));
         QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
     }
     QCOMPARE(answerer.seen().size(), 3);
@@ -631,13 +637,7 @@ void TestProfileFile::printPdfIsTheProfileFile()
 
     ModalAnswerer answerer;
     ArtNum dialog;
-    PrintJob job;
-    job.grid = {2, 2, 2};
-    job.stepX = 80;
-    job.stepY = 80;
-    job.copies = {{12, 40, 0}};
-    job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
-    QVERIFY(fillForm(dialog, job));
+    QVERIFY(fillSmallJob(dialog, {2, 2, 2}));
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     QTest::mouseClick(control<QPushButton>(dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
