@@ -29,6 +29,7 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
 
     connect(btnPrint, &QPushButton::clicked, this, &ArtNum::Print);
     connect(btnAbout, &QPushButton::clicked, this, &ArtNum::ShowAbout);
+    connect(btnRunSettings, &QPushButton::clicked, this, &ArtNum::ShowRunSettings);
     connect(btnSaveProfile, &QPushButton::clicked, this, &ArtNum::SaveProfile);
     connect(btnDeleteProfile, &QPushButton::clicked, this, &ArtNum::DeleteProfile);
     connect(chkPrintDialog, &QCheckBox::toggled, this, &ArtNum::slotControlPrinter);

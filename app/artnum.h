@@ -73,6 +73,7 @@ private slots:
     void SetProfile(QString profile_name);
     void ControlProfileButtons(QString profile_name);
     void ShowColorDialog();
+    void ShowRunSettings();
 
 private:
     void SetLabelColor(QWidget *widget, const QColor &color);
@@ -109,6 +110,7 @@ private:
 
     QPrinter printer;
     QColor fontColor;
+    ProductionSettings production; // set in «Тираж…», kept with the profile
     QList<QCheckBox *> chkList;
     QList<QDoubleSpinBox *> dispXList;
     QList<QDoubleSpinBox *> dispYList;

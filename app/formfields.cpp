@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "checkstate.h"
 #include "profilejob.h"
+#include "runsettingsdialog.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -125,6 +126,16 @@ std::vector<ArtNum::FormField> ArtNum::FormFields()
         fields.push_back(bind(dispYList[p], positionField(p, &PositionSettings::offsetY)));
     for (int p = 0; p < positions; ++p)
         fields.push_back(bind(rotList[p], positionField(p, &PositionSettings::rotation)));
+    // A profile written before the order was kept leaves the list as it is.
+    fields.push_back({[this](ProfileSettings &s) { s.order = cmbOrder->currentIndex(); },
+                      [this](const ProfileSettings &s) {
+                          if (s.order >= 0 && s.order < cmbOrder->count())
+                              cmbOrder->setCurrentIndex(s.order);
+                      }});
+    fields.push_back({[this](ProfileSettings &s) { s.production = production; },
+                      [this](const ProfileSettings &s) {
+                          production = profileformat::settledProduction(s.production);
+                      }});
     return fields;
 }
 
@@ -156,6 +167,12 @@ PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
     const ProfileSettings settings = formSettings();
     if (bStartValid)
         settings.startNumber.toULongLong(bStartValid, 10);
-    return printJobFromProfile(settings, numbering::orderFromIndex(cmbOrder->currentIndex()),
-                               FontFamilies());
+    return printJobFromProfile(settings, FontFamilies());
+}
+
+void ArtNum::ShowRunSettings()
+{
+    RunSettingsDialog dialog(production, ReadPrintJob(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        production = dialog.settings();
 }

@@ -17,8 +17,12 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidge
     : QDialog(parent), job(shownJob)
 {
     const int shown = shownSheets();
-    setWindowTitle(shown == 1 ? tr("Просмотр: лист 1 из %1").arg(job.grid.sheets)
-                              : tr("Просмотр: листы 1–%1 из %2").arg(shown).arg(job.grid.sheets));
+    const int first = firstPrintedSheet(job);
+    setWindowTitle(shown == 1 ? tr("Просмотр: лист %1 из %2").arg(first).arg(job.grid.sheets)
+                              : tr("Просмотр: листы %1–%2 из %3")
+                                    .arg(first)
+                                    .arg(first + shown - 1)
+                                    .arg(job.grid.sheets));
     preview = new QPrintPreviewWidget(printer, this);
     preview->setObjectName(QStringLiteral("preview"));
     offPaper = new QLabel(this);
@@ -54,7 +58,7 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidge
 
 int PreviewWindow::shownSheets() const
 {
-    return qMin(job.grid.sheets, mostSheets);
+    return qMin(printedSheetCount(job), mostSheets);
 }
 
 QToolBar *PreviewWindow::makeToolBar()
@@ -93,11 +97,12 @@ void PreviewWindow::paintSheets(QPrinter *printer)
     found = CopyFaults();
     QPainter painter(printer);
     sheets.preparePainter(painter);
-    for (int sheet = 1; sheet <= shownSheets(); ++sheet) {
-        if (sheet > 1)
+    const int first = firstPrintedSheet(job);
+    for (int sheet = first; sheet < first + shownSheets(); ++sheet) {
+        if (sheet > first)
             printer->newPage();
-        sheets.paintSheet(painter);
-        found += check.checkSheet(painter, shown.outlines);
+        sheets.paintSheet(painter, sheet);
+        found += check.checkSheet(painter, sheet, shown.outlines);
     }
     painter.end();
     showFaults();

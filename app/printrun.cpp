@@ -204,21 +204,24 @@ void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
     SheetPainter sheetPainter(job);
     sheetPainter.preparePainter(painter);
 
-    const int sheets = job.grid.sheets;
+    // The progress counts sheets of the job; a set prints each of them
+    // several times.
+    const int sheets = printedSheetCount(job);
     QProgressDialog progress(tr("Идет печать..."), tr("Отмена печати"), 0, sheets, this);
     progress.setWindowModality(Qt::WindowModal);
     // Reaching the last value would otherwise reset the dialog and forget a
     // cancel pressed just then, and the last sheet would still be printed.
     progress.setAutoReset(false);
 
-    for (int sheet = 1; sheet <= sheets; ++sheet) {
-        progress.setValue(sheet);
+    const int pages = pageCount(job);
+    for (int page = 1; page <= pages; ++page) {
+        progress.setValue((page - 1) / job.sheetCopies + 1);
         QCoreApplication::processEvents();
         if (progress.wasCanceled())
             break;
-        if (sheet > 1)
+        if (page > 1)
             printer.newPage();
-        sheetPainter.paintSheet(painter);
+        sheetPainter.paintSheet(painter, sheetOfPage(job, page));
     }
     progress.setValue(sheets);
 }

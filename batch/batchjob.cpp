@@ -80,9 +80,26 @@ bool readStartNumber(const QString &text, quint64 &start, QString &error)
     return converted;
 }
 
+// The options' production settings in place of the profile's.
+void takeProductionOptions(const BatchOptions &options, ProductionSettings &production)
+{
+    if (options.step > 0)
+        production.step = options.step;
+    if (options.stackSheets >= 0)
+        production.stackSheets = options.stackSheets;
+    if (options.sheetCopies > 0)
+        production.sheetCopies = options.sheetCopies;
+    if (options.lastSheetFirst)
+        production.reverseSheets = true;
+    if (options.prefix)
+        production.prefix = *options.prefix;
+    if (options.suffix)
+        production.suffix = *options.suffix;
+}
+
 } // namespace
 
-bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrint, QString &error)
+bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error, QString *notice)
 {
     error = outputRefusal(options);
     if (!error.isEmpty())
@@ -105,6 +122,15 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrin
     ProfileSettings settings = profileformat::read(store, profileName);
     if (options.sheets > 0)
         settings.sheets = options.sheets;
+    takeProductionOptions(options, settings.production);
+    if (options.order >= 0) {
+        settings.order = options.order;
+    } else if (profileformat::settledInForm(settings, {}).order < 0 && notice) {
+        *notice = batchText("В профиле «%1» не записан порядок нумерации: печатается порядок 0 "
+                            "(%2).")
+                      .arg(options.profileName,
+                           QString::fromUtf8(numbering::orders().front().caption));
+    }
 
     // An unattended job must not print in another font than its profile's.
     const QStringList families = proportionalFontFamilies();
@@ -136,13 +162,10 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, int &sheetsToPrin
         return false;
     }
 
-    job = printJobFromProfile(form, options.order, families);
+    job = printJobFromProfile(form, families);
     job.start = start;
-    sheetsToPrint = job.grid.sheets;
-    if (options.firstSheet > 0) {
-        job.start = numbering::numberAt(job.order, start, job.grid, options.firstSheet, 1, 1);
-        sheetsToPrint = options.lastSheet - options.firstSheet + 1;
-    }
+    job.firstSheet = options.firstSheet;
+    job.lastSheet = options.lastSheet;
     const bool toPrinter = options.pdfFile.isEmpty();
     job.output = toPrinter ? PrintOutput::Native : PrintOutput::Pdf;
     job.outputFile = options.pdfFile;

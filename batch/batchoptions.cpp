@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <utility>
+
 namespace {
 
 // The parser's own texts (its errors, the help's headings) in the
@@ -59,13 +61,41 @@ QString helpHint()
     return batchText("Справка: artnum-batch --help.");
 }
 
-bool readOrder(const QString &value, numbering::Order &order)
+bool readOrder(const QString &value, int &order)
 {
     bool converted = false;
     const int index = value.toInt(&converted);
-    if (!converted || index < 0 || index > 2)
+    if (!converted || index < 0 || index >= numbering::orderCount())
         return false;
-    order = numbering::orderFromIndex(index);
+    order = index;
+    return true;
+}
+
+// "0 — слева направо, сверху вниз; 1 — …", from the order list.
+QString orderChoices()
+{
+    QStringList choices;
+    for (const numbering::OrderDefinition &order : numbering::orders())
+        choices << QStringLiteral("%1 — %2").arg(int(order.order)).arg(QString::fromUtf8(order.caption));
+    return choices.join(QStringLiteral("; "));
+}
+
+QString orderIndexes()
+{
+    QStringList indexes;
+    for (int index = 0; index < numbering::orderCount(); ++index)
+        indexes << QString::number(index);
+    return indexes.join(QLatin1Char('|'));
+}
+
+// A whole number within `range`.
+template <typename T> bool readWithin(const QString &value, const profileformat::Range &range, T &out)
+{
+    bool converted = false;
+    const qulonglong number = value.toULongLong(&converted);
+    if (!converted || number < qulonglong(range.minimum) || number > qulonglong(range.maximum))
+        return false;
+    out = T(number);
     return true;
 }
 
@@ -115,16 +145,37 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         batchText("K-M"));
     const QCommandLineOption order(
         "order",
-        batchText("Порядок нумерации: 0 — слева направо, сверху вниз (по умолчанию); "
-                  "1 — сверху вниз, слева направо; 2 — сверху вниз, сквозной."),
-        batchText("0|1|2"), QStringLiteral("0"));
+        batchText("Порядок нумерации вместо порядка профиля: %1. Профиль без порядка "
+                  "печатается в порядке 0.")
+            .arg(orderChoices()),
+        orderIndexes());
+    const QCommandLineOption step(
+        "step", batchText("Шаг нумерации вместо шага профиля: соседние номера отличаются на N."),
+        batchText("N"));
+    const QCommandLineOption stackSheets(
+        "stack-sheets",
+        batchText("Порядок «по стопкам, для резки»: печатать тираж стопками по K листов, каждая "
+                  "нумеруется как отдельная и продолжает предыдущую; 0 — одна стопка."),
+        batchText("K"));
+    const QCommandLineOption sheetCopies(
+        "sheet-copies",
+        batchText("Печатать каждый лист K раз подряд с теми же номерами (комплекты бланков)."),
+        batchText("K"));
+    const QCommandLineOption lastSheetFirst(
+        "last-sheet-first",
+        batchText("Печатать листы в обратном порядке: последний лист первым."));
+    const QCommandLineOption prefix("prefix", batchText("Текст перед номером."),
+                                    batchText("ТЕКСТ"));
+    const QCommandLineOption suffix("suffix", batchText("Текст после номера."),
+                                    batchText("ТЕКСТ"));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
     const QCommandLineOption outline(
         "outline",
         batchText("Напечатать на каждом листе контуры объектов: лист для выверки принтера."));
-    parser.addOptions({profile, profiles, start, sheets, sheetRange, order, pdf, printer, outline});
+    parser.addOptions({profile, profiles, start, sheets, sheetRange, order, step, stackSheets,
+                       sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -155,9 +206,33 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         return fail(batchText("Диапазон листов должен быть вида K-M, где 1 ≤ K ≤ M ≤ 9999, "
                               "а не «%1».")
                         .arg(parser.value(sheetRange)));
-    if (!readOrder(parser.value(order), options.order))
-        return fail(
-            batchText("Порядок должен быть 0, 1 или 2, а не «%1».").arg(parser.value(order)));
+    if (parser.isSet(order) && !readOrder(parser.value(order), options.order))
+        return fail(batchText("Порядок должен быть одним из %1, а не «%2».")
+                        .arg(orderIndexes().replace(QLatin1Char('|'), QStringLiteral(", ")),
+                             parser.value(order)));
+    namespace range = profileformat::range;
+    if (parser.isSet(step) && !readWithin(parser.value(step), range::step, options.step))
+        return fail(batchText("Шаг должен быть от 1 до 1000000000, а не «%1».")
+                        .arg(parser.value(step)));
+    if (parser.isSet(stackSheets) &&
+        !readWithin(parser.value(stackSheets), range::stackSheets, options.stackSheets))
+        return fail(batchText("Листов в стопке должно быть от 0 до 9999, а не «%1».")
+                        .arg(parser.value(stackSheets)));
+    if (parser.isSet(sheetCopies) &&
+        !readWithin(parser.value(sheetCopies), range::sheetCopies, options.sheetCopies))
+        return fail(batchText("Число экземпляров листа должно быть от 1 до 99, а не «%1».")
+                        .arg(parser.value(sheetCopies)));
+    options.lastSheetFirst = parser.isSet(lastSheetFirst);
+    for (const auto &[option, text] :
+         {std::pair{&prefix, &options.prefix}, std::pair{&suffix, &options.suffix}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *text = parser.value(*option);
+        if ((*text)->size() > range::labelTextLength)
+            return fail(batchText("Текст «%1» длиннее %2 знаков.")
+                            .arg(**text)
+                            .arg(range::labelTextLength));
+    }
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
     options.outlines = parser.isSet(outline);

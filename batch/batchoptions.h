@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCommandLineParser;
 
 // What the command line asks for.
@@ -17,7 +19,14 @@ struct BatchOptions
     int sheets = 0;      // 0: the profile's own
     int firstSheet = 0;  // the sheets of the job to print, from 1; 0: all of them
     int lastSheet = 0;
-    numbering::Order order = numbering::Order::AcrossThenDown;
+    int order = -1; // index in the order list; -1: the profile's
+    // The production settings; these values leave the profile's.
+    quint64 step = 0;
+    int stackSheets = -1;
+    int sheetCopies = 0;
+    bool lastSheetFirst = false;
+    std::optional<QString> prefix; // none: the profile's
+    std::optional<QString> suffix;
     QString pdfFile; // exactly one of these two is set
     QString printerName;
     bool outlines = false; // the objects' outlines on every sheet

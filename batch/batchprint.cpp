@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &printerName,
+BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName,
                            const BatchHooks &hooks)
 {
     const bool native = job.output == PrintOutput::Native;
@@ -107,18 +107,19 @@ BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &p
     StopClock stopClock(hooks);
     const auto giveUp = [&stopClock] { return stopClock.giveUp(); };
     BatchOutcome outcome;
-    const int total = sheetCount;
-    for (int sheet = 1; sheet <= total; ++sheet) {
-        if (sheet > 1)
+    const int total = printedSheetCount(job);
+    const int pages = pageCount(job);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
             printer->newPage();
-        if (!sheets.paintSheet(*painter, giveUp)) {
+        if (!sheets.paintSheet(*painter, sheetOfPage(job, page), giveUp)) {
 #ifdef Q_OS_WIN
             // The PDF writer holds the temporary file open, and Windows
             // removes no open file: the half-drawn sheet is ended into it,
             // and the file then goes with `output` all the same.
             if (!native) {
                 painter->end();
-                return {BatchOutcome::GivenUp, sheet - 1, QString()};
+                return {BatchOutcome::GivenUp, outcome.sheetsDone, QString()};
             }
 #endif
             // Ending the painter would write out, or send to the printer, the
@@ -128,8 +129,12 @@ BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &p
             printer->abort();
             painter.release();
             printer.release();
-            return {BatchOutcome::GivenUp, sheet - 1, QString()};
+            return {BatchOutcome::GivenUp, outcome.sheetsDone, QString()};
         }
+        // A sheet is done once every page of its set is.
+        if (page % job.sheetCopies != 0)
+            continue;
+        const int sheet = page / job.sheetCopies;
         outcome.sheetsDone = sheet;
         if (hooks.sheetDone)
             hooks.sheetDone(sheet, total);

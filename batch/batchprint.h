@@ -32,12 +32,12 @@ struct BatchHooks
     std::function<bool()> stopRequested;
 };
 
-// Prints `sheetCount` sheets of `job`, from its start number on, on the printer
+// Prints the sheets of `job` (its sheet range, each as often as its sets ask), on the printer
 // `printerName` (native output) or into job.outputFile (PDF output, written
 // to a temporary file beside it that replaces it only when the job is
 // complete). The printer is set up as the dialog sets it up when it prints
 // without the print dialog.
-BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &printerName,
+BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName,
                            const BatchHooks &hooks);
 
 #endif // BATCHPRINT_H

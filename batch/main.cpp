@@ -95,16 +95,19 @@ int main(int argc, char *argv[])
     }
 
     PrintJob job;
-    int sheetCount = 0;
-    if (!buildBatchJob(options, job, sheetCount, error))
+    QString notice;
+    if (!buildBatchJob(options, job, error, &notice))
         return refuse(error);
+    if (!notice.isEmpty())
+        writeLine(stderr, QStringLiteral("artnum-batch: ") + notice);
+    const int sheetCount = printedSheetCount(job);
 
     catchStopSignals();
     ProgressReport progress(stderr);
     BatchHooks hooks;
     hooks.sheetDone = [&progress](int done, int sheets) { progress.sheetDone(done, sheets); };
     hooks.stopRequested = [] { return stopSignal() != 0; };
-    const BatchOutcome outcome = printBatchJob(job, sheetCount, options.printerName, hooks);
+    const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
     progress.finish();
 
     switch (outcome.kind) {
@@ -123,7 +126,7 @@ int main(int argc, char *argv[])
                               batchText("остановлено сигналом на листе %1 из %2; ничего не "
                                         "отправлено %3.")
                                   .arg(outcome.sheetsDone + 1)
-                                  .arg(job.grid.sheets)
+                                  .arg(sheetCount)
                                   .arg(outputName(options)));
         return 128 + stopSignal();
     case BatchOutcome::Refused:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace culling {
 
@@ -40,15 +41,18 @@ Span reachAlong(double inkFirst, double inkLast, int step, int count, double pap
 
 } // namespace
 
-int longestNumberLength(quint64 start, quint64 count, int fillWidth)
+int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 step)
 {
-    const quint64 last = start + (count - 1);
+    const quint64 steps = count - 1;
+    const quint64 room = std::numeric_limits<quint64>::max() - start;
     // Past 18446744073709551615 the run wraps to 0; it held 20 digits before.
-    const int longest = last < start ? 20 : digitCount(last);
+    const bool wraps = steps > 0 && step > room / steps;
+    const int longest = wraps ? 20 : digitCount(start + step * steps);
     return std::max(longest, fillWidth);
 }
 
-QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length)
+QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length, const QString &prefix,
+                     const QString &suffix)
 {
     const QFontMetricsF metrics(font, device);
     qreal widest = 0;
@@ -62,9 +66,16 @@ QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length)
         bottom = std::max(bottom, glyph.bottom());
     }
     bottom = std::max(bottom, metrics.underlinePos() + metrics.lineWidth());
-    // Every digit starts at most `widest` after the one before.
-    const qreal lastStart = widest * std::max(length - 1, 0);
-    QRectF ink(QPointF(left, top), QPointF(lastStart + std::max(right, widest), bottom));
+    // Every digit starts at most `widest` after the one before, the first
+    // one where the prefix ends.
+    const qreal digitsStart = metrics.horizontalAdvance(prefix);
+    const qreal lastStart = digitsStart + widest * std::max(length - 1, 0);
+    QRectF ink(QPointF(digitsStart + left, top),
+               QPointF(lastStart + std::max(right, widest), bottom));
+    if (!prefix.isEmpty())
+        ink |= metrics.boundingRect(prefix);
+    if (!suffix.isEmpty())
+        ink |= metrics.boundingRect(suffix).translated(lastStart + widest, 0);
     // Hinting, synthesized bold or slant and the underline's pen shift ink a
     // little: a copy drawn in vain costs little, a copy left out costs a number.
     const qreal margin = metrics.height() / 4 + 2;

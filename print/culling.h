@@ -7,7 +7,7 @@
 #include <QVector>
 
 #include <algorithm>
-#include <type_traits>
+#include <utility>
 
 class QFont;
 class QPaintDevice;
@@ -44,13 +44,15 @@ struct Reach
 };
 
 // Length of the longest number text of a run of `count` numbers (at least
-// one) from `start`, `fillWidth` being the zero fill (0: none).
-int longestNumberLength(quint64 start, quint64 count, int fillWidth);
+// one) from `start`, `step` apart, `fillWidth` being the zero fill (0: none).
+int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 step = 1);
 
 // A rectangle around the point where the baseline of a number begins that
-// holds all ink of any number text of up to `length` digits, underline
-// included, in `font` as resolved on `device`. It errs on the large side.
-QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length);
+// holds all ink of any number text of up to `length` digits, with `prefix`
+// before and `suffix` after them, underline included, in `font` as resolved
+// on `device`. It errs on the large side.
+QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length,
+                     const QString &prefix = QString(), const QString &suffix = QString());
 
 // The objects whose copy anchored at (offsetX, offsetY) from the object's
 // corner and turned by `angle` degrees counter-clockwise can put ink on the
@@ -65,62 +67,16 @@ Reach spanning(const QVector<Reach> &reaches);
 // Copies on one sheet that reach the paper, one reach per number position.
 quint64 copiesOnPaper(const QVector<Reach> &reaches);
 
-// Calls visit(row, column, number); false when a visit that answers wants
-// the walk to end there.
-template <typename Visit> bool visitGoesOn(Visit &visit, int row, int column, quint64 number)
-{
-    if constexpr (std::is_same_v<std::invoke_result_t<Visit &, int, int, quint64>, bool>) {
-        return visit(row, column, number);
-    } else {
-        visit(row, column, number);
-        return true;
-    }
-}
-
 // As numbering::walkSheet, but visits only the objects within `reach`, in the
 // same order and with the same numbers, and skips the others without a step
-// each. `running` is advanced past the whole sheet all the same. A visit that
-// returns bool ends the walk by returning false.
+// each. A visit that returns bool ends the walk by returning false.
 template <typename Visit>
-void walkReach(numbering::Order order, const numbering::Grid &grid, const Reach &reach,
-               quint64 &running, Visit &&visit)
+void walkReach(const numbering::SheetNumbers &sheet, const Reach &reach, Visit &&visit)
 {
-    const quint64 sheetStart = running;
-    const quint64 across = quint64(grid.across);
-    const quint64 down = quint64(grid.down);
-    running = sheetStart + (order == numbering::Order::DownThroughStack ? down : across * down);
     if (reach.isEmpty())
         return;
-    const Span &rows = reach.rows;
-    const Span &columns = reach.columns;
-    switch (order) {
-    case numbering::Order::AcrossThenDown:
-        for (int row = rows.first; row <= rows.last; ++row) {
-            quint64 number = sheetStart + quint64(row) * across + quint64(columns.first);
-            for (int column = columns.first; column <= columns.last; ++column)
-                if (!visitGoesOn(visit, row, column, number++))
-                    return;
-        }
-        break;
-    case numbering::Order::DownThenAcross:
-        for (int column = columns.first; column <= columns.last; ++column) {
-            quint64 number = sheetStart + quint64(column) * down + quint64(rows.first);
-            for (int row = rows.first; row <= rows.last; ++row)
-                if (!visitGoesOn(visit, row, column, number++))
-                    return;
-        }
-        break;
-    case numbering::Order::DownThroughStack: {
-        const quint64 columnStep = quint64(grid.sheets) * down;
-        for (int row = rows.first; row <= rows.last; ++row) {
-            quint64 number = sheetStart + quint64(row) + quint64(columns.first) * columnStep;
-            for (int column = columns.first; column <= columns.last; ++column, number += columnStep)
-                if (!visitGoesOn(visit, row, column, number))
-                    return;
-        }
-        break;
-    }
-    }
+    numbering::walkBlock(sheet, reach.rows.first, reach.rows.last, reach.columns.first,
+                         reach.columns.last, std::forward<Visit>(visit));
 }
 
 // Qt's PDF writer holds the drawing commands of a page in memory until the

@@ -1,37 +1,95 @@
 #include "numbering.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace numbering {
 
+namespace {
+
+quint64 objectsOnSheet(const Grid &grid)
+{
+    return quint64(grid.across) * quint64(grid.down);
+}
+
+Strides acrossThenDown(const Grid &grid)
+{
+    return {objectsOnSheet(grid), quint64(grid.across), 1};
+}
+
+Strides downThenAcross(const Grid &grid)
+{
+    return {objectsOnSheet(grid), 1, quint64(grid.down)};
+}
+
+// A column carries one run down its rows, sheet after sheet.
+Strides downThroughStack(const Grid &grid)
+{
+    return {quint64(grid.down), 1, quint64(grid.sheets) * quint64(grid.down)};
+}
+
+// Every cell (k = row · across + column) carries its own run through the
+// stack, and the run of cell k + 1 follows that of cell k.
+Strides stackForCutting(const Grid &grid)
+{
+    return {1, quint64(grid.across) * quint64(grid.sheets), quint64(grid.sheets)};
+}
+
+} // namespace
+
+const std::array<OrderDefinition, 4> &orders()
+{
+    static const std::array<OrderDefinition, 4> list = {{
+        {Order::AcrossThenDown, "слева направо, сверху вниз", false, false, acrossThenDown},
+        {Order::DownThenAcross, "сверху вниз, слева направо", true, false, downThenAcross},
+        {Order::DownThroughStack, "сверху вниз, сквозной", false, false, downThroughStack},
+        {Order::StackForCutting, "по стопкам, для резки", false, true, stackForCutting},
+    }};
+    return list;
+}
+
+const OrderDefinition &definition(Order order)
+{
+    return orders()[std::size_t(orderFromIndex(int(order)))];
+}
+
 Order orderFromIndex(int index)
 {
-    switch (index) {
-    case 1:
-        return Order::DownThenAcross;
-    case 2:
-        return Order::DownThroughStack;
-    default:
-        return Order::AcrossThenDown;
+    return index >= 0 && index < orderCount() ? orders()[std::size_t(index)].order
+                                              : Order::AcrossThenDown;
+}
+
+SheetNumbers sheetNumbers(const Run &run, int sheet)
+{
+    const OrderDefinition &order = definition(run.order);
+    // A lift is numbered as a run of its own that goes on where the lift
+    // before it ended; the last lift may be shorter.
+    Grid lift = run.grid;
+    quint64 numbersBefore = 0;
+    int sheetInLift = sheet - 1;
+    if (order.takesLifts && run.liftSheets > 0 && run.liftSheets < run.grid.sheets) {
+        const int liftIndex = (sheet - 1) / run.liftSheets;
+        sheetInLift = (sheet - 1) % run.liftSheets;
+        lift.sheets = std::min(run.liftSheets, run.grid.sheets - liftIndex * run.liftSheets);
+        numbersBefore = quint64(liftIndex) * quint64(run.liftSheets) * objectsOnSheet(run.grid);
     }
+    const Strides strides = order.strides(lift);
+    SheetNumbers numbers;
+    numbers.first =
+        run.start + run.step * (numbersBefore + quint64(sheetInLift) * strides.sheet);
+    numbers.rowStep = run.step * strides.row;
+    numbers.columnStep = run.step * strides.column;
+    numbers.columnsFirst = order.columnsFirst;
+    return numbers;
 }
 
 quint64 numberAt(Order order, quint64 start, const Grid &grid, int sheet, int row, int column)
 {
-    const quint64 s = quint64(sheet - 1);
-    const quint64 r = quint64(row - 1);
-    const quint64 c = quint64(column - 1);
-    const quint64 across = quint64(grid.across);
-    const quint64 down = quint64(grid.down);
-    switch (order) {
-    case Order::AcrossThenDown:
-        return start + s * across * down + r * across + c;
-    case Order::DownThenAcross:
-        return start + s * across * down + c * down + r;
-    case Order::DownThroughStack:
-        return start + s * down + r + c * quint64(grid.sheets) * down;
-    }
-    return start;
+    Run run;
+    run.start = start;
+    run.grid = grid;
+    run.order = order;
+    return numberAt(run, sheet, row, column);
 }
 
 void formatNumber(quint64 number, int width, QString &text)

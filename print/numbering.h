@@ -4,6 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+#include <type_traits>
+#include <utility>
+
 // Which number lands on which object of which sheet, and the text printed for
 // it. Plain values in, plain values out: no widgets, no printer. All
 // arithmetic on numbers is unsigned 64-bit, so it wraps from
@@ -16,11 +20,8 @@ enum class Order
     AcrossThenDown = 0, // "слева направо, сверху вниз"
     DownThenAcross = 1, // "сверху вниз, слева направо"
     DownThroughStack = 2, // "сверху вниз, сквозной": a column runs on through the stack
+    StackForCutting = 3,  // "по стопкам, для резки": every cell runs on through the stack
 };
-
-// The order of the list item at `index`; an index out of the list's range
-// counts as the first item.
-Order orderFromIndex(int index);
 
 struct Grid
 {
@@ -39,39 +40,129 @@ inline bool operator!=(const Grid &a, const Grid &b)
     return !(a == b);
 }
 
+// How far apart, counted in steps, the numbers of neighbouring sheets, rows
+// and columns are in a run of `grid`.
+struct Strides
+{
+    quint64 sheet = 0;
+    quint64 row = 0;
+    quint64 column = 0;
+};
+
+// One item of the order list. Every order numbers a sheet as an affine
+// function of row and column, so an order is its strides and the sequence
+// in which it visits the objects of a sheet.
+struct OrderDefinition
+{
+    Order order;
+    const char *caption; // the list item, UTF-8
+    bool columnsFirst;   // visits column by column (else row by row)
+    bool takesLifts;     // printed in lifts of `liftSheets` sheets, each numbered as a run
+    Strides (*strides)(const Grid &grid);
+};
+
+// Every order, in the order of the list: the one place an order is defined.
+const std::array<OrderDefinition, 4> &orders();
+
+// The definition of `order`; an index out of the list's range counts as the
+// first item.
+const OrderDefinition &definition(Order order);
+Order orderFromIndex(int index);
+inline int orderCount()
+{
+    return int(orders().size());
+}
+
+// The numbering of a whole job: the first number, the difference between
+// consecutive numbers, the grid and the order, and for an order that takes
+// them, the sheets of a lift (0: the whole job is one lift).
+struct Run
+{
+    quint64 start = 0;
+    quint64 step = 1;
+    Grid grid;
+    Order order = Order::AcrossThenDown;
+    int liftSheets = 0;
+};
+
+// The numbers of one sheet: the object in row `row` and column `column`
+// (from 0) gets first + row · rowStep + column · columnStep.
+struct SheetNumbers
+{
+    quint64 first = 0;
+    quint64 rowStep = 0;
+    quint64 columnStep = 0;
+    bool columnsFirst = false;
+
+    quint64 at(int row, int column) const
+    {
+        return first + quint64(row) * rowStep + quint64(column) * columnStep;
+    }
+};
+
+// The numbers of sheet `sheet` (from 1) of the run.
+SheetNumbers sheetNumbers(const Run &run, int sheet);
+
 // Number of the object in row `row` and column `column` (both from 1, from
-// the top left) of sheet `sheet` (from 1) of a run that starts at `start`.
+// the top left) of sheet `sheet` (from 1).
+inline quint64 numberAt(const Run &run, int sheet, int row, int column)
+{
+    return sheetNumbers(run, sheet).at(row - 1, column - 1);
+}
+
+// As above for a run with step 1 and no lifts.
 quint64 numberAt(Order order, quint64 start, const Grid &grid, int sheet, int row, int column);
 
-// Walks one sheet in the order's own sequence and calls
-// visit(row, column, number) for every object, rows and columns from 0.
-// `running` is the number carried from sheet to sheet: it holds `start`
-// before the first sheet and is advanced past this sheet on return.
-template <typename Visit>
-void walkSheet(Order order, const Grid &grid, quint64 &running, Visit &&visit)
+// Objects in one run: across × down × sheets.
+inline quint64 numberCount(const Grid &grid)
 {
-    switch (order) {
-    case Order::AcrossThenDown:
-        for (int row = 0; row < grid.down; ++row)
-            for (int column = 0; column < grid.across; ++column)
-                visit(row, column, running++);
-        break;
-    case Order::DownThenAcross:
-        for (int column = 0; column < grid.across; ++column)
-            for (int row = 0; row < grid.down; ++row)
-                visit(row, column, running++);
-        break;
-    case Order::DownThroughStack: {
-        // Widened before it is used: a column holds up to 9999 × 9999 numbers.
-        const quint64 columnStep = quint64(grid.sheets) * quint64(grid.down);
-        for (int row = 0; row < grid.down; ++row) {
-            quint64 number = running++;
-            for (int column = 0; column < grid.across; ++column, number += columnStep)
-                visit(row, column, number);
+    return quint64(grid.across) * quint64(grid.down) * quint64(grid.sheets);
+}
+
+// The last number of the run: start + step · (count − 1).
+inline quint64 lastNumber(const Run &run)
+{
+    return run.start + run.step * (numberCount(run.grid) - 1);
+}
+
+// Calls visit(row, column, number) for the objects of rows `firstRow` to
+// `lastRow` and columns `firstColumn` to `lastColumn` (from 0) of one sheet,
+// in the sheet's order of visits. A visit that returns bool ends the walk by
+// returning false.
+template <typename Visit>
+void walkBlock(const SheetNumbers &sheet, int firstRow, int lastRow, int firstColumn,
+               int lastColumn, Visit &&visit)
+{
+    const auto goesOn = [&visit](int row, int column, quint64 number) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit &, int, int, quint64>, bool>)
+            return visit(row, column, number);
+        else {
+            visit(row, column, number);
+            return true;
         }
-        break;
+    };
+    if (sheet.columnsFirst) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            quint64 number = sheet.at(firstRow, column);
+            for (int row = firstRow; row <= lastRow; ++row, number += sheet.rowStep)
+                if (!goesOn(row, column, number))
+                    return;
+        }
+        return;
     }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        quint64 number = sheet.at(row, firstColumn);
+        for (int column = firstColumn; column <= lastColumn; ++column, number += sheet.columnStep)
+            if (!goesOn(row, column, number))
+                return;
     }
+}
+
+// Every object of sheet `sheet` (from 1) of the run, in its order of visits.
+template <typename Visit> void walkSheet(const Run &run, int sheet, Visit &&visit)
+{
+    walkBlock(sheetNumbers(run, sheet), 0, run.grid.down - 1, 0, run.grid.across - 1,
+              std::forward<Visit>(visit));
 }
 
 // Decimal text of `number`, with leading zeros up to `width` characters; a

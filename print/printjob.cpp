@@ -1,6 +1,10 @@
 #include "printjob.h"
 
+#include "culling.h"
+#include "runsummary.h"
+
 #include <QCoreApplication>
+
 
 bool operator==(const NumberCopy &a, const NumberCopy &b)
 {
@@ -14,11 +18,7 @@ bool operator!=(const NumberCopy &a, const NumberCopy &b)
 
 bool operator==(const PrintJob &a, const PrintJob &b)
 {
-    return a.start == b.start && a.grid == b.grid && a.order == b.order &&
-           a.fillWidth == b.fillWidth && a.stepX == b.stepX && a.stepY == b.stepY &&
-           a.copies == b.copies && a.font == b.font && a.color == b.color &&
-           a.orientation == b.orientation && a.output == b.output && a.outputFile == b.outputFile &&
-           a.outlines == b.outlines && a.profileName == b.profileName;
+    return jobFields(a) == jobFields(b);
 }
 
 bool operator!=(const PrintJob &a, const PrintJob &b)
@@ -29,27 +29,94 @@ bool operator!=(const PrintJob &a, const PrintJob &b)
 QDebug operator<<(QDebug debug, const PrintJob &job)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace() << "PrintJob(start " << job.start << ", grid " << job.grid.across << 'x'
-                    << job.grid.down << 'x' << job.grid.sheets << ", order " << int(job.order)
-                    << ", fill " << job.fillWidth << ", steps " << job.stepX << 'x' << job.stepY
-                    << ", copies";
+    debug.nospace() << "PrintJob(start " << job.start << ", step " << job.numberStep << ", grid "
+                    << job.grid.across << 'x' << job.grid.down << 'x' << job.grid.sheets
+                    << ", order " << int(job.order) << ", lifts " << job.liftSheets << ", fill "
+                    << job.fillWidth << ", text " << job.prefix << '|' << job.suffix << ", steps "
+                    << job.stepX << 'x' << job.stepY << ", copies";
     for (const NumberCopy &copy : job.copies)
         debug << ' ' << copy.offsetX << ',' << copy.offsetY << '/' << copy.angle;
     debug << ", " << job.font.toString() << ", " << job.color.name() << ", "
           << (job.orientation == QPageLayout::Portrait ? "portrait" : "landscape") << ", "
           << (job.output == PrintOutput::Native ? "native" : "pdf") << ' ' << job.outputFile
+          << ", sets " << job.sheetCopies << (job.reverseSheets ? ", last sheet first" : "")
+          << ", sheets " << job.firstSheet << '-' << job.lastSheet
           << (job.outlines ? ", outlines" : "") << ", profile " << job.profileName << ')';
     return debug;
 }
 
+numbering::Run numberRun(const PrintJob &job)
+{
+    numbering::Run run;
+    run.start = job.start;
+    run.step = job.numberStep;
+    run.grid = job.grid;
+    run.order = job.order;
+    run.liftSheets = job.liftSheets;
+    return run;
+}
+
+int firstPrintedSheet(const PrintJob &job)
+{
+    return job.firstSheet > 0 ? job.firstSheet : 1;
+}
+
+int lastPrintedSheet(const PrintJob &job)
+{
+    return job.lastSheet > 0 ? job.lastSheet : job.grid.sheets;
+}
+
+int sheetOfPage(const PrintJob &job, int page)
+{
+    const int copies = job.sheetCopies > 0 ? job.sheetCopies : 1;
+    const int nth = (page - 1) / copies; // printed sheets before this page's
+    return job.reverseSheets ? lastPrintedSheet(job) - nth : firstPrintedSheet(job) + nth;
+}
+
+void formatLabel(const PrintJob &job, quint64 number, QString &text)
+{
+    if (job.prefix.isEmpty() && job.suffix.isEmpty()) {
+        numbering::formatNumber(number, job.fillWidth, text);
+        return;
+    }
+    static thread_local QString digits;
+    numbering::formatNumber(number, job.fillWidth, digits);
+    text.resize(0);
+    text.append(job.prefix).append(digits).append(job.suffix);
+}
+
+namespace {
+
+// The number of the first or the last object visited on `sheet`.
+quint64 boundaryNumber(const PrintJob &job, int sheet, bool last)
+{
+    const numbering::SheetNumbers numbers = numbering::sheetNumbers(numberRun(job), sheet);
+    if (!last)
+        return numbers.first;
+    return numbers.at(job.grid.down - 1, job.grid.across - 1);
+}
+
+} // namespace
+
+quint64 firstPrintedNumber(const PrintJob &job)
+{
+    return boundaryNumber(job, firstPrintedSheet(job), false);
+}
+
+quint64 lastPrintedNumber(const PrintJob &job)
+{
+    return boundaryNumber(job, lastPrintedSheet(job), true);
+}
+
+int longestNumberLength(const PrintJob &job)
+{
+    return culling::longestNumberLength(job.start, numbering::numberCount(job.grid), job.fillWidth,
+                                        job.numberStep);
+}
+
 QString printJobName(const PrintJob &job)
 {
-    const quint64 numbers =
-        quint64(job.grid.across) * quint64(job.grid.down) * quint64(job.grid.sheets);
-    const QString first = numbering::numberText(job.start, job.fillWidth);
-    QString range = first;
-    if (numbers > 1)
-        range += QChar(0x2013) + numbering::numberText(job.start + (numbers - 1), job.fillWidth);
+    const QString range = printedRangeText(job);
     if (job.profileName.isEmpty())
         return QCoreApplication::translate("PrintJob", "Листомер: %1").arg(range);
     return QCoreApplication::translate("PrintJob", "Листомер: %1, %2").arg(job.profileName, range);

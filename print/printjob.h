@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <tuple>
+
 // One copy of the number inside every object: where its baseline begins,
 // in device units from the object's top-left corner, and its angle in degrees
 // counter-clockwise (0 draws it unrotated).
@@ -37,9 +39,13 @@ inline QString dialogPdfFileName()
 struct PrintJob
 {
     quint64 start = 0;
+    quint64 numberStep = 1; // consecutive numbers differ by this
     numbering::Grid grid;
     numbering::Order order = numbering::Order::AcrossThenDown;
-    int fillWidth = 0; // 0: no zero fill
+    int liftSheets = 0; // orders that take lifts: sheets of a lift; 0: the whole job
+    int fillWidth = 0;  // 0: no zero fill
+    QString prefix;     // printed before every number
+    QString suffix;     // and after it
     int stepX = 0;
     int stepY = 0;
     QVector<NumberCopy> copies; // one per enabled position, in position order
@@ -48,9 +54,25 @@ struct PrintJob
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     PrintOutput output = PrintOutput::Pdf;
     QString outputFile = dialogPdfFileName(); // empty for native output
+    int sheetCopies = 1;        // pages of every sheet, one after another (carbonless sets)
+    bool reverseSheets = false; // the last sheet's pages first
+    int firstSheet = 0;         // a reprint: sheets firstSheet to lastSheet of the job (from 1);
+    int lastSheet = 0;          // 0: every sheet
     bool outlines = false; // the outline of every object on every sheet: a test sheet
     QString profileName;   // the profile the job was printed from, if any: part of its name
 };
+
+// Every field of a job, for comparing jobs field by field: binding them all
+// fails to compile when a field is added to PrintJob and not here.
+inline auto jobFields(const PrintJob &job)
+{
+    const auto &[start, numberStep, grid, order, liftSheets, fillWidth, prefix, suffix, stepX,
+                 stepY, copies, font, color, orientation, output, outputFile, sheetCopies,
+                 reverseSheets, firstSheet, lastSheet, outlines, profileName] = job;
+    return std::tie(start, numberStep, grid, order, liftSheets, fillWidth, prefix, suffix, stepX,
+                    stepY, copies, font, color, orientation, output, outputFile, sheetCopies,
+                    reverseSheets, firstSheet, lastSheet, outlines, profileName);
+}
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);
 bool operator!=(const NumberCopy &a, const NumberCopy &b);
@@ -58,9 +80,38 @@ bool operator==(const PrintJob &a, const PrintJob &b);
 bool operator!=(const PrintJob &a, const PrintJob &b);
 QDebug operator<<(QDebug debug, const PrintJob &job);
 
-// The name of the job in the print queue and the title of its PDF:
-// "Листомер: 000001–000480" (the first and the last number as printed), with
-// the profile's name before the numbers when the job has one.
+// The numbering of the whole job, whatever part of it is printed.
+numbering::Run numberRun(const PrintJob &job);
+
+// The sheets of the job that are printed (from 1), and how many.
+int firstPrintedSheet(const PrintJob &job);
+int lastPrintedSheet(const PrintJob &job);
+inline int printedSheetCount(const PrintJob &job)
+{
+    return lastPrintedSheet(job) - firstPrintedSheet(job) + 1;
+}
+
+// Pages of the run: every printed sheet, each as many times as the sets ask.
+inline int pageCount(const PrintJob &job)
+{
+    return printedSheetCount(job) * job.sheetCopies;
+}
+
+// The sheet of the job on page `page` (from 1) of the run.
+int sheetOfPage(const PrintJob &job, int page);
+
+// The text printed for `number`: the prefix, the number with its zero fill,
+// the suffix. Reuses the capacity of `text`.
+void formatLabel(const PrintJob &job, quint64 number, QString &text);
+
+// The first number on the first printed sheet and the last one on the last,
+// in the job's order of sheets, whichever is printed first.
+quint64 firstPrintedNumber(const PrintJob &job);
+quint64 lastPrintedNumber(const PrintJob &job);
+
+// Length of the longest number text of the job, digits only.
+int longestNumberLength(const PrintJob &job);
+
 QString printJobName(const PrintJob &job);
 
 // The font of the numbers as the form states it: the family and point size,

@@ -1,6 +1,7 @@
 #include "sheetcheck.h"
 
 #include "culling.h"
+#include "russiancount.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -70,19 +71,6 @@ QPolygonF markAround(const QPolygonF &box)
     return frame;
 }
 
-QString russianCount(quint64 count, const char *one, const char *few, const char *many)
-{
-    const quint64 lastTwo = count % 100;
-    const quint64 last = count % 10;
-    const char *form = many;
-    if (last == 1 && lastTwo != 11)
-        form = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        form = few;
-    return QCoreApplication::translate("CopyCheck", form)
-        .arg(QLocale(QLocale::Russian).toString(count));
-}
-
 } // namespace
 
 void drawObjectOutlines(QPainter &painter, const PrintJob &job)
@@ -102,21 +90,19 @@ void drawObjectOutlines(QPainter &painter, const PrintJob &job)
     painter.restore();
 }
 
-CopyCheck::CopyCheck(const PrintJob &checked) : job(checked), running(checked.start)
+CopyCheck::CopyCheck(const PrintJob &checked) : job(checked)
 {
 }
 
-CopyFaults CopyCheck::checkSheet(QPainter &painter, bool marks)
+CopyFaults CopyCheck::checkSheet(QPainter &painter, int sheet, bool marks)
 {
     QPaintDevice *device = painter.device();
     const QFont font(job.font, device);
     const QFontMetricsF metrics(font, device);
     const QRectF paper = paperOf(painter);
 
-    const quint64 numbers =
-        quint64(job.grid.across) * quint64(job.grid.down) * quint64(job.grid.sheets);
-    const QRectF reachInk = culling::numberInkRect(
-        font, device, culling::longestNumberLength(job.start, numbers, job.fillWidth));
+    const QRectF reachInk = culling::numberInkRect(font, device, longestNumberLength(job),
+                                                   job.prefix, job.suffix);
     const quint64 objects = quint64(job.grid.across) * quint64(job.grid.down);
     CopyFaults faults;
     QVector<culling::Reach> reaches;
@@ -129,9 +115,9 @@ CopyFaults CopyCheck::checkSheet(QPainter &painter, bool marks)
     painter.save();
     painter.setPen(QPen(markColor, 1));
     painter.setBrush(Qt::NoBrush);
-    culling::walkReach(job.order, job.grid, culling::spanning(reaches), running,
+    culling::walkReach(numbering::sheetNumbers(numberRun(job), sheet), culling::spanning(reaches),
                        [&](int row, int column, quint64 number) {
-                           numbering::formatNumber(number, job.fillWidth, text);
+                           formatLabel(job, number, text);
                            const QRectF ink = textInk(metrics, text, font.underline());
                            for (int i = 0; i < job.copies.size(); ++i)
                                if (reaches[i].contains(row, column))
@@ -167,12 +153,14 @@ QString offPaperText(quint64 copies)
 {
     return russianCount(copies, QT_TRANSLATE_NOOP("CopyCheck", "%1 номер выходит за край листа"),
                         QT_TRANSLATE_NOOP("CopyCheck", "%1 номера выходят за край листа"),
-                        QT_TRANSLATE_NOOP("CopyCheck", "%1 номеров выходят за край листа"));
+                        QT_TRANSLATE_NOOP("CopyCheck", "%1 номеров выходят за край листа"),
+                        "CopyCheck");
 }
 
 QString offObjectText(quint64 copies)
 {
     return russianCount(copies, QT_TRANSLATE_NOOP("CopyCheck", "%1 номер выходит за свой объект"),
                         QT_TRANSLATE_NOOP("CopyCheck", "%1 номера выходят за свой объект"),
-                        QT_TRANSLATE_NOOP("CopyCheck", "%1 номеров выходят за свой объект"));
+                        QT_TRANSLATE_NOOP("CopyCheck", "%1 номеров выходят за свой объект"),
+                        "CopyCheck");
 }

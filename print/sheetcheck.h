@@ -44,18 +44,17 @@ struct CopyFaults
 class CopyCheck
 {
 public:
-    explicit CopyCheck(const PrintJob &job); // the running number starts at job.start
+    explicit CopyCheck(const PrintJob &job);
 
-    // Checks the next sheet and advances the running number past it; with
-    // `marks`, draws a frame around every faulty copy that shows on the paper.
-    CopyFaults checkSheet(QPainter &painter, bool marks);
+    // Checks sheet `sheet` (from 1) of the job; with `marks`, draws a frame
+    // around every faulty copy that shows on the paper.
+    CopyFaults checkSheet(QPainter &painter, int sheet, bool marks);
 
 private:
     CopyFaults checkCopy(QPainter &painter, const QRectF &ink, int row, int column,
                          const NumberCopy &copy, const QRectF &paper, bool marks) const;
 
     PrintJob job;
-    quint64 running;
     QString text;
 };
 

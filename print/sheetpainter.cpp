@@ -39,18 +39,18 @@ void drawCopy(QPainter &painter, const QString &text, const NumberGlyphs *glyphs
     painter.setWorldTransform(base);
 }
 
-int longestNumberLength(const PrintJob &job)
+// Characters of the longest text a copy prints.
+int longestLabelLength(const PrintJob &job)
 {
-    const quint64 numbers =
-        quint64(job.grid.across) * quint64(job.grid.down) * quint64(job.grid.sheets);
-    return culling::longestNumberLength(job.start, numbers, job.fillWidth);
+    return longestNumberLength(job) + int(job.prefix.size() + job.suffix.size());
 }
 
 // For each copy of the job, the objects whose copy can reach `paper`.
 QVector<culling::Reach> copyReaches(const PrintJob &job, const QFont &font, QPaintDevice *device,
                                     const QRectF &paper)
 {
-    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job));
+    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job), job.prefix,
+                                              job.suffix);
     QVector<culling::Reach> reaches;
     for (const NumberCopy &copy : job.copies)
         reaches.append(culling::copyReach(ink, copy.offsetX, copy.offsetY, copy.angle, job.stepX,
@@ -72,7 +72,7 @@ struct SheetPainter::Layout
     std::unique_ptr<NumberGlyphs> glyphs; // none: drawText
 };
 
-SheetPainter::SheetPainter(const PrintJob &painted) : job(painted), running(painted.start)
+SheetPainter::SheetPainter(const PrintJob &painted) : job(painted), run(numberRun(painted))
 {
 }
 
@@ -107,8 +107,10 @@ const SheetPainter::Layout &SheetPainter::layoutFor(QPainter &painter)
         layout->reaches.fill(culling::Reach{rows, columns}, job.copies.size());
     }
     layout->objects = culling::spanning(layout->reaches);
-    // Glyph runs are proven equal to drawText on Qt's PDF writer alone.
-    if (painter.paintEngine()->type() == QPaintEngine::Pdf &&
+    // Glyph runs are proven equal to drawText on Qt's PDF writer alone, and
+    // for texts of digits alone.
+    const bool digitsOnly = job.prefix.isEmpty() && job.suffix.isEmpty();
+    if (digitsOnly && painter.paintEngine()->type() == QPaintEngine::Pdf &&
         painter.backgroundMode() == Qt::TransparentMode) {
         auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device);
         if (glyphs->isUsable())
@@ -117,7 +119,8 @@ const SheetPainter::Layout &SheetPainter::layoutFor(QPainter &painter)
     return *layout;
 }
 
-bool SheetPainter::paintSheet(QPainter &painter, const std::function<bool()> &giveUp)
+bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
+                              const std::function<bool()> &giveUp)
 {
     const Layout &sheet = layoutFor(painter);
     // Often enough to answer within a fraction of a second on the biggest
@@ -126,7 +129,8 @@ bool SheetPainter::paintSheet(QPainter &painter, const std::function<bool()> &gi
     unsigned untilAsked = askEvery;
     bool gaveUp = false;
     culling::walkReach(
-        job.order, job.grid, sheet.objects, running, [&](int row, int column, quint64 number) {
+        numbering::sheetNumbers(run, sheetOfJob), sheet.objects,
+        [&](int row, int column, quint64 number) {
             if (giveUp && --untilAsked == 0) {
                 untilAsked = askEvery;
                 if (giveUp()) {
@@ -134,7 +138,7 @@ bool SheetPainter::paintSheet(QPainter &painter, const std::function<bool()> &gi
                     return false;
                 }
             }
-            numbering::formatNumber(number, job.fillWidth, text);
+            formatLabel(job, number, text);
             NumberGlyphs *glyphs = sheet.glyphs.get();
             if (glyphs && !glyphs->setText(text))
                 glyphs = nullptr;
@@ -168,7 +172,7 @@ SheetLoad sheetLoad(const PrintJob &job, QPaintDevice *device)
     const QRectF paper(0, 0, device->width(), device->height());
     SheetLoad load;
     load.copies = culling::copiesOnPaper(copyReaches(job, font, device, paper));
-    load.fitsOnePage = culling::fitsOnePage(load.copies, longestNumberLength(job),
+    load.fitsOnePage = culling::fitsOnePage(load.copies, longestLabelLength(job),
                                             culling::glyphWritesPerDigit(font, device));
     return load;
 }

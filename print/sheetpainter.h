@@ -12,9 +12,8 @@
 class QPainter;
 class QPaintDevice;
 
-// Paints the sheets of one job, one after another, on any QPainter: walks
-// the objects of a sheet in the job's order and draws every copy of each
-// object's number. Carries the running number from sheet to sheet.
+// Paints the sheets of one job on any QPainter: walks the objects of a sheet
+// in the job's order and draws every copy of each object's number.
 //
 // Copies that cannot put ink on the page are not drawn, and objects, rows and
 // columns that have none are not even visited; the numbering stays that of
@@ -24,18 +23,17 @@ class QPaintDevice;
 class SheetPainter
 {
 public:
-    explicit SheetPainter(const PrintJob &job); // the running number starts at job.start
+    explicit SheetPainter(const PrintJob &job);
     ~SheetPainter();
 
     // The job's font and colour on the painter, once before the first sheet.
     void preparePainter(QPainter &painter) const;
-    // Draws the next sheet on the painter's current page, with the objects'
-    // outlines when the job asks for them, and advances the running number
-    // past it. Starting a new page is the caller's business. `giveUp`, when
-    // given, is asked every few hundred objects; once it says yes the sheet
-    // is left half drawn and false is returned.
-    bool paintSheet(QPainter &painter, const std::function<bool()> &giveUp = {});
-    quint64 runningNumber() const { return running; }
+    // Draws sheet `sheet` (from 1) of the job on the painter's current page,
+    // with the objects' outlines when the job asks for them. Starting a new
+    // page is the caller's business. `giveUp`, when given, is asked every few
+    // hundred objects; once it says yes the sheet is left half drawn and
+    // false is returned.
+    bool paintSheet(QPainter &painter, int sheet, const std::function<bool()> &giveUp = {});
 
     // All copies of one object's number, the object's top-left corner at (x0, y0).
     static void drawCopies(QPainter &painter, const QString &text, int x0, int y0,
@@ -46,7 +44,7 @@ private:
     const Layout &layoutFor(QPainter &painter);
 
     PrintJob job;
-    quint64 running;
+    numbering::Run run;
     QString text; // reused for every number, so that a run does not allocate per object
     std::unique_ptr<Layout> layout;
 };

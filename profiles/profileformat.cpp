@@ -1,29 +1,13 @@
 #include "profileformat.h"
 
+#include "numbering.h"
+
 #include <QSettings>
 #include <QVariant>
 #include <QtGlobal>
 
 #include <functional>
 #include <vector>
-
-bool operator==(const PositionSettings &a, const PositionSettings &b)
-{
-    return a.enabled == b.enabled && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
-           a.rotation == b.rotation;
-}
-
-bool operator==(const ProfileSettings &a, const ProfileSettings &b)
-{
-    return a.startNumber == b.startNumber && a.zeroFill == b.zeroFill && a.digits == b.digits &&
-           a.sheets == b.sheets && a.sizeX == b.sizeX && a.sizeY == b.sizeY &&
-           a.coefficientX == b.coefficientX && a.coefficientY == b.coefficientY &&
-           a.across == b.across && a.down == b.down && a.showPrintDialog == b.showPrintDialog &&
-           a.driver == b.driver && a.orientation == b.orientation && a.fontIndex == b.fontIndex &&
-           a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold &&
-           a.italic == b.italic && a.underline == b.underline && a.color == b.color &&
-           a.positions == b.positions;
-}
 
 namespace profileformat {
 
@@ -63,6 +47,17 @@ template <typename T> Key key(const char *name, T ProfileSettings::*field)
 {
     return {QLatin1String(name), [field](const ProfileSettings &s) { return QVariant(s.*field); },
             [field](ProfileSettings &s, const QVariant &value) { s.*field = value.value<T>(); }};
+}
+
+// A production setting: files written before it existed read as its default.
+template <typename T> Key productionKey(const char *name, T ProductionSettings::*field)
+{
+    return {QLatin1String(name),
+            [field](const ProfileSettings &s) { return QVariant::fromValue(s.production.*field); },
+            [field](ProfileSettings &s, const QVariant &value) {
+                s.production.*field =
+                    value.isValid() ? value.value<T>() : ProductionSettings().*field;
+            }};
 }
 
 template <typename T> Key positionKey(const char *prefix, int position, T PositionSettings::*field)
@@ -114,6 +109,23 @@ const std::vector<Key> &keys()
             all.push_back(positionKey("DispY", p, &PositionSettings::offsetY));
         for (int p = 0; p < positions; ++p)
             all.push_back(positionKey("Rot", p, &PositionSettings::rotation));
+        // Keys newer than the form's own. An older file has no order: applying
+        // it leaves the order list as it is.
+        all.push_back({QStringLiteral("Order"),
+                       [](const ProfileSettings &s) {
+                           return s.order >= 0 ? QVariant(s.order) : QVariant();
+                       },
+                       [](ProfileSettings &s, const QVariant &value) {
+                           bool converted = false;
+                           const int order = value.toInt(&converted);
+                           s.order = converted ? order : -1;
+                       }});
+        all.push_back(productionKey("Step", &ProductionSettings::step));
+        all.push_back(productionKey("StackSheets", &ProductionSettings::stackSheets));
+        all.push_back(productionKey("SheetCopies", &ProductionSettings::sheetCopies));
+        all.push_back(productionKey("ReverseSheets", &ProductionSettings::reverseSheets));
+        all.push_back(productionKey("Prefix", &ProductionSettings::prefix));
+        all.push_back(productionKey("Suffix", &ProductionSettings::suffix));
         return all;
     }();
     return table;
@@ -122,6 +134,11 @@ const std::vector<Key> &keys()
 int settled(int value, const Range &range)
 {
     return qBound(int(range.minimum), value, int(range.maximum));
+}
+
+quint64 settled(quint64 value, const Range &range)
+{
+    return qBound(quint64(range.minimum), value, quint64(range.maximum));
 }
 
 // A double spin box rounds to its decimals before it clamps.
@@ -151,8 +168,11 @@ ProfileSettings read(QSettings &store, const QString &profile_name)
 void write(QSettings &store, const QString &profile_name, const ProfileSettings &settings)
 {
     store.beginGroup(profile_name);
-    for (const Key &key : keys())
-        store.setValue(key.name, key.stored(settings));
+    for (const Key &key : keys()) {
+        const QVariant value = key.stored(settings);
+        if (value.isValid())
+            store.setValue(key.name, value);
+    }
     store.endGroup();
 }
 
@@ -214,7 +234,19 @@ ProfileSettings settledInForm(ProfileSettings settings, const QStringList &fontF
         position.offsetY = settled(position.offsetY, range::offset);
         position.rotation = settledIndex(position.rotation, range::rotationItems);
     }
+    settings.order = settledIndex(settings.order, numbering::orderCount());
+    settings.production = settledProduction(settings.production);
     return settings;
+}
+
+ProductionSettings settledProduction(ProductionSettings production)
+{
+    production.step = settled(production.step, range::step);
+    production.stackSheets = settled(production.stackSheets, range::stackSheets);
+    production.sheetCopies = settled(production.sheetCopies, range::sheetCopies);
+    production.prefix.truncate(range::labelTextLength);
+    production.suffix.truncate(range::labelTextLength);
+    return production;
 }
 
 } // namespace profileformat

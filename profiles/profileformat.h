@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <tuple>
 
 class QSettings;
 
@@ -16,6 +17,19 @@ struct PositionSettings
     double offsetX = 0; // cm
     double offsetY = 0; // cm
     int rotation = 0;   // index in the rotation list
+};
+
+// What a print shop sets beyond the form's own controls: the step between
+// numbers, lifts, sets, the last sheet first, and text around the number.
+// Files without these keys read as these defaults.
+struct ProductionSettings
+{
+    quint64 step = 1;
+    int stackSheets = 0; // sheets of a lift; 0: the whole job
+    int sheetCopies = 1; // pages of every sheet
+    bool reverseSheets = false;
+    QString prefix;
+    QString suffix;
 };
 
 // A profile as plain values, in the form's own terms: texts, check states,
@@ -44,11 +58,44 @@ struct ProfileSettings
     bool underline = false;
     QColor color; // invalid: the number colour stays as it is
     std::array<PositionSettings, 12> positions;
+    int order = -1; // index in the order list; -1: not stored (older files), stays as it is
+    ProductionSettings production;
 };
 
-bool operator==(const PositionSettings &a, const PositionSettings &b);
-bool operator==(const ProfileSettings &a, const ProfileSettings &b);
-inline bool operator!=(const ProfileSettings &a, const ProfileSettings &b)
+// Every field, for comparing field by field: binding them all fails to
+// compile when a field is added to the struct and not here.
+inline auto settingsFields(const PositionSettings &p)
+{
+    const auto &[enabled, offsetX, offsetY, rotation] = p;
+    return std::tie(enabled, offsetX, offsetY, rotation);
+}
+
+inline auto settingsFields(const ProductionSettings &p)
+{
+    const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix] = p;
+    return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix);
+}
+
+inline auto settingsFields(const ProfileSettings &s)
+{
+    const auto &[startNumber, zeroFill, digits, sheets, sizeX, sizeY, coefficientX, coefficientY,
+                 across, down, showPrintDialog, driver, orientation, fontIndex, fontFamily,
+                 fontSize, bold, italic, underline, color, positions, order, production] = s;
+    return std::tie(startNumber, zeroFill, digits, sheets, sizeX, sizeY, coefficientX,
+                    coefficientY, across, down, showPrintDialog, driver, orientation, fontIndex,
+                    fontFamily, fontSize, bold, italic, underline, color, positions, order,
+                    production);
+}
+
+template <typename Settings>
+auto operator==(const Settings &a, const Settings &b) -> decltype(settingsFields(a) ==
+                                                                 settingsFields(b))
+{
+    return settingsFields(a) == settingsFields(b);
+}
+template <typename Settings>
+auto operator!=(const Settings &a, const Settings &b) -> decltype(settingsFields(a) ==
+                                                                 settingsFields(b))
 {
     return !(a == b);
 }
@@ -62,13 +109,15 @@ QString pdfDriverCaption();    // "PDF"
 QString portraitCaption();     // "Портрет"
 QString landscapeCaption();    // "Альбом"
 
-// The 68 keys of the profile group `profile_name`. A missing key or a value
-// that does not convert reads as the empty text, false or 0; a colour that
-// QColor does not accept reads as an invalid colour.
+// The keys of the profile group `profile_name`. A missing key or a value
+// that does not convert reads as the empty text, false or 0, except the
+// production settings, which read as their defaults, and the order, which
+// reads as -1; a colour that QColor does not accept reads as an invalid
+// colour.
 ProfileSettings read(QSettings &store, const QString &profile_name);
 
-// Writes the 68 keys into the group `profile_name`, in file order; other keys
-// of the group stay.
+// Writes the keys into the group `profile_name` (the order only when it is
+// set); other keys of the group stay.
 void write(QSettings &store, const QString &profile_name, const ProfileSettings &settings);
 
 // The ranges of the form's controls. Applying a value clamps it to its
@@ -89,6 +138,10 @@ constexpr Range offset{0, 99, 1};
 constexpr Range fontSize{4, 99, 0};
 constexpr int startNumberLength = 99;
 constexpr int rotationItems = 8; // 0, 45, … 315 degrees
+constexpr Range step{1, 1000000000, 0};
+constexpr Range stackSheets{0, 9999, 0};
+constexpr Range sheetCopies{1, 99, 0};
+constexpr int labelTextLength = 40; // prefix and suffix each
 } // namespace range
 
 // Degrees counter-clockwise of an item of the rotation list; 0 for an index
@@ -104,6 +157,9 @@ int rotationAngle(int index);
 // does, as it did before profiles named their font. The family then names
 // the font at the settled index, or is empty where there is none.
 ProfileSettings settledInForm(ProfileSettings settings, const QStringList &fontFamilies);
+
+// The production settings clamped to their ranges, as a form takes them.
+ProductionSettings settledProduction(ProductionSettings production);
 
 // The place in `fontFamilies` the settings choose, as settledInForm settles
 // it: the family's where it is listed, otherwise the stored index; -1 where

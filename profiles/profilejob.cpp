@@ -18,14 +18,14 @@ bool isSymbolFont(const QString &family)
     return QFontDatabase().writingSystems(family).contains(QFontDatabase::Symbol);
 }
 
-PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order order,
-                             const QStringList &fontFamilies)
+PrintJob printJobFromProfile(const ProfileSettings &stored, const QStringList &fontFamilies)
 {
     const ProfileSettings s = profileformat::settledInForm(stored, fontFamilies);
     PrintJob job;
     job.start = s.startNumber.toULongLong(nullptr, 10);
     job.grid = {s.across, s.down, s.sheets};
-    job.order = order;
+    job.order = numbering::orderFromIndex(s.order);
+    takeProduction(job, s.production);
     job.fillWidth = numbering::fillWidth(s.zeroFill, s.digits);
     job.stepX = numbering::toDeviceUnits(s.sizeX, s.coefficientX);
     job.stepY = numbering::toDeviceUnits(s.sizeY, s.coefficientY);
@@ -42,6 +42,16 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, numbering::Order ord
     job.output = native ? PrintOutput::Native : PrintOutput::Pdf;
     job.outputFile = native ? QString() : dialogPdfFileName();
     return job;
+}
+
+void takeProduction(PrintJob &job, const ProductionSettings &production)
+{
+    job.numberStep = production.step;
+    job.liftSheets = production.stackSheets;
+    job.sheetCopies = production.sheetCopies;
+    job.reverseSheets = production.reverseSheets;
+    job.prefix = production.prefix;
+    job.suffix = production.suffix;
 }
 
 QString jobRefusal(const ProfileSettings &settings)

@@ -18,11 +18,14 @@ QStringList proportionalFontFamilies();
 bool isSymbolFont(const QString &family);
 
 // The job the dialog prints once `settings` has been applied to a freshly
-// built form with `order` chosen in its order list. `fontFamilies` is the
-// form's font list. The start number is 0 where its text does not convert;
-// an invalid colour leaves the form's black.
-PrintJob printJobFromProfile(const ProfileSettings &settings, numbering::Order order,
-                             const QStringList &fontFamilies);
+// built form. `fontFamilies` is the form's font list. The start number is 0
+// where its text does not convert; an invalid colour leaves the form's
+// black; settings without an order print in the first.
+PrintJob printJobFromProfile(const ProfileSettings &settings, const QStringList &fontFamilies);
+
+// The production settings on the job: step, lifts, sets, the last sheet
+// first, text around the number.
+void takeProduction(PrintJob &job, const ProductionSettings &production);
 
 // Why the job of `settings` (as the form holds them, see settledInForm) is
 // not printed, in the words the dialog and the batch printer both show; empty

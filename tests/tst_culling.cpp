@@ -54,18 +54,17 @@ void printJob(const PrintJob &job, const QString &path, bool culled)
     QPainter painter(&printer);
     SheetPainter sheets(job);
     sheets.preparePainter(painter);
-    quint64 running = job.start;
     QString text;
     for (int sheet = 1; sheet <= job.grid.sheets; ++sheet) {
         if (sheet > 1)
             printer.newPage();
         if (culled) {
-            sheets.paintSheet(painter);
+            sheets.paintSheet(painter, sheet);
             continue;
         }
-        numbering::walkSheet(job.order, job.grid, running,
+        numbering::walkSheet(numberRun(job), sheet,
                              [&](int row, int column, quint64 number) {
-                                 numbering::formatNumber(number, job.fillWidth, text);
+                                 formatLabel(job, number, text);
                                  SheetPainter::drawCopies(painter, text, column * job.stepX,
                                                           row * job.stepY, job.copies);
                              });
@@ -124,40 +123,38 @@ void TestCulling::walkReachKeepsOrderAndNumbers_data()
         {"whole sheet", Reach{Span{0, 3}, Span{0, 4}}},
         {"nothing", Reach{}},
     };
-    const QList<std::pair<const char *, Order>> orders = {
-        {"across", Order::AcrossThenDown},
-        {"down", Order::DownThenAcross},
-        {"through stack", Order::DownThroughStack},
-    };
-    for (const auto &order : orders)
+    for (const numbering::OrderDefinition &order : numbering::orders())
         for (const auto &reach : reaches)
-            QTest::addRow("%s, %s", order.first, reach.first) << order.second << reach.second;
+            QTest::addRow("order %d, %s", int(order.order), reach.first)
+                << order.order << reach.second;
 }
 
-// Over three sheets of 5 × 4 objects, the objects within the reach come in
-// the order and with the numbers of the full walk, and every following sheet
-// starts where it would have.
+// Over three sheets of 5 × 4 objects, with a step and lifts of two sheets,
+// the objects within the reach come in the order and with the numbers of the
+// full walk.
 void TestCulling::walkReachKeepsOrderAndNumbers()
 {
     QFETCH(Order, order);
     QFETCH(Reach, reach);
-    const Grid grid{5, 4, 3};
-    quint64 fullRunning = 18446744073709551610u; // wraps on the second sheet
-    quint64 reachRunning = fullRunning;
-    for (int sheet = 1; sheet <= grid.sheets; ++sheet) {
+    numbering::Run run;
+    run.order = order;
+    run.grid = {5, 4, 3};
+    run.start = 18446744073709551590u; // wraps on the second sheet
+    run.step = 3;
+    run.liftSheets = 2;
+    for (int sheet = 1; sheet <= run.grid.sheets; ++sheet) {
         QList<Visit> expected;
-        numbering::walkSheet(order, grid, fullRunning, [&](int row, int column, quint64 number) {
+        numbering::walkSheet(run, sheet, [&](int row, int column, quint64 number) {
             if (reach.contains(row, column))
                 expected.append({row, column, number});
         });
         QList<Visit> visited;
-        culling::walkReach(order, grid, reach, reachRunning,
+        culling::walkReach(numbering::sheetNumbers(run, sheet), reach,
                            [&](int row, int column, quint64 number) {
                                visited.append({row, column, number});
                            });
         QCOMPARE(visited.size(), int(reach.count()));
         QVERIFY(visited == expected);
-        QCOMPARE(reachRunning, fullRunning);
     }
 }
 
@@ -173,19 +170,22 @@ void TestCulling::hundredMillionObjectsVisitOnlyThePaper()
     QVERIFY(reach.count() < 5000);
     QCOMPARE(reach.rows.first, 0);
     QCOMPARE(reach.columns.first, 0);
-    for (const Order order :
-         {Order::AcrossThenDown, Order::DownThenAcross, Order::DownThroughStack}) {
-        quint64 running = 1;
+    for (const numbering::OrderDefinition &order : numbering::orders()) {
         quint64 visits = 0;
         quint64 lastNumber = 0;
-        culling::walkReach(order, grid, reach, running, [&](int row, int column, quint64 number) {
-            ++visits;
-            lastNumber = number;
-            QCOMPARE(number, numbering::numberAt(order, 1, grid, 1, row + 1, column + 1));
-        });
+        numbering::Run run;
+        run.order = order.order;
+        run.start = 1;
+        run.grid = grid;
+        culling::walkReach(numbering::sheetNumbers(run, 2), reach,
+                           [&](int row, int column, quint64 number) {
+                               ++visits;
+                               lastNumber = number;
+                               QCOMPARE(number, numbering::numberAt(order.order, 1, grid, 2,
+                                                                    row + 1, column + 1));
+                           });
         QCOMPARE(visits, reach.count());
         QVERIFY(lastNumber > 0);
-        QCOMPARE(running, order == Order::DownThroughStack ? quint64(1 + 9999) : 1 + 99980001u);
     }
 }
 
@@ -194,15 +194,21 @@ void TestCulling::longestNumberLength_data()
     QTest::addColumn<quint64>("start");
     QTest::addColumn<quint64>("count");
     QTest::addColumn<int>("fill");
+    QTest::addColumn<quint64>("step");
     QTest::addColumn<int>("length");
-    QTest::addRow("1 to 9") << quint64(1) << quint64(9) << 0 << 1;
-    QTest::addRow("1 to 10") << quint64(1) << quint64(10) << 0 << 2;
-    QTest::addRow("zero fill wider") << quint64(5) << quint64(1) << 3 << 3;
-    QTest::addRow("zero fill narrower") << quint64(12345) << quint64(1) << 3 << 5;
-    QTest::addRow("largest run from 0")
-        << quint64(0) << quint64(99980001) * 9999 << 0 << 12; // up to 999700029998
-    QTest::addRow("wraps to 0") << quint64(18446744073709551615u) << quint64(2) << 0 << 20;
-    QTest::addRow("zero fill of 99") << quint64(0) << quint64(1) << 99 << 99;
+    QTest::addRow("1 to 9") << quint64(1) << quint64(9) << 0 << quint64(1) << 1;
+    QTest::addRow("1 to 10") << quint64(1) << quint64(10) << 0 << quint64(1) << 2;
+    QTest::addRow("1 to 10 by 2") << quint64(1) << quint64(5) << 0 << quint64(2) << 1;
+    QTest::addRow("1 to 11 by 2") << quint64(1) << quint64(6) << 0 << quint64(2) << 2;
+    QTest::addRow("zero fill wider") << quint64(5) << quint64(1) << 3 << quint64(1) << 3;
+    QTest::addRow("zero fill narrower") << quint64(12345) << quint64(1) << 3 << quint64(1) << 5;
+    QTest::addRow("largest run from 0") << quint64(0) << quint64(99980001) * 9999 << 0
+                                        << quint64(1) << 12; // up to 999700029998
+    QTest::addRow("wraps to 0")
+        << quint64(18446744073709551615u) << quint64(2) << 0 << quint64(1) << 20;
+    QTest::addRow("a step past the largest")
+        << quint64(10) << quint64(3) << 0 << quint64(9223372036854775807u) << 20;
+    QTest::addRow("zero fill of 99") << quint64(0) << quint64(1) << 99 << quint64(1) << 99;
 }
 
 void TestCulling::longestNumberLength()
@@ -210,8 +216,9 @@ void TestCulling::longestNumberLength()
     QFETCH(quint64, start);
     QFETCH(quint64, count);
     QFETCH(int, fill);
+    QFETCH(quint64, step);
     QFETCH(int, length);
-    QCOMPARE(culling::longestNumberLength(start, count, fill), length);
+    QCOMPARE(culling::longestNumberLength(start, count, fill, step), length);
 }
 
 void TestCulling::copyReachMatchesEveryObject_data()
@@ -389,6 +396,12 @@ void TestCulling::culledPagesEqualUnculled_data()
     QTest::addRow("copies half on the paper") << half << false;
     QTest::addRow("objects of size 0 off and on the paper")
         << cullingJob(50, 50, 0, 0, {{900, 40, 0}, {40, 40, 0}}) << true;
+    // A long prefix reaches the paper from objects whose digits alone would not.
+    PrintJob labelled = cullingJob(12, 12, 100, 100, {{-150, 40, 0}, {60, 60, 180}});
+    labelled.order = Order::StackForCutting;
+    labelled.prefix = QString::fromUtf8("Серия АА №");
+    labelled.suffix = QStringLiteral("/2026");
+    QTest::addRow("text around the number") << labelled << true;
 }
 
 // Pages with copies left out read the same, word for word and place for

@@ -4,33 +4,44 @@
 #include <QTest>
 #include <QVector>
 
+#include <algorithm>
 #include <limits>
 
 using numbering::Grid;
 using numbering::Order;
+using numbering::Run;
 
 using Sheet = QVector<QVector<quint64>>; // rows from the top, columns from the left
 using Stack = QVector<Sheet>;
 
-Q_DECLARE_METATYPE(numbering::Order)
-Q_DECLARE_METATYPE(numbering::Grid)
+Q_DECLARE_METATYPE(numbering::Run)
 
 namespace {
 
 const quint64 maxNumber = std::numeric_limits<quint64>::max();
 
-// The stack as the sheet pass walks it, sheet after sheet, carrying the
-// running number.
-Stack walkStack(Order order, quint64 start, const Grid &grid)
+Run makeRun(Order order, quint64 start, const Grid &grid, quint64 step = 1, int lift = 0)
 {
+    Run run;
+    run.order = order;
+    run.start = start;
+    run.grid = grid;
+    run.step = step;
+    run.liftSheets = lift;
+    return run;
+}
+
+// The stack as the sheet pass walks it, sheet after sheet.
+Stack walkStack(const Run &run)
+{
+    const Grid &grid = run.grid;
     Stack stack(grid.sheets, Sheet(grid.down, QVector<quint64>(grid.across)));
     QVector<QVector<int>> visits(grid.down, QVector<int>(grid.across));
-    quint64 running = start;
-    for (Sheet &sheet : stack) {
+    for (int s = 0; s < grid.sheets; ++s) {
         for (auto &row : visits)
             row.fill(0);
-        numbering::walkSheet(order, grid, running, [&](int row, int column, quint64 number) {
-            sheet[row][column] = number;
+        numbering::walkSheet(run, s + 1, [&](int row, int column, quint64 number) {
+            stack[s][row][column] = number;
             ++visits[row][column];
         });
         for (const auto &row : visits)
@@ -41,15 +52,68 @@ Stack walkStack(Order order, quint64 start, const Grid &grid)
     return stack;
 }
 
-// The same stack from the closed forms.
-Stack closedFormStack(Order order, quint64 start, const Grid &grid)
+// The number of an object as the print shop reads the orders, counted in
+// steps from the start (s, r, c from 0).
+quint64 expectedIndex(const Run &run, int s, int r, int c)
 {
+    const quint64 across = quint64(run.grid.across);
+    const quint64 down = quint64(run.grid.down);
+    const quint64 sheets = quint64(run.grid.sheets);
+    switch (run.order) {
+    case Order::AcrossThenDown:
+        return quint64(s) * across * down + quint64(r) * across + quint64(c);
+    case Order::DownThenAcross:
+        return quint64(s) * across * down + quint64(c) * down + quint64(r);
+    case Order::DownThroughStack:
+        return quint64(s) * down + quint64(r) + quint64(c) * sheets * down;
+    case Order::StackForCutting: {
+        // Lift j holds sheets j·K … of the job; each lift is a stack job of
+        // its own, continuing where the one before ended.
+        const quint64 lift = run.liftSheets > 0 ? quint64(run.liftSheets) : sheets;
+        const quint64 j = quint64(s) / lift;
+        const quint64 liftSheets = std::min(lift, sheets - j * lift);
+        const quint64 cell = quint64(r) * across + quint64(c);
+        return j * lift * across * down + cell * liftSheets + quint64(s) % lift;
+    }
+    }
+    return 0;
+}
+
+Stack closedFormStack(const Run &run)
+{
+    const Grid &grid = run.grid;
     Stack stack(grid.sheets, Sheet(grid.down, QVector<quint64>(grid.across)));
     for (int s = 0; s < grid.sheets; ++s)
         for (int r = 0; r < grid.down; ++r)
             for (int c = 0; c < grid.across; ++c)
-                stack[s][r][c] = numbering::numberAt(order, start, grid, s + 1, r + 1, c + 1);
+                stack[s][r][c] = run.start + run.step * expectedIndex(run, s, r, c);
     return stack;
+}
+
+// The stacks a guillotine makes of the printed stack in the cut-and-stack
+// order: cell k of every sheet of a lift, top sheet first, lift after lift.
+QVector<QVector<quint64>> cutStacks(const Stack &stack, const Run &run)
+{
+    const int lift = run.liftSheets > 0 ? run.liftSheets : run.grid.sheets;
+    QVector<QVector<quint64>> piles;
+    for (int first = 0; first < stack.size(); first += lift)
+        for (int r = 0; r < run.grid.down; ++r)
+            for (int c = 0; c < run.grid.across; ++c) {
+                QVector<quint64> pile;
+                for (int s = first; s < std::min(first + lift, int(stack.size())); ++s)
+                    pile << stack[s][r][c];
+                piles << pile;
+            }
+    return piles;
+}
+
+QByteArray describe(const Run &run)
+{
+    return QByteArray("order ") + QByteArray::number(int(run.order)) + " grid " +
+           QByteArray::number(run.grid.across) + "x" + QByteArray::number(run.grid.down) + "x" +
+           QByteArray::number(run.grid.sheets) + " start " + QByteArray::number(run.start) +
+           " step " + QByteArray::number(run.step) + " lift " +
+           QByteArray::number(run.liftSheets);
 }
 
 } // namespace
@@ -62,6 +126,7 @@ private slots:
     void stackOfSheets_data();
     void stackOfSheets();
     void everyNumberOnceOverRandomGrids();
+    void orderListIsTheTable();
     void numberText_data();
     void numberText();
     void deviceUnits_data();
@@ -70,57 +135,76 @@ private slots:
 
 void TestNumbering::stackOfSheets_data()
 {
-    QTest::addColumn<Order>("order");
-    QTest::addColumn<quint64>("start");
-    QTest::addColumn<Grid>("grid");
+    QTest::addColumn<Run>("run");
     QTest::addColumn<Stack>("expected");
 
-    QTest::addRow("across then down") << Order::AcrossThenDown << quint64(1) << Grid{3, 2, 2}
+    QTest::addRow("across then down") << makeRun(Order::AcrossThenDown, 1, Grid{3, 2, 2})
                                       << Stack{{{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}, {10, 11, 12}}};
-    QTest::addRow("down then across") << Order::DownThenAcross << quint64(1) << Grid{3, 2, 2}
+    QTest::addRow("down then across") << makeRun(Order::DownThenAcross, 1, Grid{3, 2, 2})
                                       << Stack{{{1, 3, 5}, {2, 4, 6}}, {{7, 9, 11}, {8, 10, 12}}};
     QTest::addRow("down through the stack")
-        << Order::DownThroughStack << quint64(1) << Grid{2, 3, 2}
+        << makeRun(Order::DownThroughStack, 1, Grid{2, 3, 2})
         << Stack{{{1, 7}, {2, 8}, {3, 9}}, {{4, 10}, {5, 11}, {6, 12}}};
-    for (Order order : {Order::AcrossThenDown, Order::DownThenAcross, Order::DownThroughStack})
-        QTest::addRow("one object, three sheets, order %d", int(order))
-            << order << quint64(1) << Grid{1, 1, 3} << Stack{{{1}}, {{2}}, {{3}}};
+    QTest::addRow("stack for cutting")
+        << makeRun(Order::StackForCutting, 1, Grid{2, 2, 3})
+        << Stack{{{1, 4}, {7, 10}}, {{2, 5}, {8, 11}}, {{3, 6}, {9, 12}}};
+    QTest::addRow("stack for cutting, lifts of 2, the last one short")
+        << makeRun(Order::StackForCutting, 1, Grid{1, 2, 5}, 1, 2)
+        << Stack{{{1}, {3}}, {{2}, {4}}, {{5}, {7}}, {{6}, {8}}, {{9}, {10}}};
+    QTest::addRow("lifts as long as the job")
+        << makeRun(Order::StackForCutting, 1, Grid{2, 1, 2}, 1, 2) << Stack{{{1, 3}}, {{2, 4}}};
+    QTest::addRow("lifts ignored across")
+        << makeRun(Order::AcrossThenDown, 1, Grid{2, 1, 2}, 1, 1) << Stack{{{1, 2}}, {{3, 4}}};
+    QTest::addRow("step 3 across") << makeRun(Order::AcrossThenDown, 1, Grid{2, 1, 2}, 3)
+                                   << Stack{{{1, 4}}, {{7, 10}}};
+    QTest::addRow("step 2 through the stack")
+        << makeRun(Order::DownThroughStack, 10, Grid{2, 1, 2}, 2) << Stack{{{10, 14}}, {{12, 16}}};
+    QTest::addRow("step 5 for cutting, lifts of 1")
+        << makeRun(Order::StackForCutting, 0, Grid{2, 1, 2}, 5, 1)
+        << Stack{{{0, 5}}, {{10, 15}}};
+    for (const numbering::OrderDefinition &order : numbering::orders())
+        QTest::addRow("one object, three sheets, order %d", int(order.order))
+            << makeRun(order.order, 1, Grid{1, 1, 3}) << Stack{{{1}}, {{2}}, {{3}}};
     QTest::addRow("wrap across a row")
-        << Order::AcrossThenDown << maxNumber << Grid{2, 1, 1} << Stack{{{maxNumber, 0}}};
-    QTest::addRow("wrap down a column") << Order::DownThenAcross << maxNumber - 1 << Grid{2, 2, 1}
+        << makeRun(Order::AcrossThenDown, maxNumber, Grid{2, 1, 1}) << Stack{{{maxNumber, 0}}};
+    QTest::addRow("wrap down a column") << makeRun(Order::DownThenAcross, maxNumber - 1, Grid{2, 2, 1})
                                         << Stack{{{maxNumber - 1, 0}, {maxNumber, 1}}};
-    QTest::addRow("wrap through the stack") << Order::DownThroughStack << maxNumber << Grid{2, 1, 2}
-                                            << Stack{{{maxNumber, 1}}, {{0, 2}}};
+    QTest::addRow("wrap through the stack")
+        << makeRun(Order::DownThroughStack, maxNumber, Grid{2, 1, 2})
+        << Stack{{{maxNumber, 1}}, {{0, 2}}};
+    QTest::addRow("wrap with a step")
+        << makeRun(Order::StackForCutting, maxNumber - 1, Grid{1, 1, 2}, 2) << Stack{{{maxNumber - 1}}, {{0}}};
 }
 
 void TestNumbering::stackOfSheets()
 {
-    QFETCH(Order, order);
-    QFETCH(quint64, start);
-    QFETCH(Grid, grid);
+    QFETCH(Run, run);
     QFETCH(Stack, expected);
 
-    QCOMPARE(walkStack(order, start, grid), expected);
-    QCOMPARE(closedFormStack(order, start, grid), expected);
+    QCOMPARE(walkStack(run), expected);
+    QCOMPARE(closedFormStack(run), expected);
+    for (int s = 0; s < run.grid.sheets; ++s)
+        QCOMPARE(numbering::numberAt(run, s + 1, run.grid.down, run.grid.across),
+                 expected[s][run.grid.down - 1][run.grid.across - 1]);
 }
 
-// Whatever the grid, a run hands out each number from S to S + L·NX·NY − 1
-// exactly once, and the sheet pass agrees with the closed form everywhere.
+// Whatever the grid, order, step and lifts, a run hands out each number from
+// S to S + step · (L·NX·NY − 1) exactly once, and the sheet pass agrees with
+// the closed form everywhere. In the cut-and-stack order each stack after the
+// cut runs on by one step, and each stack continues where the one before ended.
 void TestNumbering::everyNumberOnceOverRandomGrids()
 {
     QRandomGenerator random(20240415);
-    for (int trial = 0; trial < 300; ++trial) {
-        const Order order = Order(random.bounded(3));
-        const Grid grid{random.bounded(1, 8), random.bounded(1, 8), random.bounded(1, 6)};
+    for (int trial = 0; trial < 400; ++trial) {
+        const Grid grid{random.bounded(1, 8), random.bounded(1, 8), random.bounded(1, 9)};
         // Every fifth run starts just below the wrap, so it crosses it.
         const quint64 start = trial % 5 == 0 ? maxNumber - random.bounded(40) : random.generate64();
-        const QByteArray where =
-            QByteArray("order ") + QByteArray::number(int(order)) + " grid " +
-            QByteArray::number(grid.across) + "x" + QByteArray::number(grid.down) + "x" +
-            QByteArray::number(grid.sheets) + " start " + QByteArray::number(start);
+        const Run run = makeRun(Order(random.bounded(numbering::orderCount())), start, grid,
+                                quint64(random.bounded(1, 4)), random.bounded(0, 5));
+        const QByteArray where = describe(run);
 
-        const Stack walked = walkStack(order, start, grid);
-        QVERIFY2(walked == closedFormStack(order, start, grid), where);
+        const Stack walked = walkStack(run);
+        QVERIFY2(walked == closedFormStack(run), where);
 
         const int total = grid.across * grid.down * grid.sheets;
         QVector<int> seen(total);
@@ -128,11 +212,33 @@ void TestNumbering::everyNumberOnceOverRandomGrids()
             for (const auto &row : sheet)
                 for (quint64 number : row) {
                     const quint64 distance = number - start; // modulo 2^64
-                    QVERIFY2(distance < quint64(total), where);
-                    ++seen[int(distance)];
+                    QVERIFY2(distance % run.step == 0 && distance / run.step < quint64(total),
+                             where);
+                    ++seen[int(distance / run.step)];
                 }
         QVERIFY2(seen == QVector<int>(total, 1), where);
+
+        if (run.order != Order::StackForCutting)
+            continue;
+        quint64 expected = start;
+        for (const QVector<quint64> &pile : cutStacks(walked, run))
+            for (quint64 number : pile) {
+                QVERIFY2(number == expected, where);
+                expected += run.step;
+            }
     }
+}
+
+// The option parser, the form and the tests all take the orders from one
+// table: its entries stand at their own index.
+void TestNumbering::orderListIsTheTable()
+{
+    for (int index = 0; index < numbering::orderCount(); ++index) {
+        QCOMPARE(int(numbering::orders()[std::size_t(index)].order), index);
+        QCOMPARE(numbering::orderFromIndex(index), numbering::orders()[std::size_t(index)].order);
+    }
+    QCOMPARE(numbering::orderFromIndex(-1), Order::AcrossThenDown);
+    QCOMPARE(numbering::orderFromIndex(numbering::orderCount()), Order::AcrossThenDown);
 }
 
 void TestNumbering::numberText_data()

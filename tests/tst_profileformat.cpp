@@ -9,12 +9,17 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(ProfileSettings)
 
 namespace {
 
 const QString storeName = QStringLiteral("profiles.conf");
+// Written before the order and the production settings were kept.
 const QString golden = QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf");
+// The same two profiles as the program writes them now.
+const QString written = QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-written.conf");
 
 QByteArray readFile(const QString &path)
 {
@@ -85,6 +90,24 @@ ProfileSettings everythingElse()
     return s;
 }
 
+// The profiles of the earlier file as the form saves them now: with the
+// order, and for the second one every production setting away from its
+// default.
+ProfileSettings savedNow(ProfileSettings s, bool everything)
+{
+    s.order = 0;
+    if (!everything)
+        return s;
+    s.order = 3;
+    s.production.step = 2;
+    s.production.stackSheets = 250;
+    s.production.sheetCopies = 3;
+    s.production.reverseSheets = true;
+    s.production.prefix = QString::fromUtf8("Серия АА №");
+    s.production.suffix = QStringLiteral("/2026, x=1");
+    return s;
+}
+
 } // namespace
 
 class TestProfileFormat : public QObject
@@ -92,9 +115,10 @@ class TestProfileFormat : public QObject
     Q_OBJECT
 
 private slots:
-    void writesTheEarlierFile();
+    void writesTheFile();
     void unixFormOfWindowsFile();
     void readsTheEarlierFile();
+    void readsTheFile();
     void storedValuesAsRead_data();
     void storedValuesAsRead();
     void settledLikeTheForm();
@@ -103,16 +127,32 @@ private slots:
     void jobFromProfile();
 };
 
-void TestProfileFormat::writesTheEarlierFile()
+void TestProfileFormat::writesTheFile()
 {
     WorkDir dir;
     {
         QSettings store(storeName, QSettings::IniFormat);
-        profileformat::write(store, QStringLiteral("Defaults"), formDefaults());
-        profileformat::write(store, QString::fromUtf8("Всё иначе"), everythingElse());
+        profileformat::write(store, QStringLiteral("Defaults"), savedNow(formDefaults(), false));
+        profileformat::write(store, QString::fromUtf8("Всё иначе"),
+                             savedNow(everythingElse(), true));
         QVERIFY(profilefile::syncStore(store));
     }
-    QCOMPARE(readFile(storeName), readFile(golden));
+    QCOMPARE(readFile(storeName), readFile(written));
+    // Besides the new keys, the file is the earlier one line for line: an
+    // older program reads it as before and passes over the keys it does not know.
+    const QList<QByteArray> newKeys = {"Order=",       "Step=",          "StackSheets=",
+                                       "SheetCopies=", "ReverseSheets=", "Prefix=",
+                                       "Suffix="};
+    QList<QByteArray> lines = readFile(written).split('\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const QByteArray &line) {
+                                   return std::any_of(newKeys.begin(), newKeys.end(),
+                                                      [&](const QByteArray &key) {
+                                                          return line.startsWith(key);
+                                                      });
+                               }),
+                lines.end());
+    QCOMPARE(lines.join('\n'), readFile(golden));
 }
 
 // Windows' store ends lines with CRLF and orders keys and groups without
@@ -139,12 +179,25 @@ void TestProfileFormat::unixFormOfWindowsFile()
     QCOMPARE(profilefile::unixForm(linuxForm), linuxForm);
 }
 
+// An earlier file has no order and no production settings: they read as
+// not set and as their defaults.
 void TestProfileFormat::readsTheEarlierFile()
 {
     QSettings store(golden, QSettings::IniFormat);
     QCOMPARE(profileformat::read(store, QStringLiteral("Defaults")), formDefaults());
     QCOMPARE(profileformat::read(store, QString::fromUtf8("Всё иначе")), everythingElse());
     QCOMPARE(profileformat::read(store, QStringLiteral("Missing")), ProfileSettings());
+    QCOMPARE(formDefaults().order, -1);
+    QCOMPARE(formDefaults().production, ProductionSettings());
+}
+
+void TestProfileFormat::readsTheFile()
+{
+    QSettings store(written, QSettings::IniFormat);
+    QCOMPARE(profileformat::read(store, QStringLiteral("Defaults")),
+             savedNow(formDefaults(), false));
+    QCOMPARE(profileformat::read(store, QString::fromUtf8("Всё иначе")),
+             savedNow(everythingElse(), true));
 }
 
 // One hand-written section against the settings it reads as; every key the
@@ -183,6 +236,17 @@ void TestProfileFormat::storedValuesAsRead_data()
 
     s = {};
     QTest::addRow("colour with five digits") << QByteArray("FontColor=#12345\nComment=x") << s;
+
+    s = {};
+    s.order = 7;
+    s.production.step = 0;
+    s.production.sheetCopies = 0;
+    s.production.prefix = QStringLiteral("A, B");
+    QTest::addRow("production keys as stored")
+        << QByteArray("Order=7\nStep=0\nSheetCopies=x\nPrefix=\"A, B\"") << s;
+
+    s = {};
+    QTest::addRow("an order that does not convert") << QByteArray("Order=three") << s;
 }
 
 void TestProfileFormat::storedValuesAsRead()
@@ -214,6 +278,8 @@ void TestProfileFormat::settledLikeTheForm()
     s.positions[0] = {true, 99.96, 0.04, 8};
     s.positions[1] = {false, 12.25, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
+    s.order = 4;
+    s.production = {0, 10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26")};
 
     const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const ProfileSettings settled = profileformat::settledInForm(s, fonts);
@@ -234,6 +300,9 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.positions[0], (PositionSettings{true, 99, 0, -1}));
     QCOMPARE(settled.positions[1], (PositionSettings{false, 12.3, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
+    QCOMPARE(settled.order, -1);
+    QCOMPARE(settled.production, (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
+                                                      QStringLiteral("/26")}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());
@@ -281,7 +350,7 @@ void TestProfileFormat::fontChosenByFamily()
     QCOMPARE(settled.fontFamily, family);
     QCOMPARE(profileformat::missingFontFamily(s, fonts), missing);
     const QString printed =
-        printJobFromProfile(s, numbering::Order::AcrossThenDown, fonts).font.family();
+        printJobFromProfile(s, fonts).font.family();
     QCOMPARE(printed, numberFont(family, 14, true, false, false).family());
 }
 
@@ -292,8 +361,9 @@ void TestProfileFormat::jobFromProfile()
     s.startNumber = QStringLiteral("18446744073709551615");
     s.digits = 120;
     s.positions[2].rotation = 9;
+    s.order = 2;
 
-    const PrintJob job = printJobFromProfile(s, numbering::Order::DownThroughStack, families);
+    PrintJob job = printJobFromProfile(s, families);
     QCOMPARE(job.start, Q_UINT64_C(18446744073709551615));
     QCOMPARE(job.grid, (numbering::Grid{4, 9999, 250}));
     QCOMPARE(job.order, numbering::Order::DownThroughStack);
@@ -309,13 +379,26 @@ void TestProfileFormat::jobFromProfile()
     QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.output, PrintOutput::Pdf);
     QCOMPARE(job.outputFile, QStringLiteral("print.pdf"));
+    QCOMPARE(job.numberStep, quint64(1));
+    QCOMPARE(job.sheetCopies, 1);
+
+    s = savedNow(s, true);
+    job = printJobFromProfile(s, families);
+    QCOMPARE(job.order, numbering::Order::StackForCutting);
+    QCOMPARE(job.numberStep, quint64(2));
+    QCOMPARE(job.liftSheets, 250);
+    QCOMPARE(job.sheetCopies, 3);
+    QVERIFY(job.reverseSheets);
+    QCOMPARE(job.prefix, QString::fromUtf8("Серия АА №"));
+    QCOMPARE(job.suffix, QStringLiteral("/2026, x=1"));
 
     s = formDefaults();
     s.startNumber = QStringLiteral("12a");
     s.zeroFill = false;
     s.fontIndex = 2;
     s.color = QColor();
-    const PrintJob plain = printJobFromProfile(s, numbering::Order::AcrossThenDown, families);
+    const PrintJob plain = printJobFromProfile(s, families);
+    QCOMPARE(plain.order, numbering::Order::AcrossThenDown); // no order stored
     QCOMPARE(plain.start, quint64(0));
     QCOMPARE(plain.fillWidth, 0);
     QCOMPARE(plain.copies, (QVector<NumberCopy>{{0, 0, 0}}));

@@ -133,7 +133,7 @@ void TestSheetCheck::counts()
     QImage page = a4Page();
     QPainter painter(&page);
     CopyCheck check(job);
-    const CopyFaults faults = check.checkSheet(painter, false);
+    const CopyFaults faults = check.checkSheet(painter, 1, false);
     QCOMPARE(faults.offPaper, offPaper);
     QCOMPARE(faults.offObject, offObject);
 }
@@ -148,7 +148,7 @@ void TestSheetCheck::marksOnlyAroundFaultyCopies()
     for (QImage *page : {&unmarked, &marked}) {
         QPainter painter(page);
         CopyCheck check(job);
-        check.checkSheet(painter, page == &marked);
+        check.checkSheet(painter, 1, page == &marked);
     }
     QCOMPARE(pixelsOf(unmarked, markColor, unmarked.rect()), 0);
     for (int column = 0; column < 3; ++column) {
@@ -214,7 +214,7 @@ void TestSheetCheck::outlinesFromTheSheetPainterOnlyWhenAsked()
             QPainter painter(&page);
             SheetPainter sheets(job);
             sheets.preparePainter(painter);
-            sheets.paintSheet(painter);
+            sheets.paintSheet(painter, 1);
         }
         QCOMPARE(pixelsOf(page, outlineColor, QRect(95, 100, 10, 10)) > 0, outlines);
         QVERIFY(pixelsOf(page, Qt::black, page.rect()) > 0); // the numbers all the same
@@ -292,6 +292,24 @@ void TestSheetCheck::jobName_data()
     PrintJob percent = single;
     percent.profileName = QStringLiteral("100%1");
     QTest::newRow("a profile name with %1") << percent << QStringLiteral("Листомер: 100%1, 007");
+    PrintJob raffle;
+    raffle.start = 1;
+    raffle.fillWidth = 5;
+    raffle.grid = {2, 2, 1250};
+    raffle.order = numbering::Order::StackForCutting;
+    raffle.liftSheets = 250;
+    raffle.prefix = QString::fromUtf8("Серия АА №");
+    QTest::addRow("stacks with lifts and a prefix")
+        << raffle << QString::fromUtf8("Листомер: Серия АА №00001–05000");
+    PrintJob reprint = tickets;
+    reprint.profileName.clear();
+    reprint.numberStep = 2;
+    reprint.suffix = QStringLiteral("/2026");
+    reprint.firstSheet = 3;
+    reprint.lastSheet = 4;
+    reprint.reverseSheets = true;
+    QTest::addRow("a reprint of two sheets, step 2, last sheet first")
+        << reprint << QStringLiteral("Листомер: 000161–000319/2026");
 }
 
 void TestSheetCheck::jobName()

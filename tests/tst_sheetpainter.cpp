@@ -181,53 +181,62 @@ void TestSheetPainter::sheetAfterSheet_data()
     using numbering::Order;
     QTest::addColumn<PrintJob>("job");
     QTest::addColumn<Pages>("expected");
-    QTest::addColumn<quint64>("runningAfter");
 
     QTest::addRow("across then down")
         << smallJob(Order::AcrossThenDown, 3, 2, 2)
-        << Pages{{"1 2 3", "4 5 6"}, {"7 8 9", "10 11 12"}} << quint64(13);
+        << Pages{{"1 2 3", "4 5 6"}, {"7 8 9", "10 11 12"}};
     QTest::addRow("down then across")
         << smallJob(Order::DownThenAcross, 3, 2, 2)
-        << Pages{{"1 3 5", "2 4 6"}, {"7 9 11", "8 10 12"}} << quint64(13);
+        << Pages{{"1 3 5", "2 4 6"}, {"7 9 11", "8 10 12"}};
     QTest::addRow("down through the stack")
         << smallJob(Order::DownThroughStack, 2, 3, 2)
-        << Pages{{"1 7", "2 8", "3 9"}, {"4 10", "5 11", "6 12"}} << quint64(7);
+        << Pages{{"1 7", "2 8", "3 9"}, {"4 10", "5 11", "6 12"}};
     QTest::addRow("one object, three sheets")
-        << smallJob(Order::DownThroughStack, 1, 1, 3) << Pages{{"1"}, {"2"}, {"3"}} << quint64(4);
+        << smallJob(Order::DownThroughStack, 1, 1, 3) << Pages{{"1"}, {"2"}, {"3"}};
 
     PrintJob filled = smallJob(Order::AcrossThenDown, 3, 1, 1);
     filled.start = 98;
     filled.fillWidth = 3;
-    QTest::addRow("zero fill") << filled << Pages{{"098 099 100"}} << quint64(101);
+    QTest::addRow("zero fill") << filled << Pages{{"098 099 100"}};
 
     PrintJob wrap = smallJob(Order::AcrossThenDown, 2, 1, 2);
     wrap.start = maxNumber;
     QTest::addRow("wrap to zero") << wrap << Pages{{"18446744073709551615 0"}, {"1 2"}}
-                                  << quint64(3);
+                                 ;
 
     PrintJob twoCopies = smallJob(Order::AcrossThenDown, 2, 1, 1);
     twoCopies.copies = {{20, 40, 0}, {120, 80, 90}};
-    QTest::addRow("two copies per object") << twoCopies << Pages{{"1 2"}} << quint64(3);
+    QTest::addRow("two copies per object") << twoCopies << Pages{{"1 2"}};
+
+    PrintJob stacked = smallJob(Order::StackForCutting, 2, 1, 3);
+    QTest::addRow("stack for cutting") << stacked << Pages{{"1 4"}, {"2 5"}, {"3 6"}};
+
+    PrintJob labelled = smallJob(Order::AcrossThenDown, 2, 1, 2);
+    labelled.fillWidth = 3;
+    labelled.numberStep = 5;
+    labelled.prefix = QString::fromUtf8("АА№");
+    labelled.suffix = QStringLiteral("/26");
+    QTest::addRow("step, prefix and suffix, zero fill on the digits")
+        << labelled
+        << Pages{{QString::fromUtf8("АА№001/26 АА№006/26")},
+                 {QString::fromUtf8("АА№011/26 АА№016/26")}};
 }
 
 void TestSheetPainter::sheetAfterSheet()
 {
     QFETCH(PrintJob, job);
     QFETCH(Pages, expected);
-    QFETCH(quint64, runningAfter);
 
     SheetPainter sheets(job);
-    QCOMPARE(sheets.runningNumber(), job.start);
     for (int sheet = 0; sheet < expected.size(); ++sheet) {
         RecordingPage page;
         QPainter painter(&page);
-        sheets.paintSheet(painter);
+        sheets.paintSheet(painter, sheet + 1);
         const QList<Drawn> drawn = page.sorted();
         const QList<Drawn> wanted = expectedSheet(job, expected[sheet]);
         QVERIFY2(drawn == wanted, "sheet " + QByteArray::number(sheet + 1) + ": " +
                                       describe(drawn) + "\nwanted: " + describe(wanted));
     }
-    QCOMPARE(sheets.runningNumber(), runningAfter);
 }
 
 void TestSheetPainter::copiesAtTheirOffsetsAndAngles_data()
@@ -305,7 +314,7 @@ void TestSheetPainter::fontAndColourOfTheJob()
     QPainter painter(&page);
     SheetPainter sheets(job);
     sheets.preparePainter(painter);
-    sheets.paintSheet(painter);
+    sheets.paintSheet(painter, 1);
 
     QCOMPARE(page.engine.fonts.size(), 8);
     for (const QFont &font : page.engine.fonts) {

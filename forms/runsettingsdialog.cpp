@@ -1,0 +1,49 @@
+#include "runsettingsdialog.h"
+
+#include "profilejob.h"
+#include "runsummary.h"
+
+RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const PrintJob &formJob,
+                                     QWidget *parent)
+    : QDialog(parent), job(formJob)
+{
+    setupUi(this);
+    sboxStep->setValue(int(shown.step));
+    sboxStackSheets->setValue(shown.stackSheets);
+    sboxSheetCopies->setValue(shown.sheetCopies);
+    chkReverseSheets->setChecked(shown.reverseSheets);
+    txtPrefix->setText(shown.prefix);
+    txtSuffix->setText(shown.suffix);
+
+    const auto changed = [this] { showSummary(); };
+    connect(sboxStep, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
+    connect(sboxStackSheets, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
+    connect(sboxSheetCopies, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
+    connect(chkReverseSheets, &QCheckBox::toggled, this, changed);
+    connect(txtPrefix, &QLineEdit::textChanged, this, changed);
+    connect(txtSuffix, &QLineEdit::textChanged, this, changed);
+    const bool takesLifts = numbering::definition(job.order).takesLifts;
+    labStackSheets->setEnabled(takesLifts);
+    sboxStackSheets->setEnabled(takesLifts);
+    showSummary();
+    setFixedWidth(sizeHint().width() + fontMetrics().averageCharWidth() * 20);
+}
+
+ProductionSettings RunSettingsDialog::settings() const
+{
+    ProductionSettings chosen;
+    chosen.step = quint64(sboxStep->value());
+    chosen.stackSheets = sboxStackSheets->value();
+    chosen.sheetCopies = sboxSheetCopies->value();
+    chosen.reverseSheets = chkReverseSheets->isChecked();
+    chosen.prefix = txtPrefix->text();
+    chosen.suffix = txtSuffix->text();
+    return chosen;
+}
+
+void RunSettingsDialog::showSummary()
+{
+    PrintJob shown = job;
+    takeProduction(shown, settings());
+    labSummary->setText(runSummary(shown));
+}

@@ -1,0 +1,30 @@
+#ifndef RUNSETTINGSDIALOG_H
+#define RUNSETTINGSDIALOG_H
+
+#include "printjob.h"
+#include "profileformat.h"
+#include "ui_runsettingsdialog.h"
+
+#include <QDialog>
+
+// «Тираж…»: the production settings of the main form's job (step, lifts,
+// sets, the last sheet first, text around the number), each with a line on
+// what it does, and below them a live line on what the job then prints.
+class RunSettingsDialog : public QDialog, public Ui::RunSettingsDialog
+{
+    Q_OBJECT
+
+public:
+    // `job` is the main form's job; the dialog shows it with its own settings.
+    RunSettingsDialog(const ProductionSettings &settings, const PrintJob &job,
+                      QWidget *parent = nullptr);
+
+    ProductionSettings settings() const;
+
+private:
+    void showSummary();
+
+    PrintJob job;
+};
+
+#endif // RUNSETTINGSDIALOG_H

@@ -1,0 +1,102 @@
+#include "runsummary.h"
+
+#include "russiancount.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+const char context[] = "RunSummary";
+
+QString sheets(quint64 count)
+{
+    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 лист"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 листов"), context);
+}
+
+QString numbers(quint64 count)
+{
+    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 номер"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 номера"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 номеров"), context);
+}
+
+QString stacks(quint64 count)
+{
+    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 стопка"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 стопки"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 стопок"), context);
+}
+
+QString lifts(quint64 count)
+{
+    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 подъём"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 подъёма"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 подъёмов"), context);
+}
+
+QString pages(quint64 count)
+{
+    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 страница"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 страницы"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 страниц"), context);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// "по 1250 листов": the sheets of each stack, in the form after "по".
+QString perStack(int sheetCount)
+{
+    return tr("по %1").arg(russianCount(quint64(sheetCount), QT_TRANSLATE_NOOP("RunSummary", "%1 листу"),
+                                       QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
+                                       QT_TRANSLATE_NOOP("RunSummary", "%1 листов"), context));
+}
+
+// What the guillotine makes of the job: one stack per cell and lift.
+QString stackText(const PrintJob &job)
+{
+    const quint64 cells = quint64(job.grid.across) * quint64(job.grid.down);
+    const int sheetCount = job.grid.sheets;
+    const int lift = job.liftSheets > 0 && job.liftSheets < sheetCount ? job.liftSheets : 0;
+    if (lift == 0)
+        return stacks(cells) + QLatin1Char(' ') + perStack(sheetCount);
+    const int liftCount = (sheetCount + lift - 1) / lift;
+    const int lastLift = sheetCount - (liftCount - 1) * lift;
+    QString text = lifts(quint64(liftCount)) + QLatin1Char(' ') + perStack(lift);
+    if (lastLift != lift)
+        text += QLatin1Char(' ') + tr("(последний — %1)").arg(sheets(quint64(lastLift)));
+    return text + QStringLiteral(", ") +
+           tr("в каждом %1").arg(stacks(cells));
+}
+
+} // namespace
+
+QString printedRangeText(const PrintJob &job)
+{
+    QString range = job.prefix + numbering::numberText(firstPrintedNumber(job), job.fillWidth);
+    const bool oneNumber =
+        printedSheetCount(job) == 1 && job.grid.across == 1 && job.grid.down == 1;
+    if (!oneNumber)
+        range += QChar(0x2013) + numbering::numberText(lastPrintedNumber(job), job.fillWidth);
+    return range + job.suffix;
+}
+
+QString runSummary(const PrintJob &job)
+{
+    QStringList parts;
+    parts << sheets(quint64(printedSheetCount(job)));
+    parts << numbers(numbering::numberCount(job.grid)) + QStringLiteral(": ") +
+                 printedRangeText(job);
+    if (numbering::definition(job.order).takesLifts)
+        parts << stackText(job);
+    if (job.sheetCopies > 1)
+        parts << tr("каждый лист %1 раз подряд, всего %2")
+                     .arg(job.sheetCopies)
+                     .arg(pages(quint64(pageCount(job))));
+    return parts.join(QStringLiteral(" · "));
+}
