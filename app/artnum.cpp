@@ -30,6 +30,8 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
     connect(btnPrint, &QPushButton::clicked, this, &ArtNum::Print);
     connect(btnAbout, &QPushButton::clicked, this, &ArtNum::ShowAbout);
     connect(btnRunSettings, &QPushButton::clicked, this, &ArtNum::ShowRunSettings);
+    // Last in the chain, so that the form's own order of the fields stays.
+    setTabOrder(btnFontColor, btnRunSettings);
     connect(btnSaveProfile, &QPushButton::clicked, this, &ArtNum::SaveProfile);
     connect(btnDeleteProfile, &QPushButton::clicked, this, &ArtNum::DeleteProfile);
     connect(chkPrintDialog, &QCheckBox::toggled, this, &ArtNum::slotControlPrinter);

@@ -126,10 +126,10 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error, Q
     if (options.order >= 0) {
         settings.order = options.order;
     } else if (profileformat::settledInForm(settings, {}).order < 0 && notice) {
-        *notice = batchText("В профиле «%1» не записан порядок нумерации: печатается порядок 0 "
-                            "(%2).")
-                      .arg(options.profileName,
-                           QString::fromUtf8(numbering::orders().front().caption));
+        *notice =
+            batchText("В профиле «%1» не записан порядок нумерации: печатается порядок 0 "
+                      "(%2).")
+                .arg(options.profileName, QString::fromUtf8(numbering::orders().front().caption));
     }
 
     // An unattended job must not print in another font than its profile's.

@@ -76,7 +76,9 @@ QString orderChoices()
 {
     QStringList choices;
     for (const numbering::OrderDefinition &order : numbering::orders())
-        choices << QStringLiteral("%1 — %2").arg(int(order.order)).arg(QString::fromUtf8(order.caption));
+        choices << QStringLiteral("%1 — %2")
+                       .arg(int(order.order))
+                       .arg(QString::fromUtf8(order.caption));
     return choices.join(QStringLiteral("; "));
 }
 
@@ -89,7 +91,8 @@ QString orderIndexes()
 }
 
 // A whole number within `range`.
-template <typename T> bool readWithin(const QString &value, const profileformat::Range &range, T &out)
+template <typename T>
+bool readWithin(const QString &value, const profileformat::Range &range, T &out)
 {
     bool converted = false;
     const qulonglong number = value.toULongLong(&converted);
@@ -162,12 +165,10 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         batchText("Печатать каждый лист K раз подряд с теми же номерами (комплекты бланков)."),
         batchText("K"));
     const QCommandLineOption lastSheetFirst(
-        "last-sheet-first",
-        batchText("Печатать листы в обратном порядке: последний лист первым."));
+        "last-sheet-first", batchText("Печатать листы в обратном порядке: последний лист первым."));
     const QCommandLineOption prefix("prefix", batchText("Текст перед номером."),
                                     batchText("ТЕКСТ"));
-    const QCommandLineOption suffix("suffix", batchText("Текст после номера."),
-                                    batchText("ТЕКСТ"));
+    const QCommandLineOption suffix("suffix", batchText("Текст после номера."), batchText("ТЕКСТ"));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
@@ -212,8 +213,8 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                              parser.value(order)));
     namespace range = profileformat::range;
     if (parser.isSet(step) && !readWithin(parser.value(step), range::step, options.step))
-        return fail(batchText("Шаг должен быть от 1 до 1000000000, а не «%1».")
-                        .arg(parser.value(step)));
+        return fail(
+            batchText("Шаг должен быть от 1 до 1000000000, а не «%1».").arg(parser.value(step)));
     if (parser.isSet(stackSheets) &&
         !readWithin(parser.value(stackSheets), range::stackSheets, options.stackSheets))
         return fail(batchText("Листов в стопке должно быть от 0 до 9999, а не «%1».")
@@ -229,9 +230,8 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
             continue;
         *text = parser.value(*option);
         if ((*text)->size() > range::labelTextLength)
-            return fail(batchText("Текст «%1» длиннее %2 знаков.")
-                            .arg(**text)
-                            .arg(range::labelTextLength));
+            return fail(
+                batchText("Текст «%1» длиннее %2 знаков.").arg(**text).arg(range::labelTextLength));
     }
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));

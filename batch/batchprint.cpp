@@ -63,8 +63,7 @@ private:
 
 } // namespace
 
-BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName,
-                           const BatchHooks &hooks)
+BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, const BatchHooks &hooks)
 {
     const bool native = job.output == PrintOutput::Native;
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);

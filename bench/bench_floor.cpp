@@ -25,28 +25,27 @@
 
 namespace {
 
-QString numberText(quint64 number, int digits)
+QString numberText(quint64 number, int digits, const QString &prefix, const QString &suffix)
 {
     QString text = QString::number(number);
     if (text.size() < digits)
         text.prepend(QString(digits - text.size(), QLatin1Char('0')));
-    return text;
+    return prefix + text + suffix;
 }
 
-Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const BenchJob &job,
-                               quint64 start)
+Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const BenchJob &job)
 {
-    // Only the values in device units are taken from the job; the drawing is the floor's own.
+    // Only the values in device units and the numbering are taken from the
+    // job; the drawing is the floor's own.
     const PrintJob units = job.toPrintJob();
+    const numbering::Run run = numberRun(units);
     const int stepX = units.stepX;
     const int stepY = units.stepY;
     const QVector<NumberCopy> copies = units.copies;
     const int digits = job.effectiveDigits();
-    const quint64 perSheet = quint64(job.across) * quint64(job.down);
-    const quint64 columnStep = quint64(job.sheets) * quint64(job.down);
 
     auto drawObject = [&](quint64 number, int x0, int y0) {
-        const QString text = numberText(number, digits);
+        const QString text = numberText(number, digits, job.prefix, job.suffix);
         for (const NumberCopy &copy : copies) {
             const int x = x0 + copy.offsetX;
             const int y = y0 + copy.offsetY;
@@ -61,24 +60,12 @@ Q_NEVER_INLINE void drawSheets(QPainter &painter, QPrinter &printer, const Bench
         }
     };
 
-    for (int sheet = 0; sheet < job.sheets; ++sheet) {
-        if (sheet > 0)
+    for (int sheet = 1; sheet <= job.sheets; ++sheet) {
+        if (sheet > 1)
             printer.newPage();
-        if (job.order == 1) {
-            const quint64 first = start + quint64(sheet) * perSheet;
-            for (int c = 0; c < job.across; ++c)
-                for (int r = 0; r < job.down; ++r)
-                    drawObject(first + quint64(c) * job.down + r, c * stepX, r * stepY);
-        } else {
-            for (int r = 0; r < job.down; ++r)
-                for (int c = 0; c < job.across; ++c) {
-                    const quint64 number =
-                        job.order == 0
-                            ? start + quint64(sheet) * perSheet + quint64(r) * job.across + c
-                            : start + quint64(sheet) * job.down + r + quint64(c) * columnStep;
-                    drawObject(number, c * stepX, r * stepY);
-                }
-        }
+        numbering::walkSheet(run, sheet, [&](int row, int column, quint64 number) {
+            drawObject(number, column * stepX, row * stepY);
+        });
     }
 }
 
@@ -93,7 +80,7 @@ Q_NEVER_INLINE void printJob(QPrinter &printer, const BenchJob &job)
     QPainter painter(&printer);
     painter.setFont(job.toPrintJob().font);
     painter.setPen(QColor(Qt::black));
-    drawSheets(painter, printer, job, job.startText.toULongLong());
+    drawSheets(painter, printer, job);
     painter.end();
 }
 

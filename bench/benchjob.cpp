@@ -32,6 +32,10 @@ PrintJob BenchJob::toPrintJob() const
     job.start = startText.toULongLong();
     job.grid = {across, down, sheets};
     job.order = numbering::orderFromIndex(order);
+    job.numberStep = step;
+    job.liftSheets = stackSheets;
+    job.prefix = prefix;
+    job.suffix = suffix;
     job.fillWidth = effectiveDigits();
     job.stepX = numbering::toDeviceUnits(sizeX, koeffX);
     job.stepY = numbering::toDeviceUnits(sizeY, koeffY);
@@ -123,7 +127,17 @@ bool parseBenchJob(const QStringList &args, BenchJob &job, QString &error)
             job.positions.append(position);
         } else if (option == QLatin1String("--order")) {
             job.order = value.toInt(&ok);
-            ok = ok && inRange(job.order, 0, 2);
+            ok = ok && inRange(job.order, 0, numbering::orderCount() - 1);
+        } else if (option == QLatin1String("--step")) {
+            job.step = value.toULongLong(&ok);
+            ok = ok && job.step > 0;
+        } else if (option == QLatin1String("--stack-sheets")) {
+            job.stackSheets = value.toInt(&ok);
+            ok = ok && inRange(job.stackSheets, 0, 9999);
+        } else if (option == QLatin1String("--prefix")) {
+            job.prefix = value;
+        } else if (option == QLatin1String("--suffix")) {
+            job.suffix = value;
         } else if (option == QLatin1String("--zero")) {
             job.digits = value.toInt(&ok);
             job.zeroFill = ok && job.digits > 0;
@@ -154,7 +168,8 @@ QString benchUsage(const char *program)
 {
     return QStringLiteral(
                "usage: %1 [--sheets N] [--grid AxD] [--size WxH] [--koeff KXxKY]\n"
-               "          [--pos X,Y,ANGLE]... [--order 0|1|2] [--zero DIGITS] [--start N]\n"
+               "          [--pos X,Y,ANGLE]... [--order 0..3] [--zero DIGITS] [--start N]\n"
+               "          [--step N] [--stack-sheets K] [--prefix TEXT] [--suffix TEXT]\n"
                "          [--font FAMILY] [--font-size PT] [--pdf COPY.pdf]\n"
                "Defaults: 1000 sheets, grid 4x10, size 5.0x2.9 cm, koeff 36x38,\n"
                "          positions 0.5,1.0,0 and 4.5,2.5,90, order 0, no zero fill, start 1,\n"

@@ -31,6 +31,10 @@ struct BenchJob
     double koeffY = 38.0;
     QVector<BenchPosition> positions{{0.5, 1.0, 0}, {4.5, 2.5, 90}};
     int order = 0;
+    quint64 step = 1;
+    int stackSheets = 0;
+    QString prefix;
+    QString suffix;
     bool zeroFill = false;
     int digits = 2;
     QString fontFamily; // empty: what the program's font list shows first

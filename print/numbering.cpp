@@ -75,8 +75,7 @@ SheetNumbers sheetNumbers(const Run &run, int sheet)
     }
     const Strides strides = order.strides(lift);
     SheetNumbers numbers;
-    numbers.first =
-        run.start + run.step * (numbersBefore + quint64(sheetInLift) * strides.sheet);
+    numbers.first = run.start + run.step * (numbersBefore + quint64(sheetInLift) * strides.sheet);
     numbers.rowStep = run.step * strides.row;
     numbers.columnStep = run.step * strides.column;
     numbers.columnsFirst = order.columnsFirst;

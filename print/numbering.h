@@ -20,7 +20,7 @@ enum class Order
     AcrossThenDown = 0, // "слева направо, сверху вниз"
     DownThenAcross = 1, // "сверху вниз, слева направо"
     DownThroughStack = 2, // "сверху вниз, сквозной": a column runs on through the stack
-    StackForCutting = 3,  // "по стопкам, для резки": every cell runs on through the stack
+    StackForCutting = 3, // "по стопкам, для резки": every cell runs on through the stack
 };
 
 struct Grid

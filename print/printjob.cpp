@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 
-
 bool operator==(const NumberCopy &a, const NumberCopy &b)
 {
     return a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.angle == b.angle;

@@ -58,8 +58,8 @@ struct PrintJob
     bool reverseSheets = false; // the last sheet's pages first
     int firstSheet = 0;         // a reprint: sheets firstSheet to lastSheet of the job (from 1);
     int lastSheet = 0;          // 0: every sheet
-    bool outlines = false; // the outline of every object on every sheet: a test sheet
-    QString profileName;   // the profile the job was printed from, if any: part of its name
+    bool outlines = false;      // the outline of every object on every sheet: a test sheet
+    QString profileName;        // the profile the job was printed from, if any: part of its name
 };
 
 // Every field of a job, for comparing jobs field by field: binding them all

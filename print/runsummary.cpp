@@ -44,6 +44,13 @@ QString pages(quint64 count)
                         QT_TRANSLATE_NOOP("RunSummary", "%1 страниц"), context);
 }
 
+QString times(quint64 count)
+{
+    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 раз"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 раза"),
+                        QT_TRANSLATE_NOOP("RunSummary", "%1 раз"), context);
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate(context, text);
@@ -52,9 +59,10 @@ QString tr(const char *text)
 // "по 1250 листов": the sheets of each stack, in the form after "по".
 QString perStack(int sheetCount)
 {
-    return tr("по %1").arg(russianCount(quint64(sheetCount), QT_TRANSLATE_NOOP("RunSummary", "%1 листу"),
-                                       QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
-                                       QT_TRANSLATE_NOOP("RunSummary", "%1 листов"), context));
+    return tr("по %1").arg(russianCount(quint64(sheetCount),
+                                        QT_TRANSLATE_NOOP("RunSummary", "%1 листу"),
+                                        QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
+                                        QT_TRANSLATE_NOOP("RunSummary", "%1 листов"), context));
 }
 
 // What the guillotine makes of the job: one stack per cell and lift.
@@ -70,8 +78,7 @@ QString stackText(const PrintJob &job)
     QString text = lifts(quint64(liftCount)) + QLatin1Char(' ') + perStack(lift);
     if (lastLift != lift)
         text += QLatin1Char(' ') + tr("(последний — %1)").arg(sheets(quint64(lastLift)));
-    return text + QStringLiteral(", ") +
-           tr("в каждом %1").arg(stacks(cells));
+    return text + QStringLiteral(", ") + tr("в каждом %1").arg(stacks(cells));
 }
 
 } // namespace
@@ -95,8 +102,7 @@ QString runSummary(const PrintJob &job)
     if (numbering::definition(job.order).takesLifts)
         parts << stackText(job);
     if (job.sheetCopies > 1)
-        parts << tr("каждый лист %1 раз подряд, всего %2")
-                     .arg(job.sheetCopies)
-                     .arg(pages(quint64(pageCount(job))));
+        parts << tr("каждый лист %1 подряд, всего %2")
+                     .arg(times(quint64(job.sheetCopies)), pages(quint64(pageCount(job))));
     return parts.join(QStringLiteral(" · "));
 }

@@ -49,8 +49,8 @@ int longestLabelLength(const PrintJob &job)
 QVector<culling::Reach> copyReaches(const PrintJob &job, const QFont &font, QPaintDevice *device,
                                     const QRectF &paper)
 {
-    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job), job.prefix,
-                                              job.suffix);
+    const QRectF ink =
+        culling::numberInkRect(font, device, longestNumberLength(job), job.prefix, job.suffix);
     QVector<culling::Reach> reaches;
     for (const NumberCopy &copy : job.copies)
         reaches.append(culling::copyReach(ink, copy.offsetX, copy.offsetY, copy.angle, job.stepX,
@@ -128,30 +128,30 @@ bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
     constexpr unsigned askEvery = 256;
     unsigned untilAsked = askEvery;
     bool gaveUp = false;
-    culling::walkReach(
-        numbering::sheetNumbers(run, sheetOfJob), sheet.objects,
-        [&](int row, int column, quint64 number) {
-            if (giveUp && --untilAsked == 0) {
-                untilAsked = askEvery;
-                if (giveUp()) {
-                    gaveUp = true;
-                    return false;
-                }
-            }
-            formatLabel(job, number, text);
-            NumberGlyphs *glyphs = sheet.glyphs.get();
-            if (glyphs && !glyphs->setText(text))
-                glyphs = nullptr;
-            const int x0 = column * job.stepX;
-            const int y0 = row * job.stepY;
-            for (int i = 0; i < job.copies.size(); ++i) {
-                if (!sheet.reaches[i].contains(row, column))
-                    continue;
-                const NumberCopy &copy = job.copies[i];
-                drawCopy(painter, text, glyphs, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
-            }
-            return true;
-        });
+    culling::walkReach(numbering::sheetNumbers(run, sheetOfJob), sheet.objects,
+                       [&](int row, int column, quint64 number) {
+                           if (giveUp && --untilAsked == 0) {
+                               untilAsked = askEvery;
+                               if (giveUp()) {
+                                   gaveUp = true;
+                                   return false;
+                               }
+                           }
+                           formatLabel(job, number, text);
+                           NumberGlyphs *glyphs = sheet.glyphs.get();
+                           if (glyphs && !glyphs->setText(text))
+                               glyphs = nullptr;
+                           const int x0 = column * job.stepX;
+                           const int y0 = row * job.stepY;
+                           for (int i = 0; i < job.copies.size(); ++i) {
+                               if (!sheet.reaches[i].contains(row, column))
+                                   continue;
+                               const NumberCopy &copy = job.copies[i];
+                               drawCopy(painter, text, glyphs, x0 + copy.offsetX, y0 + copy.offsetY,
+                                        copy.angle);
+                           }
+                           return true;
+                       });
     if (gaveUp)
         return false;
     if (job.outlines)

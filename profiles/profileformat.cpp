@@ -111,15 +111,14 @@ const std::vector<Key> &keys()
             all.push_back(positionKey("Rot", p, &PositionSettings::rotation));
         // Keys newer than the form's own. An older file has no order: applying
         // it leaves the order list as it is.
-        all.push_back({QStringLiteral("Order"),
-                       [](const ProfileSettings &s) {
-                           return s.order >= 0 ? QVariant(s.order) : QVariant();
-                       },
-                       [](ProfileSettings &s, const QVariant &value) {
-                           bool converted = false;
-                           const int order = value.toInt(&converted);
-                           s.order = converted ? order : -1;
-                       }});
+        all.push_back(
+            {QStringLiteral("Order"),
+             [](const ProfileSettings &s) { return s.order >= 0 ? QVariant(s.order) : QVariant(); },
+             [](ProfileSettings &s, const QVariant &value) {
+                 bool converted = false;
+                 const int order = value.toInt(&converted);
+                 s.order = converted ? order : -1;
+             }});
         all.push_back(productionKey("Step", &ProductionSettings::step));
         all.push_back(productionKey("StackSheets", &ProductionSettings::stackSheets));
         all.push_back(productionKey("SheetCopies", &ProductionSettings::sheetCopies));

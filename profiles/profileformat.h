@@ -81,21 +81,20 @@ inline auto settingsFields(const ProfileSettings &s)
     const auto &[startNumber, zeroFill, digits, sheets, sizeX, sizeY, coefficientX, coefficientY,
                  across, down, showPrintDialog, driver, orientation, fontIndex, fontFamily,
                  fontSize, bold, italic, underline, color, positions, order, production] = s;
-    return std::tie(startNumber, zeroFill, digits, sheets, sizeX, sizeY, coefficientX,
-                    coefficientY, across, down, showPrintDialog, driver, orientation, fontIndex,
-                    fontFamily, fontSize, bold, italic, underline, color, positions, order,
-                    production);
+    return std::tie(startNumber, zeroFill, digits, sheets, sizeX, sizeY, coefficientX, coefficientY,
+                    across, down, showPrintDialog, driver, orientation, fontIndex, fontFamily,
+                    fontSize, bold, italic, underline, color, positions, order, production);
 }
 
 template <typename Settings>
-auto operator==(const Settings &a, const Settings &b) -> decltype(settingsFields(a) ==
-                                                                 settingsFields(b))
+auto operator==(const Settings &a, const Settings &b)
+    -> decltype(settingsFields(a) == settingsFields(b))
 {
     return settingsFields(a) == settingsFields(b);
 }
 template <typename Settings>
-auto operator!=(const Settings &a, const Settings &b) -> decltype(settingsFields(a) ==
-                                                                 settingsFields(b))
+auto operator!=(const Settings &a, const Settings &b)
+    -> decltype(settingsFields(a) == settingsFields(b))
 {
     return !(a == b);
 }

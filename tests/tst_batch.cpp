@@ -97,6 +97,7 @@ ProfileSettings baseProfile()
     s.fontSize = 12;
     s.color = Qt::black;
     s.positions[0] = {true, 0.5, 1.5, 0};
+    s.order = 0; // as the dialog saves it
     return s;
 }
 
@@ -187,6 +188,9 @@ class TestBatch : public QObject
 private slots:
     void runs_data();
     void runs();
+    void orderOfTheProfile_data();
+    void orderOfTheProfile();
+    void raffleCutsIntoConsecutiveStacks();
     void samePagesAsTheDialog();
     void badInput_data();
     void badInput();
@@ -257,6 +261,28 @@ void TestBatch::runs_data()
     landscape.sheets = 1;
     QTest::addRow("landscape") << landscape << QStringList() << QStringList{"1 2 3 4 5 6"} << true
                                << false;
+
+    // Cell k of sheet s carries 1 + k·2 + (s − 1): cut, each stack is a run.
+    QTest::addRow("stack for cutting")
+        << base << QStringList{"--order", "3"} << QStringList{"1 3 5 7 9 11", "2 4 6 8 10 12"}
+        << false << false;
+    ProfileSettings lifts = base;
+    lifts.sheets = 3;
+    QTest::addRow("stack for cutting, lifts of 2")
+        << lifts << QStringList{"--order", "3", "--stack-sheets", "2"}
+        << QStringList{"1 3 5 7 9 11", "2 4 6 8 10 12", "13 14 15 16 17 18"} << false << false;
+    QTest::addRow("step 3, each sheet twice, the last sheet first")
+        << base << QStringList{"--step", "3", "--sheet-copies", "2", "--last-sheet-first"}
+        << QStringList{"19 22 25 28 31 34", "19 22 25 28 31 34", "1 4 7 10 13 16", "1 4 7 10 13 16"}
+        << false << false;
+    ProfileSettings labelled = base;
+    labelled.sheets = 1;
+    labelled.zeroFill = true;
+    labelled.digits = 3;
+    labelled.production.prefix = QStringLiteral("N-");
+    QTest::addRow("prefix and suffix, zero fill on the digits")
+        << labelled << QStringList{"--suffix", "/26"}
+        << QStringList{"N-001/26 N-002/26 N-003/26 N-004/26 N-005/26 N-006/26"} << false << false;
 }
 
 void TestBatch::runs()
@@ -271,9 +297,14 @@ void TestBatch::runs()
 
     const Finished run = runBatch(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
     QCOMPARE(run.exitCode, 0);
+    // The progress counts sheets of the job, whatever the pages of a set.
+    const int copies = arguments.contains("--sheet-copies")
+                           ? arguments.at(arguments.indexOf("--sheet-copies") + 1).toInt()
+                           : 1;
+    const int sheets = int(pages.size()) / copies;
     QStringList progress;
-    for (int sheet = 1; sheet <= pages.size(); ++sheet)
-        progress << QStringLiteral("Лист %1 из %2").arg(sheet).arg(pages.size());
+    for (int sheet = 1; sheet <= sheets; ++sheet)
+        progress << QStringLiteral("Лист %1 из %2").arg(sheet).arg(sheets);
     QCOMPARE(stderrLines(run.errors), progress);
 
     const QList<pdf::Page> read = pdf::readPages(dir.file("out.pdf"));
@@ -288,7 +319,7 @@ void TestBatch::runs()
 }
 
 // The dialog applies the profile and prints to print.pdf; the batch printer
-// prints the same profile with the same order.
+// prints the same profile: its order and every production setting.
 void TestBatch::samePagesAsTheDialog()
 {
     WorkDir dir;
@@ -309,6 +340,9 @@ void TestBatch::samePagesAsTheDialog()
     profile.color = QColor(0xc0, 0x10, 0x20);
     profile.positions[1] = {true, 2.1, 0.7, 3}; // 135 degrees
     profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
+    profile.sheets = 3;
+    profile.order = 3;
+    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26")};
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     {
@@ -319,17 +353,15 @@ void TestBatch::samePagesAsTheDialog()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile",
                                           Q_ARG(QString, QString::fromUtf8("Билеты"))));
-        dialog.findChild<QComboBox *>("cmbOrder")->setCurrentIndex(2);
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
         QCOMPARE(answerer.seen().size(), 1);
     }
-    const Finished run =
-        runBatch({"--profile", QString::fromUtf8("Билеты"), "--order", "2", "--pdf", "batch.pdf"});
+    const Finished run = runBatch({"--profile", QString::fromUtf8("Билеты"), "--pdf", "batch.pdf"});
     QCOMPARE(run.exitCode, 0);
 
     const QList<pdf::Page> fromDialog = pdf::readPages(dir.file("print.pdf"));
     const QList<pdf::Page> fromBatch = pdf::readPages(dir.file("batch.pdf"));
-    QCOMPARE(fromBatch.size(), 2);
+    QCOMPARE(fromBatch.size(), 6); // three sheets, each twice
     QCOMPARE(fromDialog.size(), fromBatch.size());
     for (int i = 0; i < fromBatch.size(); ++i) {
         QCOMPARE(fromBatch[i].size, fromDialog[i].size);
@@ -381,10 +413,15 @@ void TestBatch::badInput_data()
     QTest::addRow("profile's own start")
         << (QStringList{"--profile", "BadStart"} + toFile)
         << "Начальный номер «7x» содержит недопустимые символы или больше 18446744073709551615.";
-    QTest::addRow("order 3") << (QStringList{"--profile", "Good", "--order", "3"} + toFile)
-                             << commandLine("Порядок должен быть 0, 1 или 2, а не «3».");
+    QTest::addRow("order 4") << (QStringList{"--profile", "Good", "--order", "4"} + toFile)
+                             << commandLine("Порядок должен быть одним из 0, 1, 2, 3, а не «4».");
     QTest::addRow("order -1") << (QStringList{"--profile", "Good", "--order", "-1"} + toFile)
-                              << commandLine("Порядок должен быть 0, 1 или 2, а не «-1».");
+                              << commandLine("Порядок должен быть одним из 0, 1, 2, 3, а не «-1».");
+    QTest::addRow("step 0") << (QStringList{"--profile", "Good", "--step", "0"} + toFile)
+                            << commandLine("Шаг должен быть от 1 до 1000000000, а не «0».");
+    QTest::addRow("sets of 100")
+        << (QStringList{"--profile", "Good", "--sheet-copies", "100"} + toFile)
+        << commandLine("Число экземпляров листа должно быть от 1 до 99, а не «100».");
     QTest::addRow("sheets 0") << (QStringList{"--profile", "Good", "--sheets", "0"} + toFile)
                               << commandLine("Число листов должно быть от 1 до 9999, а не «0».");
     QTest::addRow("sheets 10000")
@@ -651,11 +688,132 @@ void TestBatch::profileFileStates()
         QCOMPARE(readFile(QStringLiteral("out.pdf")), QByteArray("the previous job"));
 }
 
+// The profile's order unless --order is given; a profile saved before the
+// order was kept prints in the first, and says so once.
+void TestBatch::orderOfTheProfile_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstPage");
+    QTest::addColumn<QString>("notice");
+    const QString none;
+    QTest::addRow("the profile's") << 1 << QStringList() << "1 3 5 2 4 6" << none;
+    QTest::addRow("the option's") << 1 << QStringList{"--order", "0"} << "1 2 3 4 5 6" << none;
+    QTest::addRow("none stored")
+        << -1 << QStringList() << "1 2 3 4 5 6"
+        << "artnum-batch: В профиле «Job» не записан порядок нумерации: печатается порядок 0 "
+           "(слева направо, сверху вниз).";
+    QTest::addRow("none stored, the option's")
+        << -1 << QStringList{"--order", "2"} << "1 5 9 2 6 10" << none;
+}
+
+void TestBatch::orderOfTheProfile()
+{
+    QFETCH(int, stored);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstPage);
+    QFETCH(QString, notice);
+    WorkDir dir;
+    ProfileSettings profile = baseProfile();
+    profile.order = stored;
+    writeProfile(QStringLiteral("Job"), profile);
+
+    const Finished run = runBatch(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(pageText(pdf::readPages(dir.file("out.pdf")).value(0)), firstPage);
+    const QStringList lines = stderrLines(run.errors);
+    QCOMPARE(lines.count(notice), notice.isEmpty() ? 0 : 1);
+    QCOMPARE(lines.size(), 2 + (notice.isEmpty() ? 0 : 1));
+}
+
+// The numbers of each cell of every page, cell k = row · across + column,
+// read from the words' places: what a guillotine makes of the stack.
+QVector<QVector<quint64>> cellsOfPages(const QList<pdf::Page> &pages, double cellWidth,
+                                       double cellHeight, int across)
+{
+    QVector<QVector<quint64>> cells;
+    for (const pdf::Page &page : pages) {
+        QVector<quint64> numbers(across * 2, 0);
+        for (const pdf::Word &word : page.words) {
+            bool digits = false;
+            const quint64 number = word.text.toULongLong(&digits);
+            if (!digits)
+                continue; // the prefix's sign
+            const int column = int(word.box.left() / cellWidth);
+            const int row = int(word.box.top() / cellHeight);
+            numbers[row * across + column] = number;
+        }
+        cells << numbers;
+    }
+    return cells;
+}
+
+// A print shop's raffle: 5000 tickets 2 × 2 on A4, cut-and-stack order in
+// lifts of 250 sheets, prefix "№ ". From the dialog and from the batch
+// printer alike, the stacks a guillotine cuts each read one run, and each
+// stack goes on where the one before it ended: lift by lift, cell by cell.
+void TestBatch::raffleCutsIntoConsecutiveStacks()
+{
+    WorkDir dir;
+    ProfileSettings raffle = baseProfile();
+    raffle.across = 2;
+    raffle.down = 2;
+    raffle.sheets = 1250;
+    raffle.sizeX = 10.5;
+    raffle.sizeY = 14.8;
+    raffle.zeroFill = true;
+    raffle.digits = 5;
+    raffle.order = 3;
+    raffle.production.stackSheets = 250;
+    raffle.production.prefix = QString::fromUtf8("№ ");
+    writeProfile(QString::fromUtf8("Лотерея"), raffle);
+    {
+        ModalAnswerer answerer;
+        answerer.thenPress(QMessageBox::Yes);
+        ArtNum dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile",
+                                          Q_ARG(QString, QString::fromUtf8("Лотерея"))));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+    QCOMPARE(runBatch({"--profile", QString::fromUtf8("Лотерея"), "--pdf", "batch.pdf"}).exitCode,
+             0);
+
+    // 40 units per centimetre at 96 units per inch: a cell is 420 × 592
+    // units, 315 × 444 points.
+    for (const QString &file : {QStringLiteral("print.pdf"), QStringLiteral("batch.pdf")}) {
+        const QVector<QVector<quint64>> pages =
+            cellsOfPages(pdf::readPages(dir.file(file)), 315, 444, 2);
+        QCOMPARE(pages.size(), 1250);
+        quint64 expected = 1;
+        for (int lift = 0; lift < 5; ++lift)
+            for (int cell = 0; cell < 4; ++cell)
+                for (int sheet = lift * 250; sheet < (lift + 1) * 250; ++sheet, ++expected)
+                    if (pages[sheet][cell] != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1, sheet %2, cell %3: %4, not %5")
+                                             .arg(file)
+                                             .arg(sheet + 1)
+                                             .arg(cell)
+                                             .arg(pages[sheet][cell])
+                                             .arg(expected)));
+        QCOMPARE(expected, quint64(5001));
+    }
+    QCOMPARE(pdf::readPages(dir.file("print.pdf")).first().words.first().text,
+             QString::fromUtf8("№"));
+}
+
 void TestBatch::sheetRange_data()
 {
     QTest::addColumn<int>("order");
-    for (int order = 0; order <= 2; ++order)
-        QTest::addRow("order %d", order) << order;
+    QTest::addColumn<QStringList>("production");
+    for (const numbering::OrderDefinition &order : numbering::orders())
+        QTest::addRow("order %d", int(order.order)) << int(order.order) << QStringList();
+    QTest::addRow("stack for cutting, lifts of 3, step 7")
+        << 3 << QStringList{"--stack-sheets", "3", "--step", "7"};
+    QTest::addRow("sets of two, the last sheet first")
+        << 3 << QStringList{"--sheet-copies", "2", "--last-sheet-first"};
 }
 
 // Every sheet printed alone, and a run of two, equals that page of the full
@@ -664,16 +822,24 @@ void TestBatch::sheetRange_data()
 void TestBatch::sheetRange()
 {
     QFETCH(int, order);
+    QFETCH(QStringList, production);
+    const int copies = production.contains("--sheet-copies") ? 2 : 1;
+    const bool reverse = production.contains("--last-sheet-first");
     WorkDir dir;
     ProfileSettings profile = baseProfile();
     profile.startNumber = QStringLiteral("18446744073709551600"); // wraps on sheet 3
     profile.sheets = 4;
     profile.positions[1] = {true, 2.5, 0.8, 2}; // 90 degrees
     writeProfile(QStringLiteral("Job"), profile);
-    const QStringList job{"--profile", "Job", "--order", QString::number(order)};
+    const QStringList job =
+        QStringList{"--profile", "Job", "--order", QString::number(order)} + production;
     QCOMPARE(runBatch(job + QStringList{"--pdf", "full.pdf"}).exitCode, 0);
     const QList<pdf::Page> full = pdf::readPages(dir.file("full.pdf"));
-    QCOMPARE(full.size(), 4);
+    QCOMPARE(full.size(), 4 * copies);
+    // The first page of sheet `sheet` among the pages of sheets first to last.
+    const auto pageOf = [&](int sheet, int first, int last) {
+        return (reverse ? last - sheet : sheet - first) * copies;
+    };
 
     const auto samePage = [](const pdf::Page &part, const pdf::Page &whole) {
         QCOMPARE(part.size, whole.size);
@@ -692,12 +858,13 @@ void TestBatch::sheetRange()
         QCOMPARE(stderrLines(run.errors).last(),
                  QStringLiteral("Лист %1 из %1").arg(last - first + 1));
         const QList<pdf::Page> part = pdf::readPages(dir.file("part.pdf"));
-        QCOMPARE(part.size(), last - first + 1);
-        for (int sheet = first; sheet <= last; ++sheet) {
-            samePage(part[sheet - first], full[sheet - 1]);
-            if (QTest::currentTestFailed())
-                QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
-        }
+        QCOMPARE(part.size(), (last - first + 1) * copies);
+        for (int sheet = first; sheet <= last; ++sheet)
+            for (int copy = 0; copy < copies; ++copy) {
+                samePage(part[pageOf(sheet, first, last) + copy], full[pageOf(sheet, 1, 4) + copy]);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
+            }
     }
 }
 

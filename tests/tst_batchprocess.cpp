@@ -48,6 +48,7 @@ ProfileSettings profile(int across = 3, int down = 3)
     s.fontSize = 12;
     s.color = Qt::black;
     s.positions[0] = {true, 0.0, s.sizeY > 0 ? 1.0 : 0.0, 0};
+    s.order = 0; // as the dialog saves it
     return s;
 }
 

@@ -62,12 +62,11 @@ void printJob(const PrintJob &job, const QString &path, bool culled)
             sheets.paintSheet(painter, sheet);
             continue;
         }
-        numbering::walkSheet(numberRun(job), sheet,
-                             [&](int row, int column, quint64 number) {
-                                 formatLabel(job, number, text);
-                                 SheetPainter::drawCopies(painter, text, column * job.stepX,
-                                                          row * job.stepY, job.copies);
-                             });
+        numbering::walkSheet(numberRun(job), sheet, [&](int row, int column, quint64 number) {
+            formatLabel(job, number, text);
+            SheetPainter::drawCopies(painter, text, column * job.stepX, row * job.stepY,
+                                     job.copies);
+        });
     }
 }
 
@@ -177,13 +176,12 @@ void TestCulling::hundredMillionObjectsVisitOnlyThePaper()
         run.order = order.order;
         run.start = 1;
         run.grid = grid;
-        culling::walkReach(numbering::sheetNumbers(run, 2), reach,
-                           [&](int row, int column, quint64 number) {
-                               ++visits;
-                               lastNumber = number;
-                               QCOMPARE(number, numbering::numberAt(order.order, 1, grid, 2,
-                                                                    row + 1, column + 1));
-                           });
+        culling::walkReach(
+            numbering::sheetNumbers(run, 2), reach, [&](int row, int column, quint64 number) {
+                ++visits;
+                lastNumber = number;
+                QCOMPARE(number, numbering::numberAt(order.order, 1, grid, 2, row + 1, column + 1));
+            });
         QCOMPARE(visits, reach.count());
         QVERIFY(lastNumber > 0);
     }
@@ -202,10 +200,10 @@ void TestCulling::longestNumberLength_data()
     QTest::addRow("1 to 11 by 2") << quint64(1) << quint64(6) << 0 << quint64(2) << 2;
     QTest::addRow("zero fill wider") << quint64(5) << quint64(1) << 3 << quint64(1) << 3;
     QTest::addRow("zero fill narrower") << quint64(12345) << quint64(1) << 3 << quint64(1) << 5;
-    QTest::addRow("largest run from 0") << quint64(0) << quint64(99980001) * 9999 << 0
-                                        << quint64(1) << 12; // up to 999700029998
-    QTest::addRow("wraps to 0")
-        << quint64(18446744073709551615u) << quint64(2) << 0 << quint64(1) << 20;
+    QTest::addRow("largest run from 0")
+        << quint64(0) << quint64(99980001) * 9999 << 0 << quint64(1) << 12; // up to 999700029998
+    QTest::addRow("wraps to 0") << quint64(18446744073709551615u) << quint64(2) << 0 << quint64(1)
+                                << 20;
     QTest::addRow("a step past the largest")
         << quint64(10) << quint64(3) << 0 << quint64(9223372036854775807u) << 20;
     QTest::addRow("zero fill of 99") << quint64(0) << quint64(1) << 99 << quint64(1) << 99;

@@ -244,7 +244,7 @@ void TestMainForm::regionsStackInCreationOrder()
             regions << child->objectName();
     QCOMPARE(regions,
              QStringList({"grpLeft", "grpFont", "groupBox_2", "grpRight", "groupBox_Geometry",
-                          "groupBox_4", "grpProfiles", "layoutWidget6"}));
+                          "groupBox_4", "grpProfiles", "btnRunSettings", "layoutWidget6"}));
 }
 
 void TestMainForm::widgetTree_data()
@@ -658,8 +658,10 @@ void TestMainForm::choiceLists_data()
     const QStringList angles = {"0", "45", "90", "135", "180", "225", "270", "315"};
     for (const PositionRow &row : positionRows)
         QTest::addRow("%s", qPrintable(positioned("cmbRot", row.n))) << angles;
-    QTest::addRow("cmbOrder") << QStringList{"слева направо, сверху вниз",
-                                             "сверху вниз, слева направо", "сверху вниз, сквозной"};
+    QStringList orders; // the order list is the numbering's table of orders
+    for (const numbering::OrderDefinition &order : numbering::orders())
+        orders << QString::fromUtf8(order.caption);
+    QTest::addRow("cmbOrder") << orders;
 }
 
 void TestMainForm::choiceLists()
@@ -799,7 +801,8 @@ void TestMainForm::tabChain()
              << "btnClose"
              << "cmbOrder"
              << "chkUnderline"
-             << "btnFontColor";
+             << "btnFontColor"
+             << "btnRunSettings"; // added last: the form's own chain stays as it was
 
     auto *start = find<QLineEdit>("txtStartNum");
     QVERIFY(start);

@@ -112,8 +112,7 @@ QByteArray describe(const Run &run)
     return QByteArray("order ") + QByteArray::number(int(run.order)) + " grid " +
            QByteArray::number(run.grid.across) + "x" + QByteArray::number(run.grid.down) + "x" +
            QByteArray::number(run.grid.sheets) + " start " + QByteArray::number(run.start) +
-           " step " + QByteArray::number(run.step) + " lift " +
-           QByteArray::number(run.liftSheets);
+           " step " + QByteArray::number(run.step) + " lift " + QByteArray::number(run.liftSheets);
 }
 
 } // namespace
@@ -155,25 +154,26 @@ void TestNumbering::stackOfSheets_data()
         << makeRun(Order::StackForCutting, 1, Grid{2, 1, 2}, 1, 2) << Stack{{{1, 3}}, {{2, 4}}};
     QTest::addRow("lifts ignored across")
         << makeRun(Order::AcrossThenDown, 1, Grid{2, 1, 2}, 1, 1) << Stack{{{1, 2}}, {{3, 4}}};
-    QTest::addRow("step 3 across") << makeRun(Order::AcrossThenDown, 1, Grid{2, 1, 2}, 3)
-                                   << Stack{{{1, 4}}, {{7, 10}}};
+    QTest::addRow("step 3 across")
+        << makeRun(Order::AcrossThenDown, 1, Grid{2, 1, 2}, 3) << Stack{{{1, 4}}, {{7, 10}}};
     QTest::addRow("step 2 through the stack")
         << makeRun(Order::DownThroughStack, 10, Grid{2, 1, 2}, 2) << Stack{{{10, 14}}, {{12, 16}}};
     QTest::addRow("step 5 for cutting, lifts of 1")
-        << makeRun(Order::StackForCutting, 0, Grid{2, 1, 2}, 5, 1)
-        << Stack{{{0, 5}}, {{10, 15}}};
+        << makeRun(Order::StackForCutting, 0, Grid{2, 1, 2}, 5, 1) << Stack{{{0, 5}}, {{10, 15}}};
     for (const numbering::OrderDefinition &order : numbering::orders())
         QTest::addRow("one object, three sheets, order %d", int(order.order))
             << makeRun(order.order, 1, Grid{1, 1, 3}) << Stack{{{1}}, {{2}}, {{3}}};
     QTest::addRow("wrap across a row")
         << makeRun(Order::AcrossThenDown, maxNumber, Grid{2, 1, 1}) << Stack{{{maxNumber, 0}}};
-    QTest::addRow("wrap down a column") << makeRun(Order::DownThenAcross, maxNumber - 1, Grid{2, 2, 1})
-                                        << Stack{{{maxNumber - 1, 0}, {maxNumber, 1}}};
+    QTest::addRow("wrap down a column")
+        << makeRun(Order::DownThenAcross, maxNumber - 1, Grid{2, 2, 1})
+        << Stack{{{maxNumber - 1, 0}, {maxNumber, 1}}};
     QTest::addRow("wrap through the stack")
         << makeRun(Order::DownThroughStack, maxNumber, Grid{2, 1, 2})
         << Stack{{{maxNumber, 1}}, {{0, 2}}};
     QTest::addRow("wrap with a step")
-        << makeRun(Order::StackForCutting, maxNumber - 1, Grid{1, 1, 2}, 2) << Stack{{{maxNumber - 1}}, {{0}}};
+        << makeRun(Order::StackForCutting, maxNumber - 1, Grid{1, 1, 2}, 2)
+        << Stack{{{maxNumber - 1}}, {{0}}};
 }
 
 void TestNumbering::stackOfSheets()

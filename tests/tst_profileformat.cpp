@@ -140,16 +140,14 @@ void TestProfileFormat::writesTheFile()
     QCOMPARE(readFile(storeName), readFile(written));
     // Besides the new keys, the file is the earlier one line for line: an
     // older program reads it as before and passes over the keys it does not know.
-    const QList<QByteArray> newKeys = {"Order=",       "Step=",          "StackSheets=",
-                                       "SheetCopies=", "ReverseSheets=", "Prefix=",
-                                       "Suffix="};
+    const QList<QByteArray> newKeys = {
+        "Order=", "Step=", "StackSheets=", "SheetCopies=", "ReverseSheets=", "Prefix=", "Suffix="};
     QList<QByteArray> lines = readFile(written).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&](const QByteArray &line) {
-                                   return std::any_of(newKeys.begin(), newKeys.end(),
-                                                      [&](const QByteArray &key) {
-                                                          return line.startsWith(key);
-                                                      });
+                                   return std::any_of(
+                                       newKeys.begin(), newKeys.end(),
+                                       [&](const QByteArray &key) { return line.startsWith(key); });
                                }),
                 lines.end());
     QCOMPARE(lines.join('\n'), readFile(golden));
@@ -301,8 +299,9 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.positions[1], (PositionSettings{false, 12.3, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
     QCOMPARE(settled.order, -1);
-    QCOMPARE(settled.production, (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
-                                                      QStringLiteral("/26")}));
+    QCOMPARE(settled.production,
+             (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
+                                 QStringLiteral("/26")}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());
@@ -349,8 +348,7 @@ void TestProfileFormat::fontChosenByFamily()
     QCOMPARE(settled.fontIndex, index);
     QCOMPARE(settled.fontFamily, family);
     QCOMPARE(profileformat::missingFontFamily(s, fonts), missing);
-    const QString printed =
-        printJobFromProfile(s, fonts).font.family();
+    const QString printed = printJobFromProfile(s, fonts).font.family();
     QCOMPARE(printed, numberFont(family, 14, true, false, false).family());
 }
 

@@ -111,6 +111,13 @@ QStringList formState(ArtNum &dialog)
                      (widget->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
     }
     state << QStringLiteral("colour=") + swatchColour(dialog).name();
+    const ProductionSettings production = dialog.formSettings().production;
+    state << QStringLiteral("production=%1 %2 %3 %4 [%5] [%6]")
+                 .arg(production.step)
+                 .arg(production.stackSheets)
+                 .arg(production.sheetCopies)
+                 .arg(production.reverseSheets)
+                 .arg(production.prefix, production.suffix);
     state.sort();
     return state;
 }
@@ -170,11 +177,12 @@ void save(ArtNum &dialog, const QString &name)
     click(dialog, "btnSaveProfile");
 }
 
-const QStringList generalKeys = {"StartNumber", "ZeroFill",   "NumDigits",       "NumLists",
-                                 "SizeX",       "SizeY",      "KoeffX",          "KoeffY",
-                                 "NumX",        "NumY",       "ShowPrintDialog", "Driver",
-                                 "Orientation", "FontName",   "FontFamily",      "FontSize",
-                                 "FontBold",    "FontItalic", "FontUnderline",   "FontColor"};
+const QStringList generalKeys = {
+    "StartNumber",   "ZeroFill",  "NumDigits",  "NumLists", "SizeX",           "SizeY",
+    "KoeffX",        "KoeffY",    "NumX",       "NumY",     "ShowPrintDialog", "Driver",
+    "Orientation",   "FontName",  "FontFamily", "FontSize", "FontBold",        "FontItalic",
+    "FontUnderline", "FontColor", "Order",      "Step",     "StackSheets",     "SheetCopies",
+    "ReverseSheets", "Prefix",    "Suffix"};
 
 QStringList allKeys()
 {
@@ -222,7 +230,18 @@ QString randomStoredValue(QRandomGenerator &random, const QString &key)
     if (key == "FontFamily")
         return QStringList{"DejaVu Sans", "liberation serif", "", "Нет такого шрифта"}.at(
             random.bounded(4));
-    if (key == "ZeroFill" || key == "ShowPrintDialog" ||
+    if (key == "Order")
+        return QString::number(random.bounded(-1, 6));
+    if (key == "Step")
+        return QStringList{"0", "1", "7", "1000000001", "18446744073709551615"}.at(
+            random.bounded(5));
+    if (key == "SheetCopies")
+        return QString::number(random.bounded(-1, 101));
+    if (key == "Prefix" || key == "Suffix")
+        return QStringList{QString::fromUtf8("Серия АА №"), "", "a, b", "/2026",
+                           QString(45, QLatin1Char('x'))}
+            .at(random.bounded(5));
+    if (key == "ZeroFill" || key == "ShowPrintDialog" || key == "ReverseSheets" ||
         (key.startsWith("Font") && key != "FontName" && key != "FontSize") || key.startsWith("chk"))
         return QStringList{"true", "false", "1", "0", "yes", "False"}.at(random.bounded(6));
     if (key == "FontName")
@@ -371,22 +390,32 @@ void TestProfiles::roundTripRestoresEveryControl()
         });
         click(dialog, "btnFontColor");
         QCOMPARE(swatchColour(dialog), QColor(0x12, 0xab, 0x34));
-        control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(2);
+        control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(3);
+        answerer.then([](QWidget *modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("RunSettingsDialog"));
+            modal->findChild<QSpinBox *>("sboxStep")->setValue(3);
+            modal->findChild<QSpinBox *>("sboxStackSheets")->setValue(5);
+            modal->findChild<QSpinBox *>("sboxSheetCopies")->setValue(2);
+            modal->findChild<QCheckBox *>("chkReverseSheets")->setChecked(true);
+            modal->findChild<QLineEdit *>("txtPrefix")->setText(QString::fromUtf8("Серия АА №"));
+            QTest::keyClicks(modal->findChild<QLineEdit *>("txtSuffix"), "/2026");
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        click(dialog, "btnRunSettings");
 
         save(dialog, "Всё");
         savedState = formState(dialog);
     }
+    QVERIFY(savedState.contains(QString::fromUtf8("production=3 5 2 1 [Серия АА №] [/2026]")));
 
     ArtNum fresh;
     const QStringList freshState = formState(fresh);
     control<QComboBox>(fresh, "cmbOrder")->setCurrentIndex(1);
     chooseProfile(fresh, "Всё");
-    QStringList applied = formState(fresh);
+    const QStringList applied = formState(fresh);
     QVERIFY(applied != freshState);
-    QCOMPARE(applied.removeAll("cmbOrder=1"), 1);
-    QCOMPARE(savedState.removeAll("cmbOrder=2"), 1);
-    QCOMPARE(applied, savedState);
-    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(applied, savedState); // the order and the run settings too
+    QCOMPARE(answerer.seen().size(), 2);
 }
 
 // Nothing is current until the user picks or types a name: a Save right
@@ -1012,6 +1041,14 @@ void TestProfiles::fileMatchesEarlierVersion()
         QSettings golden(expected, QSettings::IniFormat);
         golden.setValue("Defaults/FontFamily", fonts.at(0));
         golden.setValue(QString::fromUtf8("Всё иначе/FontFamily"), fonts.at(1));
+        // The keys newer than the earlier file, as a form that never opened
+        // «Тираж…» keeps them.
+        for (const QString &profile : {QStringLiteral("Defaults"), QString::fromUtf8("Всё иначе")})
+            profileformat::write(golden, profile, [&] {
+                ProfileSettings s = profileformat::read(golden, profile);
+                s.order = 0;
+                return s;
+            }());
     }
     // On Windows the store wrote that copy with CR LF; the program writes its
     // own file with LF there as well, byte for byte the file Linux writes.
@@ -1203,7 +1240,7 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
             }
             store.endGroup();
         }
-        const int orderIndex = random.bounded(3);
+        const int orderIndex = random.bounded(numbering::orderCount());
         const QString context =
             QStringLiteral("round %1:\n").arg(round) + QString::fromUtf8(readStore());
 
@@ -1222,15 +1259,18 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
         QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, "Random")));
         QVERIFY2(answerer.seen().size() == int(fontWarned), qPrintable(context));
         const PrintJob fromForm = dialog.ReadPrintJob();
-        const numbering::Order order = numbering::orderFromIndex(orderIndex);
+        // A profile without an order (or with one the list lacks) leaves the
+        // list as it was.
+        ProfileSettings settled = profileformat::settledInForm(stored, families);
+        if (settled.order < 0)
+            settled.order = orderIndex;
 
-        QVERIFY2(printJobFromProfile(stored, order, families) == fromForm, qPrintable(context));
+        QVERIFY2(printJobFromProfile(settled, families) == fromForm, qPrintable(context));
 
         save(dialog, "Saved");
         store.sync();
         const ProfileSettings saved = profileformat::read(store, "Saved");
-        QVERIFY2(printJobFromProfile(saved, order, families) == fromForm, qPrintable(context));
-        ProfileSettings settled = profileformat::settledInForm(stored, families);
+        QVERIFY2(printJobFromProfile(saved, families) == fromForm, qPrintable(context));
         if (!settled.color.isValid())
             settled.color = Qt::black;
         QVERIFY2(saved == settled, qPrintable(context));

@@ -1,3 +1,4 @@
+#include "runsummary.h"
 #include "sheetcheck.h"
 #include "sheetpainter.h"
 
@@ -81,6 +82,8 @@ private slots:
     void countTexts();
     void jobName_data();
     void jobName();
+    void runSummary_data();
+    void runSummary();
 };
 
 void TestSheetCheck::counts_data()
@@ -317,6 +320,56 @@ void TestSheetCheck::jobName()
     QFETCH(PrintJob, job);
     QFETCH(QString, name);
     QCOMPARE(printJobName(job), name);
+}
+
+void TestSheetCheck::runSummary_data()
+{
+    QTest::addColumn<PrintJob>("job");
+    QTest::addColumn<QString>("summary");
+    const QString nbsp(QChar(0x00a0)); // Russian digit groups
+    PrintJob raffle;
+    raffle.start = 1;
+    raffle.fillWidth = 5;
+    raffle.grid = {2, 2, 1250};
+    raffle.order = numbering::Order::StackForCutting;
+    QTest::addRow("one stack per cell")
+        << raffle
+        << "1" + nbsp + "250 листов · 5" + nbsp + "000 номеров: 00001–05000 · 4 стопки по 1" +
+               nbsp + "250 листов";
+    raffle.liftSheets = 250;
+    raffle.prefix = QString::fromUtf8("№ ");
+    QTest::addRow("lifts of 250") << raffle
+                                  << "1" + nbsp + "250 листов · 5" + nbsp +
+                                         "000 номеров: № 00001–05000 · 5 подъёмов по " +
+                                         "250 листов, в каждом 4 стопки";
+    raffle.liftSheets = 300;
+    raffle.prefix.clear();
+    QTest::addRow("the last lift shorter")
+        << raffle
+        << "1" + nbsp + "250 листов · 5" + nbsp + "000 номеров: 00001–05000 · 5 подъёмов по " +
+               "300 листов (последний — 50 листов), в каждом 4 стопки";
+    PrintJob sets;
+    sets.start = 1;
+    sets.grid = {2, 2, 2};
+    sets.sheetCopies = 3;
+    sets.numberStep = 2;
+    QTest::addRow("sets, order across")
+        << sets
+        << QStringLiteral("2 листа · 8 номеров: 1–15 · каждый лист 3 раза подряд, "
+                          "всего 6 страниц");
+    PrintJob single;
+    single.start = 21;
+    single.grid = {1, 1, 1};
+    single.order = numbering::Order::StackForCutting;
+    QTest::addRow("one ticket") << single
+                                << QStringLiteral("1 лист · 1 номер: 21 · 1 стопка по 1 листу");
+}
+
+void TestSheetCheck::runSummary()
+{
+    QFETCH(PrintJob, job);
+    QFETCH(QString, summary);
+    QCOMPARE(::runSummary(job), summary);
 }
 
 QTEST_MAIN(TestSheetCheck)

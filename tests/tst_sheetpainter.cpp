@@ -182,12 +182,10 @@ void TestSheetPainter::sheetAfterSheet_data()
     QTest::addColumn<PrintJob>("job");
     QTest::addColumn<Pages>("expected");
 
-    QTest::addRow("across then down")
-        << smallJob(Order::AcrossThenDown, 3, 2, 2)
-        << Pages{{"1 2 3", "4 5 6"}, {"7 8 9", "10 11 12"}};
-    QTest::addRow("down then across")
-        << smallJob(Order::DownThenAcross, 3, 2, 2)
-        << Pages{{"1 3 5", "2 4 6"}, {"7 9 11", "8 10 12"}};
+    QTest::addRow("across then down") << smallJob(Order::AcrossThenDown, 3, 2, 2)
+                                      << Pages{{"1 2 3", "4 5 6"}, {"7 8 9", "10 11 12"}};
+    QTest::addRow("down then across") << smallJob(Order::DownThenAcross, 3, 2, 2)
+                                      << Pages{{"1 3 5", "2 4 6"}, {"7 9 11", "8 10 12"}};
     QTest::addRow("down through the stack")
         << smallJob(Order::DownThroughStack, 2, 3, 2)
         << Pages{{"1 7", "2 8", "3 9"}, {"4 10", "5 11", "6 12"}};
@@ -201,8 +199,7 @@ void TestSheetPainter::sheetAfterSheet_data()
 
     PrintJob wrap = smallJob(Order::AcrossThenDown, 2, 1, 2);
     wrap.start = maxNumber;
-    QTest::addRow("wrap to zero") << wrap << Pages{{"18446744073709551615 0"}, {"1 2"}}
-                                 ;
+    QTest::addRow("wrap to zero") << wrap << Pages{{"18446744073709551615 0"}, {"1 2"}};
 
     PrintJob twoCopies = smallJob(Order::AcrossThenDown, 2, 1, 1);
     twoCopies.copies = {{20, 40, 0}, {120, 80, 90}};

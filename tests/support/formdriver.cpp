@@ -73,6 +73,34 @@ void chooseColour(ArtNum &dialog, const QColor &colour)
     control<QPushButton>(&dialog, QStringLiteral("btnFontColor"))->click();
 }
 
+// The production settings, typed into «Тираж…» and accepted there, unless
+// they are the ones the form holds.
+void fillRunSettings(ArtNum &dialog, const PrintJob &job)
+{
+    const PrintJob read = dialog.ReadPrintJob();
+    if (read.numberStep == job.numberStep && read.liftSheets == job.liftSheets &&
+        read.sheetCopies == job.sheetCopies && read.reverseSheets == job.reverseSheets &&
+        read.prefix == job.prefix && read.suffix == job.suffix)
+        return;
+    ModalAnswerer answerer;
+    answerer.then([job](QWidget *modal) {
+        auto *run = qobject_cast<QDialog *>(modal);
+        if (!run || modal->objectName() != QLatin1String("RunSettingsDialog")) {
+            if (run)
+                run->reject();
+            return;
+        }
+        control<QSpinBox>(run, QStringLiteral("sboxStep"))->setValue(int(job.numberStep));
+        control<QSpinBox>(run, QStringLiteral("sboxStackSheets"))->setValue(job.liftSheets);
+        control<QSpinBox>(run, QStringLiteral("sboxSheetCopies"))->setValue(job.sheetCopies);
+        setOn(control<QCheckBox>(run, QStringLiteral("chkReverseSheets")), job.reverseSheets);
+        control<QLineEdit>(run, QStringLiteral("txtPrefix"))->setText(job.prefix);
+        control<QLineEdit>(run, QStringLiteral("txtSuffix"))->setText(job.suffix);
+        run->accept();
+    });
+    control<QPushButton>(&dialog, QStringLiteral("btnRunSettings"))->click();
+}
+
 } // namespace
 
 bool fillForm(ArtNum &dialog, const PrintJob &job, FormScale scale)
@@ -104,6 +132,7 @@ bool fillForm(ArtNum &dialog, const PrintJob &job, FormScale scale)
     control<QRadioButton>(&dialog, job.output == PrintOutput::Native ? QStringLiteral("rbNative")
                                                                      : QStringLiteral("rbPdf"))
         ->setChecked(true);
+    fillRunSettings(dialog, job);
 
     const PrintJob read = dialog.ReadPrintJob();
     if (read == job)

@@ -32,7 +32,8 @@ struct FormScale
 
 // Fills the main dialog's form from a job through the controls' ordinary
 // setters, as a user would: the job's copies become positions 1, 2, … and
-// the colour is chosen in the colour dialog. The print-dialog switch is left
+// the colour is chosen in the colour dialog, the production settings in
+// «Тираж…». The print-dialog switch is left
 // as it is. Returns false, with a warning, unless the dialog then reads back
 // exactly this job (a length the one-decimal fields cannot hold, a font
 // family the font list lacks).
