@@ -26,7 +26,13 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     labStackSheets->setEnabled(takesLifts);
     sboxStackSheets->setEnabled(takesLifts);
     showSummary();
-    setFixedWidth(sizeHint().width() + fontMetrics().averageCharWidth() * 20);
+    // Wrapped texts take the height their width needs only at a width set
+    // beforehand; the window then keeps the size its contents ask for.
+    const int textWidth = fontMetrics().averageCharWidth() * 60;
+    for (QLabel *hint : {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint,
+                         labTextHint, labSummary})
+        hint->setMinimumWidth(textWidth);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 ProductionSettings RunSettingsDialog::settings() const
