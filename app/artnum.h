@@ -91,7 +91,7 @@ private:
     // print run
     bool ConfirmPrint(const PrintJob &job);
     bool ShowPreview(const PrintJob &job);
-    bool PreparePrinter(const PrintJob &job);
+    bool PreparePrinter(PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
     void PrintToPrinter(const PrintJob &job);
     bool PaintJob(const PrintJob &job);

@@ -35,7 +35,7 @@ void ArtNum::Print()
     // Checked before anything is asked or opened: a start number that does
     // not convert must not cost a blank sheet or overwrite print.pdf.
     bool bStartValid = false;
-    const PrintJob job = ReadPrintJob(&bStartValid);
+    PrintJob job = ReadPrintJob(&bStartValid);
     if (!bStartValid) {
         ShowPrintError(tr("Начальный номер содержит недопустимые символы!"));
         return;
@@ -172,12 +172,26 @@ void ArtNum::ShowPrintError(const QString &text)
     box.exec();
 }
 
-bool ArtNum::PreparePrinter(const PrintJob &job)
+// With the print dialog on, its page range is the job's range of sheets: a
+// reprint after a jam prints those sheets, numbered as in the whole job.
+bool ArtNum::PreparePrinter(PrintJob &job)
 {
     if (isOn(chkPrintDialog)) {
         QPrintDialog dialog(&printer, this);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setMinMax(1, job.grid.sheets);
+        // A range chosen for the last reprint must not carry over unseen.
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QString refusal = takeChosenSheets(printer, job);
+        if (!refusal.isEmpty()) {
+            ShowPrintError(refusal);
+            return false;
+        }
         printer.setFullPage(true);
         usePrintResolution(printer);
         printer.setDocName(printJobName(job));

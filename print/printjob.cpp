@@ -115,7 +115,16 @@ int longestNumberLength(const PrintJob &job)
 
 QString printJobName(const PrintJob &job)
 {
-    const QString range = printedRangeText(job);
+    QString range = printedRangeText(job);
+    // A reprint names its sheets too.
+    if (job.firstSheet > 0) {
+        const int first = firstPrintedSheet(job);
+        const int last = lastPrintedSheet(job);
+        range +=
+            first == last
+                ? QCoreApplication::translate("PrintJob", ", лист %1").arg(first)
+                : QCoreApplication::translate("PrintJob", ", листы %1–%2").arg(first).arg(last);
+    }
     if (job.profileName.isEmpty())
         return QCoreApplication::translate("PrintJob", "Листомер: %1").arg(range);
     return QCoreApplication::translate("PrintJob", "Листомер: %1, %2").arg(job.profileName, range);

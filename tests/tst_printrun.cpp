@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QtMath>
 
@@ -83,6 +85,8 @@ private slots:
     // the modal answerer could fill in and press.
     void printDialogLeavesFormUnapplied_data();
     void printDialogLeavesFormUnapplied();
+    void printDialogRangeIsTheSheets_data();
+    void printDialogRangeIsTheSheets();
 #endif
 
 private:
@@ -612,6 +616,69 @@ void TestPrintRun::printDialogLeavesFormUnapplied()
     QVERIFY2(pages[0].size.width() < pages[0].size.height(), "the form's landscape was applied");
     QList<QList<Placed>> found = readNumbers(chosenFile, job.font);
     QVERIFY2(takeNumber(found[0], "1", 20, 40), "not counted from the corner of the paper");
+}
+
+void TestPrintRun::printDialogRangeIsTheSheets_data()
+{
+    QTest::addColumn<PrintJob>("job");
+    PrintJob job = smallJob();
+    job.grid = {3, 2, 5};
+    for (const numbering::OrderDefinition &order : numbering::orders()) {
+        job.order = order.order;
+        QTest::addRow("order %d", int(order.order)) << job;
+    }
+    job.liftSheets = 2;
+    job.numberStep = 3;
+    job.sheetCopies = 2;
+    job.reverseSheets = true;
+    QTest::addRow("lifts, step, sets, the last sheet first") << job;
+}
+
+// A reprint after a jam through the print dialog: "Страницы с 2 по 4" prints
+// sheets 2 to 4 of the job, each as in the whole job, and nothing else.
+void TestPrintRun::printDialogRangeIsTheSheets()
+{
+    QFETCH(PrintJob, job);
+    setUp(job);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    const QList<pdf::Page> whole = pdf::readPages(printPdf());
+    QCOMPARE(whole.size(), pageCount(job));
+
+    control<QCheckBox>("chkPrintDialog")->setChecked(true);
+    const QString chosenFile = workDir->file(QStringLiteral("reprint.pdf"));
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->then([chosenFile](QWidget *modal) {
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+        modal->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(chosenFile);
+        modal->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+        modal->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+        modal->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(4);
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 3);
+    const QList<pdf::Page> reprint = pdf::readPages(chosenFile);
+    PrintJob sheets = job;
+    sheets.firstSheet = 2;
+    sheets.lastSheet = 4;
+    QCOMPARE(reprint.size(), pageCount(sheets));
+    for (int page = 1; page <= reprint.size(); ++page) {
+        const int sheet = sheetOfPage(sheets, page);
+        // The first page of that sheet in the whole job.
+        int wholePage = 1;
+        while (sheetOfPage(job, wholePage) != sheet)
+            ++wholePage;
+        const pdf::Page &found = reprint[page - 1];
+        const pdf::Page &expected = whole[wholePage - 1];
+        QCOMPARE(found.words.size(), expected.words.size());
+        for (int w = 0; w < found.words.size(); ++w) {
+            QCOMPARE(found.words[w].text, expected.words[w].text);
+            QCOMPARE(found.words[w].box, expected.words[w].box);
+        }
+    }
 }
 #endif
 

@@ -6,11 +6,14 @@
 #include "artnum.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
+#include "printersetup.h"
 #include "privatecups.h"
 #include "profileformat.h"
 #include "profilejob.h"
 #include "workdir.h"
 
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSettings>
@@ -98,6 +101,8 @@ private slots:
     void lostOnTheWay_data();
     void lostOnTheWay();
     void takenJobIsSuccess();
+    void chosenSheets_data();
+    void chosenSheets();
 
 private:
     // A fresh queue for the running test, made the service's default.
@@ -289,6 +294,66 @@ void TestPrintService::takenJobIsSuccess()
     QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(cups->jobCount(queue), 2);
+}
+
+// What the print dialog leaves on a printer of the print service, and the
+// sheets taken from it: the range «с … по …», or one range typed into the
+// field of pages (taken out of the options handed to CUPS, which would pick
+// pages of what is sent a second time); anything else prints nothing.
+void TestPrintService::chosenSheets_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("from"); // 0: all pages
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last"); // -1: refused
+    QTest::addColumn<QStringList>("optionsLeft");
+
+    const QStringList none;
+    const QStringList duplex{"sides", "two-sided-long-edge"};
+    QTest::addRow("all") << duplex << 0 << 0 << 0 << 0 << duplex;
+    QTest::addRow("from 317 to 319") << none << 317 << 319 << 317 << 319 << none;
+    QTest::addRow("field 317-319")
+        << (duplex + QStringList{"page-ranges", "317-319"}) << 0 << 0 << 317 << 319 << duplex;
+    QTest::addRow("field of one page")
+        << QStringList{"page-ranges", " 12 "} << 0 << 0 << 12 << 12 << none;
+    QTest::addRow("field of two ranges")
+        << QStringList{"page-ranges", "1-3,7"} << 0 << 0 << 0 << -1 << none;
+    QTest::addRow("beyond the job") << none << 1249 << 1251 << 0 << -1 << none;
+    QTest::addRow("odd pages") << QStringList{"page-set", "odd"} << 0 << 0 << 0 << -1 << none;
+    QTest::addRow("every page set")
+        << QStringList{"page-set", "all"} << 2 << 2 << 2 << 2 << QStringList{"page-set", "all"};
+}
+
+void TestPrintService::chosenSheets()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QStringList, optionsLeft);
+    const QString queue = freshQueue();
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPrinterName(queue);
+    QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
+    const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    printer.printEngine()->setProperty(cupsOptions, options);
+    if (from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    }
+    PrintJob job;
+    job.grid = {2, 2, 1250};
+    const QString refusal = takeChosenSheets(printer, job);
+    if (last < 0) {
+        QVERIFY(refusal.endsWith(QStringLiteral("Ничего не напечатано.")));
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    QCOMPARE(job.firstSheet, first);
+    QCOMPARE(job.lastSheet, last);
+    QCOMPARE(printer.printEngine()->property(cupsOptions).toStringList(), optionsLeft);
 }
 
 QTEST_MAIN(TestPrintService)
