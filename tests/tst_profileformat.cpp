@@ -94,6 +94,8 @@ class TestProfileFormat : public QObject
 private slots:
     void writesTheEarlierFile();
     void unixFormOfWindowsFile();
+    void unixFormTwiceIsOnce_data();
+    void unixFormTwiceIsOnce();
     void readsTheEarlierFile();
     void storedValuesAsRead_data();
     void storedValuesAsRead();
@@ -137,6 +139,47 @@ void TestProfileFormat::unixFormOfWindowsFile()
     QVERIFY(windows != linuxForm);
     QCOMPARE(profilefile::unixForm(windows), linuxForm);
     QCOMPARE(profilefile::unixForm(linuxForm), linuxForm);
+}
+
+// Line ends as a hand-edited file may have them. The store takes a CR for a
+// line end as well, so the Unix form must read as the file does, and a
+// second pass must change nothing.
+void TestProfileFormat::unixFormTwiceIsOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addRow("CRLF") << QByteArray("[P]\r\nStartNumber=5\r\nNumLists=2\r\n");
+    QTest::addRow("38 CRs and an LF")
+        << "[P]\nStartNumber=5" + QByteArray(38, '\r') + "\nNumLists=2\n";
+    QTest::addRow("CRs alone on lines") << QByteArray("[P]\r\r\n\r\nStartNumber=5\n\r\n");
+    QTest::addRow("CRs at the end, no LF") << QByteArray("[P]\nStartNumber=5\r\r");
+    QTest::addRow("header followed by CRs")
+        << QByteArray("[B]\r\r\nStartNumber=6\r\n[A]\r\nStartNumber=5\r\n");
+    QTest::addRow("CR inside a line") << QByteArray("[P]\nStartNumber=5\rNumLists=2\n");
+    QTest::addRow("LF CR") << QByteArray("[P]\n\rStartNumber=5\n\rNumLists=2\n\r");
+    QTest::addRow("every mixture") << QByteArray("x=1\r\r\n[B]\nb=2\r\n\r\r\n[A]\rc=3\n\r\nd=4\r");
+}
+
+void TestProfileFormat::unixFormTwiceIsOnce()
+{
+    QFETCH(QByteArray, file);
+    const QByteArray once = profilefile::unixForm(file);
+    QCOMPARE(profilefile::unixForm(once), once);
+    QVERIFY2(!once.contains("\r\n"), once.constData());
+
+    WorkDir dir;
+    const auto keysAndValues = [](const QByteArray &text) {
+        QFile written(storeName);
+        if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            written.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(storeName));
+        written.close();
+        const QSettings store(storeName, QSettings::IniFormat);
+        QStringList all;
+        for (const QString &key : store.allKeys())
+            all << key + QLatin1Char('=') + store.value(key).toString();
+        return all;
+    };
+    QCOMPARE(keysAndValues(once), keysAndValues(file));
 }
 
 void TestProfileFormat::readsTheEarlierFile()
