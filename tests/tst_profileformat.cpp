@@ -1,5 +1,6 @@
 // The profile format and the job a profile describes, without any widget.
 
+#include "profilefile.h"
 #include "profileformat.h"
 #include "profilejob.h"
 #include "profilesync.h"
@@ -99,6 +100,8 @@ private slots:
     void readsTheEarlierFile();
     void storedValuesAsRead_data();
     void storedValuesAsRead();
+    void listValuedKeyIsDamage_data();
+    void listValuedKeyIsDamage();
     void settledLikeTheForm();
     void fontChosenByFamily_data();
     void fontChosenByFamily();
@@ -236,6 +239,62 @@ void TestProfileFormat::storedValuesAsRead()
     const ProfileSettings read = readOne(section);
     QCOMPARE(read, expected);
     QCOMPARE(read.color.isValid(), expected.color.isValid());
+}
+
+// Every key of the golden file's first profile in turn given a value with a
+// comma outside quotes, as a hand-edited file may have it: the store reads a
+// list there, the key then reads as empty, and the file is damaged, naming
+// that profile and that key alone. A quoted comma is one value.
+void TestProfileFormat::listValuedKeyIsDamage_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("listed");
+
+    const QByteArray file = readFile(golden);
+    const QByteArray first = file.left(file.indexOf("\n\n["));
+    QVERIFY(first.startsWith("[Defaults]\n"));
+    for (const QByteArray &line : first.split('\n').mid(1)) {
+        const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
+        QTest::addRow("%s", qPrintable(key)) << key << QByteArray("1,2") << true;
+    }
+    QTest::addRow("FontFamily, the reported case")
+        << "FontFamily" << QByteArray("Liberation Sans,DejaVu Sans") << true;
+    QTest::addRow("FontFamily, a trailing comma")
+        << "FontFamily" << QByteArray("Liberation Sans,") << true;
+    QTest::addRow("FontFamily, quoted")
+        << "FontFamily" << QByteArray("\"Liberation Sans,DejaVu Sans\"") << false;
+    QTest::addRow("StartNumber, quoted") << "StartNumber" << QByteArray("\"1,2\"") << false;
+}
+
+void TestProfileFormat::listValuedKeyIsDamage()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, listed);
+    WorkDir dir;
+    QByteArray file = readFile(golden);
+    const QByteArray line = "\n" + key.toLatin1() + '=';
+    const int start = file.indexOf(line) + line.size();
+    QVERIFY(start > line.size() && start < file.indexOf("\n\n["));
+    file.replace(start, file.indexOf('\n', start) - start, value);
+    QFile written(storeName);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    QCOMPARE(written.write(file), file.size());
+    written.close();
+
+    const QSettings store(storeName, QSettings::IniFormat);
+    const QString defaults = QStringLiteral("Defaults");
+    QCOMPARE(profileformat::listValuedKeys(store, defaults),
+             listed ? QStringList{key} : QStringList());
+    QCOMPARE(profileformat::listValuedKeys(store, QString::fromUtf8("Всё иначе")), QStringList());
+    QCOMPARE(profilefile::isDamaged(store, file), listed);
+    QCOMPARE(profilefile::incompleteSections(store, file),
+             listed ? QStringList{defaults} : QStringList());
+    const QString note = "В профиле «Defaults» ключ " + key +
+                         " прочитан как список значений: в значении запятая вне кавычек.";
+    QCOMPARE(profilefile::listValuedKeyNotes(store, file),
+             listed ? QStringList{note} : QStringList());
 }
 
 void TestProfileFormat::settledLikeTheForm()
