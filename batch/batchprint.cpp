@@ -24,7 +24,7 @@ constexpr qint64 stopGraceMs = 500;
 
 BatchOutcome refused(const QString &error)
 {
-    return {BatchOutcome::Refused, 0, error};
+    return {BatchOutcome::Refused, 0, error, QString()};
 }
 
 QString printerMissing(const QString &printerName)
@@ -118,7 +118,7 @@ BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &p
             // and the file then goes with `output` all the same.
             if (!native) {
                 painter->end();
-                return {BatchOutcome::GivenUp, sheet - 1, QString()};
+                return {BatchOutcome::GivenUp, sheet - 1, QString(), QString()};
             }
 #endif
             // Ending the painter would write out, or send to the printer, the
@@ -128,7 +128,7 @@ BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &p
             printer->abort();
             painter.release();
             printer.release();
-            return {BatchOutcome::GivenUp, sheet - 1, QString()};
+            return {BatchOutcome::GivenUp, sheet - 1, QString(), QString()};
         }
         outcome.sheetsDone = sheet;
         if (hooks.sheetDone)
@@ -156,6 +156,8 @@ BatchOutcome printBatchJob(const PrintJob &job, int sheetCount, const QString &p
     } else if (output && !output->finish(writerFailed)) {
         outcome.kind = BatchOutcome::Failed;
         outcome.error = output->failureMessage();
+    } else if (handOver) {
+        outcome.waiting = handOver->waiting();
     }
     return outcome;
 }
