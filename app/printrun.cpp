@@ -108,7 +108,9 @@ bool ArtNum::ShowPreview(const PrintJob &job)
 }
 
 // The printer's engine hands the job to the print service when the painter
-// ends; a service that refuses or loses it fails the run.
+// ends; a service that refuses or loses it fails the run. A job the service
+// took but holds back (held, or its queue stopped) would otherwise pass for
+// printed: the run ends with a word about it.
 void ArtNum::PrintToPrinter(const PrintJob &job)
 {
     QPainter painter;
@@ -120,9 +122,16 @@ void ArtNum::PrintToPrinter(const PrintJob &job)
     const printsystem::HandOver handOver(printer.printerName());
     painter.end();
     const QString failure = handOver.failure();
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         ShowPrintError(
             tr("Задание не передано на принтер «%1»: %2.").arg(printer.printerName(), failure));
+        return;
+    }
+    const QString waiting = handOver.waiting();
+    if (!waiting.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, tr("Печать..."), waiting, QMessageBox::Ok, this);
+        box.exec();
+    }
 }
 
 // The job goes to a temporary file first: a failed write must not destroy

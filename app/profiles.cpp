@@ -118,7 +118,11 @@ void ArtNum::ConnectProfileList()
     // whose name was typed: typing a stored name and clicking Save to
     // overwrite it would first throw the form away.
     disconnect(cmbProfile->lineEdit(), &QLineEdit::editingFinished, cmbProfile, nullptr);
-    cmbProfile->lineEdit()->installEventFilter(
+    // Watched on the combo box, not on its line edit: the line edit's focus
+    // proxy is the combo box, which gets the keys and hands them to the line
+    // edit directly, past any filter there. The line edit leaves Return
+    // unaccepted, and it would travel on up to the dialog's default button.
+    cmbProfile->installEventFilter(
         new ReturnKeyFilter(cmbProfile, [this] { ApplyTypedProfile(); }));
 }
 

@@ -53,6 +53,8 @@ void ArtNum::OpenProfileStore()
     if (!incomplete.isEmpty())
         text += QString::fromUtf8(" Не полностью прочитаны профили: %1.")
                     .arg(incomplete.join(QStringLiteral(", ")));
+    for (const QString &note : profilefile::listValuedKeyNotes(*profileStore, raw))
+        text += QLatin1Char(' ') + note;
     QString failure;
     const QString copy = profilefile::keepCopy(path, raw, &failure);
     if (!copy.isEmpty())

@@ -62,6 +62,8 @@ QString damageRefusal(const QSettings &store, const QByteArray &raw, const QStri
     if (!unread.isEmpty())
         text += QLatin1Char(' ') +
                 batchText("Не прочитаны профили: %1.").arg(unread.join(QStringLiteral(", ")));
+    for (const QString &note : profilefile::listValuedKeyNotes(store, raw))
+        text += QLatin1Char(' ') + note;
     return text + QLatin1Char(' ') +
            batchText("По повреждённому файлу ничего не печатается: исправьте его или откройте "
                      "в программе «Листомер», которая сохранит его копию.");

@@ -24,7 +24,7 @@ constexpr qint64 stopGraceMs = 500;
 
 BatchOutcome refused(const QString &error)
 {
-    return {BatchOutcome::Refused, 0, error};
+    return {BatchOutcome::Refused, 0, error, QString()};
 }
 
 QString printerMissing(const QString &printerName)
@@ -118,7 +118,7 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
             // and the file then goes with `output` all the same.
             if (!native) {
                 painter->end();
-                return {BatchOutcome::GivenUp, outcome.sheetsDone, QString()};
+                return {BatchOutcome::GivenUp, outcome.sheetsDone, QString(), QString()};
             }
 #endif
             // Ending the painter would write out, or send to the printer, the
@@ -128,7 +128,7 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
             printer->abort();
             painter.release();
             printer.release();
-            return {BatchOutcome::GivenUp, outcome.sheetsDone, QString()};
+            return {BatchOutcome::GivenUp, outcome.sheetsDone, QString(), QString()};
         }
         // A sheet is done once every page of its set is.
         if (page % job.sheetCopies != 0)
@@ -160,6 +160,8 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
     } else if (output && !output->finish(writerFailed)) {
         outcome.kind = BatchOutcome::Failed;
         outcome.error = output->failureMessage();
+    } else if (handOver) {
+        outcome.waiting = handOver->waiting();
     }
     return outcome;
 }

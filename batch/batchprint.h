@@ -22,6 +22,9 @@ struct BatchOutcome
     Kind kind = Done;
     int sheetsDone = 0;
     QString error; // one line, for Refused and Failed
+    // Done or Stopped on a printer: why the print service holds back the job
+    // it took (held, or the queue stopped); empty when nothing does.
+    QString waiting;
 };
 
 struct BatchHooks

@@ -110,6 +110,9 @@ int main(int argc, char *argv[])
     const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
     progress.finish();
 
+    // The job was taken: exit code 0 all the same, but the user is told.
+    if (!outcome.waiting.isEmpty())
+        writeLine(stderr, QStringLiteral("artnum-batch: ") + outcome.waiting);
     switch (outcome.kind) {
     case BatchOutcome::Done:
         return 0;

@@ -1,6 +1,7 @@
 #ifndef PRINTSYSTEM_H
 #define PRINTSYSTEM_H
 
+#include <QList>
 #include <QString>
 
 // What the system's print service says about a printer, asked through its
@@ -21,6 +22,7 @@ QString refusal(const QString &printerName);
 //     printsystem::HandOver handOver(printer.printerName());
 //     painter.end();
 //     const QString cause = handOver.failure(); // empty: the service took the job
+//     const QString wait = handOver.waiting();  // empty: nothing holds it back
 class HandOver
 {
 public:
@@ -28,9 +30,16 @@ public:
     // Why the service did not take the job (it refused it, the printer is
     // gone, the service went away), in its own words; empty when it took it.
     QString failure() const;
+    // Asked after failure(), once the service took the job: why the job
+    // waits in the queue instead of printing (the job is held, or the queue
+    // is stopped), with its number and what the service gives as the
+    // reason, as sentences for the user. Empty when nothing holds it back:
+    // it prints, waits its turn, or has printed already.
+    QString waiting() const;
 
 private:
     QString printerName;
+    QList<int> unfinishedBefore; // the user's jobs on the queue before the hand-over
 };
 
 } // namespace printsystem

@@ -1,6 +1,7 @@
 #include "printsystem.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cups/cups.h>
 
@@ -47,14 +48,21 @@ struct QueueState
     QString message; // the printer's own, set with cupsdisable -r or cupsreject -r
 };
 
-// Asks the service about the queue; the answer's status is cupsLastError().
-ipp_t *askQueue(const QByteArray &queue)
+// A request about the queue.
+ipp_t *queueRequest(ipp_op_t operation, const QByteArray &queue)
 {
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ipp_t *request = ippNewRequest(operation);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                      "/printers/%s", queue.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    return request;
+}
+
+// Asks the service about the queue; the answer's status is cupsLastError().
+ipp_t *askQueue(const QByteArray &queue)
+{
+    ipp_t *request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
     static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs",
                                          "printer-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
@@ -89,6 +97,105 @@ QString stateRefusal(const QString &printerName, const QueueState &queue)
         return withMessage(text("Принтер «%1» не принимает задания").arg(printerName),
                            queue.message);
     return QString();
+}
+
+struct JobState
+{
+    int id = 0;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    QStringList reasons;
+    QString holdUntil; // when a held job is to print: a time, "indefinite", …
+};
+
+QStringList strings(ipp_attribute_t *attribute)
+{
+    QStringList values;
+    for (int i = 0; i < ippGetCount(attribute); ++i)
+        values << QString::fromUtf8(ippGetString(attribute, i, nullptr));
+    return values;
+}
+
+void readJobAttribute(JobState &job, ipp_attribute_t *attribute)
+{
+    const QByteArray name = ippGetName(attribute);
+    if (name == "job-id")
+        job.id = ippGetInteger(attribute, 0);
+    else if (name == "job-state")
+        job.state = ipp_jstate_t(ippGetInteger(attribute, 0));
+    else if (name == "job-state-reasons")
+        job.reasons = strings(attribute);
+    else if (name == "job-hold-until")
+        job.holdUntil = strings(attribute).value(0);
+}
+
+// The user's jobs on the queue that have not ended, as the service lists
+// them: the attributes of one job, then a separator, then the next job's.
+QList<JobState> unfinishedJobs(const QByteArray &queue)
+{
+    ipp_t *request = queueRequest(IPP_OP_GET_JOBS, queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
+                 "not-completed");
+    static const char *const wanted[] = {"job-id", "job-state", "job-state-reasons",
+                                         "job-hold-until"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof wanted / sizeof *wanted), nullptr, wanted);
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QList<JobState> jobs;
+    bool nextJob = true;
+    for (ipp_attribute_t *attribute = ippFirstAttribute(answer); attribute;
+         attribute = ippNextAttribute(answer)) {
+        if (ippGetGroupTag(attribute) != IPP_TAG_JOB || !ippGetName(attribute)) {
+            nextJob = true;
+            continue;
+        }
+        if (nextJob)
+            jobs.append(JobState());
+        nextJob = false;
+        readJobAttribute(jobs.last(), attribute);
+    }
+    ippDelete(answer);
+    return jobs;
+}
+
+QList<int> jobIds(const QList<JobState> &jobs)
+{
+    QList<int> ids;
+    for (const JobState &job : jobs)
+        ids << job.id;
+    return ids;
+}
+
+// What the service gives as the reason a job is held: its own keywords,
+// with the time it is held until.
+QString holdReason(const JobState &job)
+{
+    QStringList reasons = job.reasons;
+    reasons.removeAll(QStringLiteral("none"));
+    const QString specified = QStringLiteral("job-hold-until-specified");
+    if (!job.holdUntil.isEmpty() && (reasons.isEmpty() || reasons.contains(specified))) {
+        reasons.removeAll(specified);
+        reasons.prepend(QStringLiteral("job-hold-until=") + job.holdUntil);
+    }
+    return reasons.isEmpty() ? text("причина не названа") : reasons.join(QStringLiteral(", "));
+}
+
+QString heldSentence(const QString &printerName, const JobState &job)
+{
+    return text("Задание %1 принято, но задержано в очереди «%2»: %3. Оно будет напечатано, "
+                "когда его освободят.")
+        .arg(job.id)
+        .arg(printerName, holdReason(job));
+}
+
+QString stoppedSentence(const QString &printerName, const JobState &job, const QString &message)
+{
+    return withMessage(
+               text("Задание %1 принято, но очередь «%2» остановлена").arg(job.id).arg(printerName),
+               message) +
+           text(" Оно будет напечатано, когда очередь запустят снова.");
 }
 
 // The service answers for the queues it holds; a printer it only knows of
@@ -133,6 +240,7 @@ QString refusal(const QString &printerName)
 // for one of the hand-over.
 HandOver::HandOver(const QString &printer) : printerName(printer)
 {
+    unfinishedBefore = jobIds(unfinishedJobs(queueOf(printerName)));
     ippDelete(askQueue(queueOf(printerName)));
 }
 
@@ -153,6 +261,27 @@ QString HandOver::failure() const
         now = text("принтер больше не принимает задания");
     ippDelete(answer);
     return now.isEmpty() ? cause : now + QStringLiteral(" (") + cause + QLatin1Char(')');
+}
+
+// The job handed over is the user's newest unfinished job on the queue that
+// was not there before.
+QString HandOver::waiting() const
+{
+    const QByteArray queue = queueOf(printerName);
+    JobState job;
+    for (const JobState &unfinished : unfinishedJobs(queue))
+        if (!unfinishedBefore.contains(unfinished.id) && unfinished.id > job.id)
+            job = unfinished;
+    if (job.id == 0)
+        return QString();
+    if (job.state == IPP_JSTATE_HELD)
+        return heldSentence(printerName, job);
+    ipp_t *answer = askQueue(queue);
+    const QueueState state = lastRequestFailed() ? QueueState() : queueState(answer);
+    ippDelete(answer);
+    if (state.state == IPP_PSTATE_STOPPED)
+        return stoppedSentence(printerName, job, state.message);
+    return QString();
 }
 
 } // namespace printsystem

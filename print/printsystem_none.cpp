@@ -18,4 +18,9 @@ QString HandOver::failure() const
     return QString();
 }
 
+QString HandOver::waiting() const
+{
+    return QString();
+}
+
 } // namespace printsystem

@@ -1,5 +1,6 @@
 #include "profilefile.h"
 
+#include "profileformat.h"
 #include "regularfile.h"
 
 #include <QCoreApplication>
@@ -235,7 +236,7 @@ QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
         const QString group = topLevelGroup(section.name);
         if (section.topLevel || !groups.contains(asStoreCompares(group)))
             continue;
-        bool whole = !section.keyRunsOn;
+        bool whole = !section.keyRunsOn && profileformat::listValuedKeys(store, group).isEmpty();
         for (const QString &key : section.keyPaths)
             whole = whole && keys.contains(asStoreCompares(key));
         if (!whole)
@@ -243,6 +244,26 @@ QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
     }
     incomplete.removeDuplicates();
     return incomplete;
+}
+
+QStringList listValuedKeyNotes(const QSettings &store, const QByteArray &raw)
+{
+    const QSet<QString> groups = asStoreCompares(store.childGroups());
+    QStringList notes;
+    for (const QString &profile : sectionNames(raw)) {
+        if (!groups.contains(asStoreCompares(profile)))
+            continue;
+        const QStringList keys = profileformat::listValuedKeys(store, profile);
+        if (keys.size() == 1)
+            notes << text("В профиле «%1» ключ %2 прочитан как список значений: в значении "
+                          "запятая вне кавычек.")
+                         .arg(profile, keys.first());
+        else if (keys.size() > 1)
+            notes << text("В профиле «%1» ключи %2 прочитаны как списки значений: в значениях "
+                          "запятые вне кавычек.")
+                         .arg(profile, keys.join(QStringLiteral(", ")));
+    }
+    return notes;
 }
 
 bool isDamaged(const QSettings &store, const QByteArray &raw)

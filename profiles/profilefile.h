@@ -27,8 +27,15 @@ QStringList unreadSections(const QSettings &store, const QByteArray &raw);
 
 // The sections that the store lists but did not read whole: a value whose
 // quote is not closed on its line takes in the lines after it (in the last
-// section too), and a key of the raw text that the store does not have.
+// section too), a key of the raw text that the store does not have, and a
+// key of a profile read as a list where it holds one value (a comma outside
+// quotes; see listValuedKeyNotes).
 QStringList incompleteSections(const QSettings &store, const QByteArray &raw);
+
+// For the user, one sentence for each profile of the raw text, in file
+// order, that has keys the store read as a list where they hold one value,
+// naming the profile and those keys (profileformat::listValuedKeys).
+QStringList listValuedKeyNotes(const QSettings &store, const QByteArray &raw);
 
 // Anything of the raw text the store did not read as it stands, or a line
 // it could not parse.

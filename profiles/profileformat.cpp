@@ -175,6 +175,17 @@ void write(QSettings &store, const QString &profile_name, const ProfileSettings 
     store.endGroup();
 }
 
+QStringList listValuedKeys(const QSettings &store, const QString &profile_name)
+{
+    QStringList listed;
+    for (const Key &key : keys()) {
+        const int type = store.value(profile_name + QLatin1Char('/') + key.name).userType();
+        if (type == QMetaType::QStringList || type == QMetaType::QVariantList)
+            listed << key.name;
+    }
+    return listed;
+}
+
 int rotationAngle(int index)
 {
     return index > 0 && index < range::rotationItems ? index * 45 : 0;

@@ -119,6 +119,12 @@ ProfileSettings read(QSettings &store, const QString &profile_name);
 // set); other keys of the group stay.
 void write(QSettings &store, const QString &profile_name, const ProfileSettings &settings);
 
+// The keys of the profile group `profile_name`, in file order, that the
+// store read as a list of values where the key holds one: a comma outside
+// quotes, as in a hand-edited "FontFamily=Liberation Sans,DejaVu Sans".
+// Such a key reads as the empty text, false or 0, not as what was written.
+QStringList listValuedKeys(const QSettings &store, const QString &profile_name);
+
 // The ranges of the form's controls. Applying a value clamps it to its
 // control's range and rounds it to the control's decimals.
 struct Range

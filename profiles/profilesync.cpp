@@ -59,8 +59,11 @@ QByteArray keyOf(const QByteArray &line)
 
 QByteArray unixForm(const QByteArray &file)
 {
+    // The store ends a line at a CR as at an LF and skips empty lines, so any
+    // run of CRs and LFs is one line end; taken so, a second pass finds
+    // nothing more to change.
     QByteArray text = file;
-    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
     QList<Section> sections{Section()};
     for (const QByteArray &line : text.split('\n')) {
         if (line.startsWith('[') && line.endsWith(']'))

@@ -609,6 +609,15 @@ void TestBatch::profileFileStates_data()
         << "FontColor=#000000>FontColor=\"#000000" << printT << 2 << damaged.arg("T, U");
     QTest::addRow("a stray quote in the last profile, T printed")
         << "U:DispX1=0.5>DispX1=\"0.5" << printT << 2 << damaged.arg("U");
+    const QString inList = QStringLiteral("В профиле «%1» ключ FontFamily прочитан как список "
+                                          "значений: в значении запятая вне кавычек.");
+    QTest::addRow("FontFamily with an unquoted comma")
+        << "FontFamily=>FontFamily=Liberation Sans,DejaVu Sans" << printT << 2
+        << QStringLiteral("Файл профилей «profiles.conf» повреждён и прочитан не полностью. Не "
+                          "прочитаны профили: T, U. %1 %2 По повреждённому файлу ничего не "
+                          "печатается: исправьте его или откройте в программе «Листомер», "
+                          "которая сохранит его копию.")
+               .arg(inList.arg("T"), inList.arg("U"));
     QTest::addRow("output is the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "profiles.conf"} << 2
         << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf.";

@@ -100,6 +100,7 @@ private slots:
     void refusedBeforeDrawing();
     void lostOnTheWay_data();
     void lostOnTheWay();
+    void takenJobIsSuccess_data();
     void takenJobIsSuccess();
     void chosenSheets_data();
     void chosenSheets();
@@ -147,6 +148,13 @@ std::function<bool()> TestPrintService::mishap(const QString &kind, const QStrin
         };
     if (kind == "removed")
         return [=] { return service->command(QStringLiteral("lpadmin"), {"-x", queue}); };
+    if (kind == "holding")
+        return [=] {
+            return service->command(QStringLiteral("lpadmin"),
+                                    {"-p", queue, "-o", "job-hold-until-default=indefinite"});
+        };
+    if (kind == "taking")
+        return [] { return true; };
     return [=] {
         service->stop();
         return !service->isRunning();
@@ -275,25 +283,86 @@ void TestPrintService::lostOnTheWay()
     QVERIFY2(box.text.startsWith(filled(cause, queue, cups->socketPath())), qPrintable(box.text));
 }
 
-// A queue that takes the job: success, and the job is there.
+void TestPrintService::takenJobIsSuccess_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said"); // %1: the queue, %3: the job's number; empty: nothing
+    QTest::addRow("queue prints") << "taking" << QString();
+    QTest::addRow("queue starts holding jobs")
+        << "holding"
+        << "Задание %3 принято, но задержано в очереди «%1»: job-hold-until=indefinite. Оно "
+           "будет напечатано, когда его освободят.";
+    QTest::addRow("queue stopped")
+        << "stopped"
+        << "Задание %3 принято, но очередь «%1» остановлена (сообщение принтера: «toner low»). "
+           "Оно будет напечатано, когда очередь запустят снова.";
+}
+
+// A queue takes the job while the sheets are drawn, but may hold it back:
+// success all the same, and the job is there; what holds it back is said,
+// with the job's number, on stderr and in a box at the end of the run.
 void TestPrintService::takenJobIsSuccess()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
     WorkDir workDir;
     writeBatchProfile();
-    const QString queue = freshQueue();
-    QProcess batch;
-    startBatch(batch, queue, 3);
-    QVERIFY(batch.waitForFinished(60000));
-    QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
-    QCOMPARE(cups->jobCount(queue), 1);
+    // What is to be said of the queue's job, with the number the service gave it.
+    const auto expected = [&](const QString &queue) {
+        const QList<int> waiting = cups->unfinishedJobs(queue);
+        if (said.isEmpty() || waiting.size() != 1)
+            return said.isEmpty() ? QString()
+                                  : QStringLiteral("one job held back, not %1").arg(waiting.size());
+        return filled(said, queue, QString()).replace("%3", QString::number(waiting.first()));
+    };
 
+    QString queue = freshQueue();
+    QProcess batch;
+    startBatch(batch, queue, 2000);
+    batch.setReadChannel(QProcess::StandardError);
+    QByteArray errors;
+    while (!errors.contains(QString::fromUtf8("Лист 300 из").toLocal8Bit()) &&
+           batch.waitForReadyRead(30000))
+        errors += batch.readAllStandardError();
+    QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
+    QVERIFY(batch.waitForFinished(120000));
+    errors += batch.readAllStandardError();
+    QVERIFY2(batch.exitCode() == 0, errors.constData());
+    QCOMPARE(cups->jobCount(queue), 1);
+    const QString last = QString::fromLocal8Bit(errors).split('\n', Qt::SkipEmptyParts).last();
+    QCOMPARE(last.startsWith("artnum-batch: ") ? last.mid(14) : QString(), expected(queue));
+
+    queue = freshQueue();
     ArtNum dialog;
-    QVERIFY(fillForm(dialog, smallJob(3)));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(fillForm(dialog, smallJob(2000)));
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::Yes);
+    answerer.thenPress(QMessageBox::Ok);
+    const std::function<bool()> happen = mishap(kind, queue);
+    bool happened = false;
+    QTimer meddler;
+    meddler.setInterval(0);
+    connect(&meddler, &QTimer::timeout, [&] {
+        auto *running = dialog.findChild<QProgressDialog *>();
+        if (happened || !running || running->value() < 100)
+            return;
+        happened = true;
+        QVERIFY2(happen(), qPrintable(cups->whyNot()));
+    });
+    meddler.start();
     QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(cups->jobCount(queue), 2);
+    meddler.stop();
+    QVERIFY(happened);
+    QCOMPARE(cups->jobCount(queue), 1);
+    const QList<SeenModal> seen = answerer.seen();
+    QCOMPARE(seen.size(), said.isEmpty() ? 1 : 2);
+    if (!said.isEmpty()) {
+        QCOMPARE(seen.last().icon, QMessageBox::Information);
+        QCOMPARE(seen.last().title, QStringLiteral("Печать..."));
+        QCOMPARE(seen.last().text, expected(queue));
+    }
 }
 
 // What the print dialog leaves on a printer of the print service, and the

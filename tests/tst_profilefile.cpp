@@ -146,34 +146,42 @@ void TestProfileFile::damagedFileKeptWhole_data()
     QTest::addColumn<QStringList>("listed");     // what the store can read
     QTest::addColumn<QStringList>("unread");     // named in the warning
     QTest::addColumn<QStringList>("incomplete"); // listed, but not read whole
+    QTest::addColumn<QString>("keys");           // what is said of list-valued keys
 
     const QByteArray tail = "[Keep]\nStartNumber=7\n[Other]\nStartNumber=8\n";
-    QTest::addRow("unbalanced quote") << "[A]\nStartNumber=5\"\n" + tail << QStringList{"A"}
-                                      << QStringList{"Keep", "Other"} << QStringList{"A"};
+    QTest::addRow("unbalanced quote")
+        << "[A]\nStartNumber=5\"\n" + tail << QStringList{"A"} << QStringList{"Keep", "Other"}
+        << QStringList{"A"} << QString();
     QTest::addRow("binary block") << QByteArray("[A]\nStartNumber=5\n") +
                                          QByteArray("\x01\xff\"\x0b\x1b[\x80\n", 8) + tail
                                   << QStringList{"A"} << QStringList{"Keep", "Other"}
-                                  << QStringList();
+                                  << QStringList() << QString();
     QTest::addRow("truncated header")
         << QByteArray("[A]\nStartNumber=5\n[Keep]\nStartNumber=7\n[Oth") << QStringList{"A", "Keep"}
-        << QStringList() << QStringList();
+        << QStringList() << QStringList() << QString();
     QTest::addRow("byte-order mark and a truncated header")
         << QByteArray("\xEF\xBB\xBF[A]\nStartNumber=5\n[Oth") << QStringList{"A"} << QStringList()
-        << QStringList();
+        << QStringList() << QString();
     QTest::addRow("NUL before a section")
         << QByteArray("[A]\nStartNumber=5\n") + QByteArray(1, '\0') + tail
-        << QStringList{"A", "Other"} << QStringList{"Keep"} << QStringList();
+        << QStringList{"A", "Other"} << QStringList{"Keep"} << QStringList() << QString();
     // The store lists the last section, with the lines after the quote
     // folded into one value.
     QTest::addRow("unbalanced quote in the last section")
         << QByteArray("[A]\nDispX1=0.5\n[B]\nDispX1=\"0.5\nDispX2=1\nRot1=2\n")
-        << QStringList{"A", "B"} << QStringList() << QStringList{"B"};
+        << QStringList{"A", "B"} << QStringList() << QStringList{"B"} << QString();
     QTest::addRow("unbalanced quote on the last line")
         << QByteArray("[A]\nDispX1=0.5\n[B]\nDispX1=0.5\nRot1=\"2") << QStringList{"A", "B"}
-        << QStringList() << QStringList{"B"};
+        << QStringList() << QStringList{"B"} << QString();
     QTest::addRow("line run on by a backslash")
         << QByteArray("[A]\nName=a\\\nDispX1=1\n[B]\nDispX1=2\n") << QStringList{"A", "B"}
-        << QStringList() << QStringList{"A"};
+        << QStringList() << QStringList{"A"} << QString();
+    // Read as lists: the keys read as empty, and the profile as another one.
+    QTest::addRow("unquoted commas")
+        << "[A]\nFontFamily=Liberation Sans,DejaVu Sans\nStartNumber=1,000\n" + tail
+        << QStringList{"A", "Keep", "Other"} << QStringList() << QStringList{"A"}
+        << "В профиле «A» ключи StartNumber, FontFamily прочитаны как списки значений: в "
+           "значениях запятые вне кавычек.";
 }
 
 // The warning comes once, at the start, and names the file and the copy; the
@@ -185,6 +193,7 @@ void TestProfileFile::damagedFileKeptWhole()
     QFETCH(QStringList, listed);
     QFETCH(QStringList, unread);
     QFETCH(QStringList, incomplete);
+    QFETCH(QString, keys);
     WorkDir dir;
     writeFile(storeName, file);
     ModalAnswerer answerer;
@@ -206,6 +215,8 @@ void TestProfileFile::damagedFileKeptWhole()
         expected += " В списке нет профилей: " + unread.join(", ") + ".";
     if (!incomplete.isEmpty())
         expected += " Не полностью прочитаны профили: " + incomplete.join(", ") + ".";
+    if (!keys.isEmpty())
+        expected += " " + keys;
     expected += "\nИсходный файл целиком сохранён в " + absolute(storeName + ".bak") +
                 "; при сохранении и удалении профилей файл профилей будет записан заново без "
                 "того, что не удалось прочитать.";

@@ -1,5 +1,6 @@
 // The profile format and the job a profile describes, without any widget.
 
+#include "profilefile.h"
 #include "profileformat.h"
 #include "profilejob.h"
 #include "profilesync.h"
@@ -117,10 +118,14 @@ class TestProfileFormat : public QObject
 private slots:
     void writesTheFile();
     void unixFormOfWindowsFile();
+    void unixFormTwiceIsOnce_data();
+    void unixFormTwiceIsOnce();
     void readsTheEarlierFile();
     void readsTheFile();
     void storedValuesAsRead_data();
     void storedValuesAsRead();
+    void listValuedKeyIsDamage_data();
+    void listValuedKeyIsDamage();
     void settledLikeTheForm();
     void fontChosenByFamily_data();
     void fontChosenByFamily();
@@ -175,6 +180,47 @@ void TestProfileFormat::unixFormOfWindowsFile()
     QVERIFY(windows != linuxForm);
     QCOMPARE(profilefile::unixForm(windows), linuxForm);
     QCOMPARE(profilefile::unixForm(linuxForm), linuxForm);
+}
+
+// Line ends as a hand-edited file may have them. The store takes a CR for a
+// line end as well, so the Unix form must read as the file does, and a
+// second pass must change nothing.
+void TestProfileFormat::unixFormTwiceIsOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addRow("CRLF") << QByteArray("[P]\r\nStartNumber=5\r\nNumLists=2\r\n");
+    QTest::addRow("38 CRs and an LF")
+        << "[P]\nStartNumber=5" + QByteArray(38, '\r') + "\nNumLists=2\n";
+    QTest::addRow("CRs alone on lines") << QByteArray("[P]\r\r\n\r\nStartNumber=5\n\r\n");
+    QTest::addRow("CRs at the end, no LF") << QByteArray("[P]\nStartNumber=5\r\r");
+    QTest::addRow("header followed by CRs")
+        << QByteArray("[B]\r\r\nStartNumber=6\r\n[A]\r\nStartNumber=5\r\n");
+    QTest::addRow("CR inside a line") << QByteArray("[P]\nStartNumber=5\rNumLists=2\n");
+    QTest::addRow("LF CR") << QByteArray("[P]\n\rStartNumber=5\n\rNumLists=2\n\r");
+    QTest::addRow("every mixture") << QByteArray("x=1\r\r\n[B]\nb=2\r\n\r\r\n[A]\rc=3\n\r\nd=4\r");
+}
+
+void TestProfileFormat::unixFormTwiceIsOnce()
+{
+    QFETCH(QByteArray, file);
+    const QByteArray once = profilefile::unixForm(file);
+    QCOMPARE(profilefile::unixForm(once), once);
+    QVERIFY2(!once.contains("\r\n"), once.constData());
+
+    WorkDir dir;
+    const auto keysAndValues = [](const QByteArray &text) {
+        QFile written(storeName);
+        if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            written.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(storeName));
+        written.close();
+        const QSettings store(storeName, QSettings::IniFormat);
+        QStringList all;
+        for (const QString &key : store.allKeys())
+            all << key + QLatin1Char('=') + store.value(key).toString();
+        return all;
+    };
+    QCOMPARE(keysAndValues(once), keysAndValues(file));
 }
 
 // An earlier file has no order and no production settings: they read as
@@ -255,6 +301,62 @@ void TestProfileFormat::storedValuesAsRead()
     const ProfileSettings read = readOne(section);
     QCOMPARE(read, expected);
     QCOMPARE(read.color.isValid(), expected.color.isValid());
+}
+
+// Every key of the golden file's first profile in turn given a value with a
+// comma outside quotes, as a hand-edited file may have it: the store reads a
+// list there, the key then reads as empty, and the file is damaged, naming
+// that profile and that key alone. A quoted comma is one value.
+void TestProfileFormat::listValuedKeyIsDamage_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("listed");
+
+    const QByteArray file = readFile(golden);
+    const QByteArray first = file.left(file.indexOf("\n\n["));
+    QVERIFY(first.startsWith("[Defaults]\n"));
+    for (const QByteArray &line : first.split('\n').mid(1)) {
+        const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
+        QTest::addRow("%s", qPrintable(key)) << key << QByteArray("1,2") << true;
+    }
+    QTest::addRow("FontFamily, the reported case")
+        << "FontFamily" << QByteArray("Liberation Sans,DejaVu Sans") << true;
+    QTest::addRow("FontFamily, a trailing comma")
+        << "FontFamily" << QByteArray("Liberation Sans,") << true;
+    QTest::addRow("FontFamily, quoted")
+        << "FontFamily" << QByteArray("\"Liberation Sans,DejaVu Sans\"") << false;
+    QTest::addRow("StartNumber, quoted") << "StartNumber" << QByteArray("\"1,2\"") << false;
+}
+
+void TestProfileFormat::listValuedKeyIsDamage()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, listed);
+    WorkDir dir;
+    QByteArray file = readFile(golden);
+    const QByteArray line = "\n" + key.toLatin1() + '=';
+    const int start = file.indexOf(line) + line.size();
+    QVERIFY(start > line.size() && start < file.indexOf("\n\n["));
+    file.replace(start, file.indexOf('\n', start) - start, value);
+    QFile written(storeName);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    QCOMPARE(written.write(file), file.size());
+    written.close();
+
+    const QSettings store(storeName, QSettings::IniFormat);
+    const QString defaults = QStringLiteral("Defaults");
+    QCOMPARE(profileformat::listValuedKeys(store, defaults),
+             listed ? QStringList{key} : QStringList());
+    QCOMPARE(profileformat::listValuedKeys(store, QString::fromUtf8("Всё иначе")), QStringList());
+    QCOMPARE(profilefile::isDamaged(store, file), listed);
+    QCOMPARE(profilefile::incompleteSections(store, file),
+             listed ? QStringList{defaults} : QStringList());
+    const QString note = "В профиле «Defaults» ключ " + key +
+                         " прочитан как список значений: в значении запятая вне кавычек.";
+    QCOMPARE(profilefile::listValuedKeyNotes(store, file),
+             listed ? QStringList{note} : QStringList());
 }
 
 void TestProfileFormat::settledLikeTheForm()

@@ -933,31 +933,32 @@ void TestProfiles::returnInProfileField_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
     QTest::addColumn<QString>("applied"); // the start number the form ends with
 
     const QByteArray both = "[Keep]\nStartNumber=5\n[keep]\nStartNumber=6\n";
+    const int enter = Qt::Key_Return;
 #ifndef Q_OS_WIN // the Windows store reads [Keep] and [keep] as one profile
-    QTest::addRow("exact name") << both << "keep"
-                                << "6";
-    QTest::addRow("exact name, capital") << both << "Keep"
-                                         << "5";
+    QTest::addRow("exact name") << both << "keep" << enter << "6";
+    QTest::addRow("exact name, capital") << both << "Keep" << enter << "5";
 #endif
-    QTest::addRow("other letter case") << QByteArray("[Keep]\nStartNumber=5\n") << "keep"
-                                       << "1";
-    QTest::addRow("new name") << both << "Typed"
-                              << "1";
-    QTest::addRow("trailing blank") << both << "Keep "
-                                    << "1";
-    QTest::addRow("empty") << both << ""
-                           << "1";
+    const QByteArray one = "[Keep]\nStartNumber=5\n";
+    QTest::addRow("keypad Enter") << one << "Keep" << int(Qt::Key_Enter) << "5";
+    QTest::addRow("other letter case") << one << "keep" << enter << "1";
+    QTest::addRow("new name") << both << "Typed" << enter << "1";
+    QTest::addRow("trailing blank") << both << "Keep " << enter << "1";
+    QTest::addRow("empty") << both << "" << enter << "1";
 }
 
-// Typed and entered as a user does. Return never adds an entry (it would look
+// Typed and entered as a user does: the keys go to the window that has the
+// keyboard focus, as the platform delivers them, not to the line edit (whose
+// focus proxy is the combo box). Return never adds an entry (it would look
 // saved) and never reaches the dialog's default button, Print.
 void TestProfiles::returnInProfileField()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, typed);
+    QFETCH(int, key);
     QFETCH(QString, applied);
     WorkDir dir;
     writeStore(file);
@@ -965,12 +966,21 @@ void TestProfiles::returnInProfileField()
     answerer.thenPress(QMessageBox::No);
     ArtNum dialog;
     dialog.show();
+    // On an X display without a window manager nothing else gives the
+    // window the keyboard.
+    dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     const QStringList listed = listedProfiles(dialog);
     QLineEdit *field = profileList(dialog)->lineEdit();
     field->setFocus();
-    QTest::keyClicks(field, typed);
-    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(field->hasFocus());
+    for (const QChar letter : typed)
+        QTest::keyClick(dialog.windowHandle(), letter.toLatin1());
+    QCOMPARE(field->text(), typed);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(dialog.windowHandle(), Qt::Key(key));
+    QTest::qWait(100);
+    QVERIFY2(answerer.seen().isEmpty(), "the key started the print confirmation");
 
     QCOMPARE(control<QLineEdit>(dialog, "txtStartNum")->text(), applied);
     QCOMPARE(listedProfiles(dialog), listed);
@@ -978,8 +988,6 @@ void TestProfiles::returnInProfileField()
     QCOMPARE(profileList(dialog)->currentText(), typed);
     QCOMPARE(profileList(dialog)->currentIndex(), matched ? listed.indexOf(typed) : -1);
     QCOMPARE(control<QPushButton>(dialog, "btnDeleteProfile")->isEnabled(), matched);
-    QTest::qWait(100);
-    QVERIFY2(answerer.seen().isEmpty(), "Return started the print confirmation");
     QCOMPARE(readStore(), file);
 }
 

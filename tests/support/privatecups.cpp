@@ -98,6 +98,16 @@ int PrivateCups::jobCount(const QString &queue)
     return int(jobs.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
+// lpstat names each job "queue-number".
+QList<int> PrivateCups::unfinishedJobs(const QString &queue)
+{
+    const QString jobs = output(QStringLiteral("lpstat"), {"-W", "not-completed", "-o", queue});
+    QList<int> numbers;
+    for (const QString &line : jobs.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        numbers << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('-'), -1).toInt();
+    return numbers;
+}
+
 QString PrivateCups::output(const QString &program, const QStringList &arguments)
 {
     QProcess process;

@@ -34,6 +34,8 @@ public:
     bool command(const QString &program, const QStringList &arguments);
     // The jobs the queue has ever been given, done or not.
     int jobCount(const QString &queue);
+    // The numbers of the queue's jobs that have not ended (held, waiting).
+    QList<int> unfinishedJobs(const QString &queue);
 
 private:
     QString output(const QString &program, const QStringList &arguments);
