@@ -89,8 +89,8 @@ private:
     QStringList FontFamilies() const;
 
     // print run
-    bool ConfirmPrint(const PrintJob &job);
-    bool ShowPreview(const PrintJob &job);
+    bool ConfirmPrint(PrintJob &job);
+    bool ShowPreview(PrintJob &job);
     bool PreparePrinter(PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
     void PrintToPrinter(const PrintJob &job);

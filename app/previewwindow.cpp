@@ -10,19 +10,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidget *parent)
-    : QDialog(parent), job(shownJob)
+    : QDialog(parent), job(shownJob), firstShown(firstPrintedSheet(shownJob))
 {
-    const int shown = shownSheets();
-    const int first = firstPrintedSheet(job);
-    setWindowTitle(shown == 1 ? tr("Просмотр: лист %1 из %2").arg(first).arg(job.grid.sheets)
-                              : tr("Просмотр: листы %1–%2 из %3")
-                                    .arg(first)
-                                    .arg(first + shown - 1)
-                                    .arg(job.grid.sheets));
     preview = new QPrintPreviewWidget(printer, this);
     preview->setObjectName(QStringLiteral("preview"));
     offPaper = new QLabel(this);
@@ -33,6 +28,13 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidge
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *print = buttons->addButton(tr("Печать"), QDialogButtonBox::AcceptRole);
     print->setObjectName(QStringLiteral("btnPreviewPrint"));
+    printShown = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+    printShown->setObjectName(QStringLiteral("btnPreviewPrintShown"));
+    connect(printShown, &QPushButton::clicked, this, [this] {
+        chosenFirst = firstShown;
+        chosenLast = lastShown();
+        accept();
+    });
     QPushButton *close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("btnPreviewClose"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -48,17 +50,66 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidge
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 9);
     layout->addWidget(makeToolBar());
+    layout->addWidget(makeNavigation());
     layout->addWidget(preview, 1);
     layout->addLayout(bottom);
 
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintSheets);
     preview->fitInView();
+    showFrom(firstShown);
     resize(720, 860);
 }
 
 int PreviewWindow::shownSheets() const
 {
-    return qMin(printedSheetCount(job), mostSheets);
+    return qMin(lastPrintedSheet(job) - firstShown + 1, mostSheets);
+}
+
+// First, back, the sheet to show from, forward, last: by a window's worth
+// of sheets.
+QWidget *PreviewWindow::makeNavigation()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("navigation"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const int first = firstPrintedSheet(job);
+    const int last = lastPrintedSheet(job);
+    const auto add = [bar, this](const QString &text, const char *name, auto target) {
+        QAction *action = bar->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, target] { showFrom(target()); });
+    };
+    add(tr("В начало"), "actionFirstSheets", [first] { return first; });
+    add(tr("Назад"), "actionPreviousSheets", [this] { return firstShown - mostSheets; });
+    sheetField = new QSpinBox(bar);
+    sheetField->setObjectName(QStringLiteral("sboxPreviewSheet"));
+    sheetField->setRange(first, last);
+    sheetField->setPrefix(tr("с листа "));
+    sheetField->setKeyboardTracking(false);
+    sheetField->setToolTip(tr("Показать листы начиная с этого"));
+    connect(sheetField, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &PreviewWindow::showFrom);
+    bar->addWidget(sheetField);
+    add(tr("Вперёд"), "actionNextSheets", [this] { return firstShown + mostSheets; });
+    add(tr("В конец"), "actionLastSheets",
+        [first, last] { return qMax(first, last - mostSheets + 1); });
+    return bar;
+}
+
+void PreviewWindow::showFrom(int sheet)
+{
+    firstShown = qBound(firstPrintedSheet(job), sheet, lastPrintedSheet(job));
+    const int shown = shownSheets();
+    setWindowTitle(shown == 1 ? tr("Просмотр: лист %1 из %2").arg(firstShown).arg(job.grid.sheets)
+                              : tr("Просмотр: листы %1–%2 из %3")
+                                    .arg(firstShown)
+                                    .arg(lastShown())
+                                    .arg(job.grid.sheets));
+    printShown->setText(shown == 1 ? tr("Печать листа %1").arg(firstShown)
+                                   : tr("Печать листов %1–%2").arg(firstShown).arg(lastShown()));
+    const QSignalBlocker quiet(sheetField);
+    sheetField->setValue(firstShown);
+    preview->updatePreview();
 }
 
 QToolBar *PreviewWindow::makeToolBar()
@@ -97,9 +148,8 @@ void PreviewWindow::paintSheets(QPrinter *printer)
     found = CopyFaults();
     QPainter painter(printer);
     sheets.preparePainter(painter);
-    const int first = firstPrintedSheet(job);
-    for (int sheet = first; sheet < first + shownSheets(); ++sheet) {
-        if (sheet > first)
+    for (int sheet = firstShown; sheet <= lastShown(); ++sheet) {
+        if (sheet > firstShown)
             printer->newPage();
         sheets.paintSheet(painter, sheet);
         found += check.checkSheet(painter, sheet, shown.outlines);

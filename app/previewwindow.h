@@ -10,13 +10,17 @@ class QAction;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
+class QPushButton;
+class QSpinBox;
 class QToolBar;
 
-// The first sheets of a job as they will print: the same job through the
-// same sheet painter on a printer set up as the print run sets it up. On
-// screen only, and switched by "Контуры": the objects' outlines and a frame
-// around every copy that runs off its object or the paper, counted below the
-// sheets. Accepted by its Print button (print the job), rejected by closing.
+// Sheets of a job as they will print, up to `mostSheets` at a time, from any
+// sheet of the job: the same job through the same sheet painter on a printer
+// set up as the print run sets it up, drawn when shown. On screen only, and
+// switched by "Контуры": the objects' outlines and a frame around every copy
+// that runs off its object or the paper, counted below the sheets. Accepted
+// by its Print button (print the job) or by «Печать листов …» (print the
+// sheets shown), rejected by closing.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -29,15 +33,26 @@ public:
 
     int shownSheets() const;
     CopyFaults faults() const { return found; }
+    // After «Печать листов …»: the sheets shown, from 1; both 0 for the job.
+    int chosenFirstSheet() const { return chosenFirst; }
+    int chosenLastSheet() const { return chosenLast; }
 
 private:
     QToolBar *makeToolBar();
+    QWidget *makeNavigation();
+    void showFrom(int sheet);
     void paintSheets(QPrinter *printer);
     void showFaults();
+    int lastShown() const { return firstShown + shownSheets() - 1; }
 
     PrintJob job;
+    int firstShown = 1;
+    int chosenFirst = 0;
+    int chosenLast = 0;
     QPrintPreviewWidget *preview = nullptr;
     QAction *outlines = nullptr;
+    QSpinBox *sheetField = nullptr;
+    QPushButton *printShown = nullptr;
     QLabel *offPaper = nullptr;
     QLabel *offObject = nullptr;
     CopyFaults found;

@@ -70,7 +70,7 @@ void ArtNum::Print()
 
 // "Начать печать?" with Yes, No and a preview, which prints the job as Yes
 // does or returns to the question when it is closed.
-bool ArtNum::ConfirmPrint(const PrintJob &job)
+bool ArtNum::ConfirmPrint(PrintJob &job)
 {
     for (;;) {
         QMessageBox box(QMessageBox::Question, tr("Печать..."), tr("Начать печать?"),
@@ -86,8 +86,9 @@ bool ArtNum::ConfirmPrint(const PrintJob &job)
 }
 
 // On a printer of its own, set up as the run will set up `printer`, but
-// with no file behind it.
-bool ArtNum::ShowPreview(const PrintJob &job)
+// with no file behind it. Printing only the sheets shown makes them the job's
+// range of sheets.
+bool ArtNum::ShowPreview(PrintJob &job)
 {
     QPrinter sheets(QPrinter::ScreenResolution);
     if (isOn(chkPrintDialog)) {
@@ -104,7 +105,13 @@ bool ArtNum::ShowPreview(const PrintJob &job)
         return false;
     }
     PreviewWindow window(job, &sheets, this);
-    return window.exec() == QDialog::Accepted;
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    if (window.chosenFirstSheet() > 0) {
+        job.firstSheet = window.chosenFirstSheet();
+        job.lastSheet = window.chosenLastSheet();
+    }
+    return true;
 }
 
 // The printer's engine hands the job to the print service when the painter

@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -135,6 +136,22 @@ int pixelsOf(const QImage &page, const QColor &colour, const QRect &area)
     return count;
 }
 
+// Whether the preview's page shows the ink of page `index` of `pdfFile`.
+bool sameInk(const QImage &shown, const QString &pdfFile, int index)
+{
+    // The PDF reader rounds the paper's size up, the preview down.
+    const QImage whole = pdf::renderPage(pdfFile, index, printUnitsPerInch);
+    if (qAbs(whole.width() - shown.width()) > 1 || qAbs(whole.height() - shown.height()) > 1)
+        return false;
+    const QImage printed = whole.copy(QRect(QPoint(), shown.size()));
+    const QList<QPoint> printedInk = pdf::inkPoints(printed);
+    const QList<QPoint> shownInk = pdf::inkPoints(shown);
+    // One copy missing or out of place is a hundred points of ink or more.
+    const int allowed = printedInk.size() / 200;
+    return !printedInk.isEmpty() && strayInk(printedInk, shown) <= allowed &&
+           strayInk(shownInk, printed) <= allowed;
+}
+
 } // namespace
 
 class TestPreview : public QObject
@@ -148,6 +165,8 @@ private slots:
     void showsWhatPrints_data();
     void showsWhatPrints();
     void closingReturnsToTheQuestion();
+    void reachesEverySheet_data();
+    void reachesEverySheet();
     void sheetTooBigRefusedBeforeThePreview();
 
 private:
@@ -268,21 +287,74 @@ void TestPreview::showsWhatPrints()
     QCOMPARE(pixelsOf(seen.withoutOutlines.first(), markColor, QRect(0, 0, 400, 300)), 0);
 
     QCOMPARE(pdf::pageCount(printPdf()), sheets);
-    for (int page = 0; page < pages; ++page) {
-        // The PDF reader rounds the paper's size up, the preview down.
-        const QImage whole = pdf::renderPage(printPdf(), page, printUnitsPerInch);
-        const QImage &shown = seen.withoutOutlines[page];
-        QVERIFY(qAbs(whole.width() - shown.width()) <= 1);
-        QVERIFY(qAbs(whole.height() - shown.height()) <= 1);
-        const QImage printed = whole.copy(QRect(QPoint(), shown.size()));
-        const QList<QPoint> printedInk = pdf::inkPoints(printed);
-        const QList<QPoint> shownInk = pdf::inkPoints(shown);
-        QVERIFY(!printedInk.isEmpty());
-        // One copy missing or out of place is a hundred points of ink or more.
-        const int allowed = printedInk.size() / 200;
-        QVERIFY2(strayInk(printedInk, shown) <= allowed, qPrintable(QString::number(page + 1)));
-        QVERIFY2(strayInk(shownInk, printed) <= allowed, qPrintable(QString::number(page + 1)));
-    }
+    for (int page = 0; page < pages; ++page)
+        QVERIFY2(sameInk(seen.withoutOutlines[page], printPdf(), page),
+                 qPrintable(QString::number(page + 1)));
+}
+
+// A job of 60 sheets in lifts of 20, cut-and-stack: the preview goes to any
+// sheet (typed, or by its buttons), shows there what that sheet prints, and
+// prints just the sheets shown when asked.
+void TestPreview::reachesEverySheet_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("first");
+    QTest::addRow("first lift, as it opens") << QString() << 1;
+    QTest::addRow("typed: the middle lift") << "type 23" << 23;
+    QTest::addRow("forward twice: the last lift") << "actionNextSheets" << 41;
+    QTest::addRow("to the end") << "actionLastSheets" << 41;
+}
+
+void TestPreview::reachesEverySheet()
+{
+    QFETCH(QString, how);
+    QFETCH(int, first);
+    PrintJob job = faultyTickets(60);
+    job.order = numbering::Order::StackForCutting;
+    job.liftSheets = 20;
+    job.copies = {{20, 100, 0}};
+    QVERIFY(fillForm(*dialog, job));
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    const QString whole = workDir->file(QStringLiteral("whole.pdf"));
+    QVERIFY(QFile::rename(printPdf(), whole));
+    const QSize paper = paperOf(job);
+
+    QString title;
+    QList<QImage> shown;
+    answerWithPreview();
+    answerer->then([&](QWidget *window) {
+        QTest::mouseClick(toolButton(window, "actionOutlines"), Qt::LeftButton); // as printed
+        if (how.startsWith(QStringLiteral("type "))) {
+            auto *field = control<QSpinBox>(window, QStringLiteral("sboxPreviewSheet"));
+            field->selectAll();
+            QTest::keyClicks(field, how.mid(5));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (!how.isEmpty()) {
+            auto *bar = window->findChild<QToolBar *>(QStringLiteral("navigation"));
+            auto *action = window->findChild<QAction *>(how);
+            for (int times = how == "actionNextSheets" ? 2 : 1; times > 0; --times)
+                QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+        }
+        title = window->windowTitle();
+        shown = previewPages(window, paper);
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnPreviewPrintShown")),
+                          Qt::LeftButton);
+    });
+    clickPrint();
+
+    const int last = qMin(first + 19, 60);
+    QCOMPARE(title, QStringLiteral("Просмотр: листы %1–%2 из 60").arg(first).arg(last));
+    QCOMPARE(shown.size(), last - first + 1);
+    for (int sheet = first; sheet <= last; sheet += 7)
+        QVERIFY2(sameInk(shown[sheet - first], whole, sheet - 1),
+                 qPrintable(QString::number(sheet)));
+    // Printed from there: those sheets alone, as in the whole job.
+    QCOMPARE(pdf::pageCount(printPdf()), last - first + 1);
+    const QList<pdf::Page> part = pdf::readPages(printPdf());
+    const QList<pdf::Page> all = pdf::readPages(whole);
+    for (int sheet = first; sheet <= last; ++sheet)
+        QCOMPARE(part[sheet - first].words.first().text, all[sheet - 1].words.first().text);
 }
 
 // Closing the preview (Escape) asks again; No then prints nothing.
