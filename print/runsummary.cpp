@@ -9,46 +9,59 @@ namespace {
 
 const char context[] = "RunSummary";
 
+// The forms of one word after a count: one, few, many.
+struct Forms
+{
+    const char *one;
+    const char *few;
+    const char *many;
+};
+
+QString counted(quint64 count, const Forms &forms)
+{
+    return russianCount(count, forms.one, forms.few, forms.many, context);
+}
+
 QString sheets(quint64 count)
 {
-    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 лист"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 листов"), context);
+    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 лист"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 листов")});
 }
 
 QString numbers(quint64 count)
 {
-    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 номер"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 номера"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 номеров"), context);
+    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 номер"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 номера"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 номеров")});
 }
 
 QString stacks(quint64 count)
 {
-    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 стопка"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 стопки"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 стопок"), context);
+    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 стопка"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 стопки"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 стопок")});
 }
 
 QString lifts(quint64 count)
 {
-    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 подъём"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 подъёма"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 подъёмов"), context);
+    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 подъём"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 подъёма"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 подъёмов")});
 }
 
 QString pages(quint64 count)
 {
-    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 страница"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 страницы"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 страниц"), context);
+    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 страница"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 страницы"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 страниц")});
 }
 
 QString times(quint64 count)
 {
-    return russianCount(count, QT_TRANSLATE_NOOP("RunSummary", "%1 раз"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 раза"),
-                        QT_TRANSLATE_NOOP("RunSummary", "%1 раз"), context);
+    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 раз"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 раза"),
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 раз")});
 }
 
 QString tr(const char *text)
@@ -59,10 +72,10 @@ QString tr(const char *text)
 // "по 1250 листов": the sheets of each stack, in the form after "по".
 QString perStack(int sheetCount)
 {
-    return tr("по %1").arg(russianCount(quint64(sheetCount),
-                                        QT_TRANSLATE_NOOP("RunSummary", "%1 листу"),
-                                        QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
-                                        QT_TRANSLATE_NOOP("RunSummary", "%1 листов"), context));
+    return tr("по %1").arg(
+        counted(quint64(sheetCount), {QT_TRANSLATE_NOOP("RunSummary", "%1 листу"),
+                                      QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
+                                      QT_TRANSLATE_NOOP("RunSummary", "%1 листов")}));
 }
 
 // What the guillotine makes of the job: one stack per cell and lift.

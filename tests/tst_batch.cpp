@@ -132,6 +132,19 @@ QList<pdf::Word> inReadingOrder(QList<pdf::Word> words)
     return words;
 }
 
+// The dialog applies the profile and prints it to print.pdf, as a user does.
+void printFromTheDialog(const QString &profile)
+{
+    ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes);
+    ArtNum dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, profile)));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
+    QCOMPARE(answerer.seen().size(), 1);
+}
+
 QString pageText(const pdf::Page &page)
 {
     QStringList texts;
@@ -345,17 +358,9 @@ void TestBatch::samePagesAsTheDialog()
     profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26")};
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
-    {
-        ModalAnswerer answerer;
-        answerer.thenPress(QMessageBox::Yes);
-        ArtNum dialog;
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile",
-                                          Q_ARG(QString, QString::fromUtf8("Билеты"))));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
-        QCOMPARE(answerer.seen().size(), 1);
-    }
+    printFromTheDialog(QString::fromUtf8("Билеты"));
+    if (QTest::currentTestFailed())
+        return;
     const Finished run = runBatch({"--profile", QString::fromUtf8("Билеты"), "--pdf", "batch.pdf"});
     QCOMPARE(run.exitCode, 0);
 
@@ -776,17 +781,9 @@ void TestBatch::raffleCutsIntoConsecutiveStacks()
     raffle.production.stackSheets = 250;
     raffle.production.prefix = QString::fromUtf8("№ ");
     writeProfile(QString::fromUtf8("Лотерея"), raffle);
-    {
-        ModalAnswerer answerer;
-        answerer.thenPress(QMessageBox::Yes);
-        ArtNum dialog;
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile",
-                                          Q_ARG(QString, QString::fromUtf8("Лотерея"))));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
-        QCOMPARE(answerer.seen().size(), 1);
-    }
+    printFromTheDialog(QString::fromUtf8("Лотерея"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(runBatch({"--profile", QString::fromUtf8("Лотерея"), "--pdf", "batch.pdf"}).exitCode,
              0);
 
