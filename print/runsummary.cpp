@@ -22,47 +22,29 @@ QString counted(quint64 count, const Forms &forms)
     return russianCount(count, forms.one, forms.few, forms.many, context);
 }
 
-QString sheets(quint64 count)
-{
-    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 лист"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 листов")});
-}
+const Forms sheetWords = {QT_TRANSLATE_NOOP("RunSummary", "%1 лист"),
+                          QT_TRANSLATE_NOOP("RunSummary", "%1 листа"),
+                          QT_TRANSLATE_NOOP("RunSummary", "%1 листов")};
 
-QString numbers(quint64 count)
-{
-    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 номер"),
+const Forms numberWords = {QT_TRANSLATE_NOOP("RunSummary", "%1 номер"),
                            QT_TRANSLATE_NOOP("RunSummary", "%1 номера"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 номеров")});
-}
+                           QT_TRANSLATE_NOOP("RunSummary", "%1 номеров")};
 
-QString stacks(quint64 count)
-{
-    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 стопка"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 стопки"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 стопок")});
-}
+const Forms stackWords = {QT_TRANSLATE_NOOP("RunSummary", "%1 стопка"),
+                          QT_TRANSLATE_NOOP("RunSummary", "%1 стопки"),
+                          QT_TRANSLATE_NOOP("RunSummary", "%1 стопок")};
 
-QString lifts(quint64 count)
-{
-    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 подъём"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 подъёма"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 подъёмов")});
-}
+const Forms liftWords = {QT_TRANSLATE_NOOP("RunSummary", "%1 подъём"),
+                         QT_TRANSLATE_NOOP("RunSummary", "%1 подъёма"),
+                         QT_TRANSLATE_NOOP("RunSummary", "%1 подъёмов")};
 
-QString pages(quint64 count)
-{
-    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 страница"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 страницы"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 страниц")});
-}
+const Forms pageWords = {QT_TRANSLATE_NOOP("RunSummary", "%1 страница"),
+                         QT_TRANSLATE_NOOP("RunSummary", "%1 страницы"),
+                         QT_TRANSLATE_NOOP("RunSummary", "%1 страниц")};
 
-QString times(quint64 count)
-{
-    return counted(count, {QT_TRANSLATE_NOOP("RunSummary", "%1 раз"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 раза"),
-                           QT_TRANSLATE_NOOP("RunSummary", "%1 раз")});
-}
+const Forms timeWords = {QT_TRANSLATE_NOOP("RunSummary", "%1 раз"),
+                         QT_TRANSLATE_NOOP("RunSummary", "%1 раза"),
+                         QT_TRANSLATE_NOOP("RunSummary", "%1 раз")};
 
 QString tr(const char *text)
 {
@@ -85,13 +67,14 @@ QString stackText(const PrintJob &job)
     const int sheetCount = job.grid.sheets;
     const int lift = job.liftSheets > 0 && job.liftSheets < sheetCount ? job.liftSheets : 0;
     if (lift == 0)
-        return stacks(cells) + QLatin1Char(' ') + perStack(sheetCount);
+        return counted(cells, stackWords) + QLatin1Char(' ') + perStack(sheetCount);
     const int liftCount = (sheetCount + lift - 1) / lift;
     const int lastLift = sheetCount - (liftCount - 1) * lift;
-    QString text = lifts(quint64(liftCount)) + QLatin1Char(' ') + perStack(lift);
+    QString text = counted(quint64(liftCount), liftWords) + QLatin1Char(' ') + perStack(lift);
     if (lastLift != lift)
-        text += QLatin1Char(' ') + tr("(последний — %1)").arg(sheets(quint64(lastLift)));
-    return text + QStringLiteral(", ") + tr("в каждом %1").arg(stacks(cells));
+        text +=
+            QLatin1Char(' ') + tr("(последний — %1)").arg(counted(quint64(lastLift), sheetWords));
+    return text + QStringLiteral(", ") + tr("в каждом %1").arg(counted(cells, stackWords));
 }
 
 } // namespace
@@ -109,13 +92,14 @@ QString printedRangeText(const PrintJob &job)
 QString runSummary(const PrintJob &job)
 {
     QStringList parts;
-    parts << sheets(quint64(printedSheetCount(job)));
-    parts << numbers(numbering::numberCount(job.grid)) + QStringLiteral(": ") +
+    parts << counted(quint64(printedSheetCount(job)), sheetWords);
+    parts << counted(numbering::numberCount(job.grid), numberWords) + QStringLiteral(": ") +
                  printedRangeText(job);
     if (numbering::definition(job.order).takesLifts)
         parts << stackText(job);
     if (job.sheetCopies > 1)
         parts << tr("каждый лист %1 подряд, всего %2")
-                     .arg(times(quint64(job.sheetCopies)), pages(quint64(pageCount(job))));
+                     .arg(counted(quint64(job.sheetCopies), timeWords),
+                          counted(quint64(pageCount(job)), pageWords));
     return parts.join(QStringLiteral(" · "));
 }
