@@ -136,6 +136,14 @@ QToolBar *PreviewWindow::makeToolBar()
     outlines->setToolTip(tr("Контуры объектов и рамки вокруг номеров, которые выходят за свой "
                             "объект или за край листа. Только на экране."));
     connect(outlines, &QAction::toggled, this, [this] { preview->updatePreview(); });
+    QAction *test = add(tr("Пробный лист"), "actionTestSheet");
+    test->setToolTip(tr("Напечатать первый показанный лист с контурами объектов и линейками "
+                        "по 10 см для калибровки"));
+    connect(test, &QAction::triggered, this, [this] {
+        testSheet = true;
+        chosenFirst = chosenLast = firstShown;
+        accept();
+    });
     return bar;
 }
 

@@ -20,7 +20,8 @@ class QToolBar;
 // switched by "Контуры": the objects' outlines and a frame around every copy
 // that runs off its object or the paper, counted below the sheets. Accepted
 // by its Print button (print the job) or by «Печать листов …» (print the
-// sheets shown), rejected by closing.
+// sheets shown) or by «Пробный лист» (print the first sheet shown as a test
+// sheet), rejected by closing.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     // After «Печать листов …»: the sheets shown, from 1; both 0 for the job.
     int chosenFirstSheet() const { return chosenFirst; }
     int chosenLastSheet() const { return chosenLast; }
+    // After «Пробный лист»: the first sheet shown, as a test sheet.
+    bool testSheetChosen() const { return testSheet; }
 
 private:
     QToolBar *makeToolBar();
@@ -49,6 +52,7 @@ private:
     int firstShown = 1;
     int chosenFirst = 0;
     int chosenLast = 0;
+    bool testSheet = false;
     QPrintPreviewWidget *preview = nullptr;
     QAction *outlines = nullptr;
     QSpinBox *sheetField = nullptr;

@@ -44,6 +44,8 @@ void ArtNum::Print()
         return;
     if (!PreparePrinter(job))
         return;
+    if (job.rulers)
+        job.printable = printableArea(printer);
     // A printer that takes no jobs would swallow the whole run without a word.
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         const QString refusal = printsystem::refusal(printer.printerName());
@@ -110,6 +112,11 @@ bool ArtNum::ShowPreview(PrintJob &job)
     if (window.chosenFirstSheet() > 0) {
         job.firstSheet = window.chosenFirstSheet();
         job.lastSheet = window.chosenLastSheet();
+    }
+    if (window.testSheetChosen()) {
+        job.outlines = true;
+        job.rulers = true;
+        job.sheetCopies = 1;
     }
     return true;
 }

@@ -37,6 +37,8 @@ PrintJob BenchJob::toPrintJob() const
     job.prefix = prefix;
     job.suffix = suffix;
     job.fillWidth = effectiveDigits();
+    job.unitsPerCmX = koeffX;
+    job.unitsPerCmY = koeffY;
     job.stepX = numbering::toDeviceUnits(sizeX, koeffX);
     job.stepY = numbering::toDeviceUnits(sizeY, koeffY);
     for (const BenchPosition &position : positions)

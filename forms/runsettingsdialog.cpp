@@ -1,7 +1,10 @@
 #include "runsettingsdialog.h"
 
+#include "calibrationdialog.h"
 #include "profilejob.h"
 #include "runsummary.h"
+
+#include <QPushButton>
 
 RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const PrintJob &formJob,
                                      QWidget *parent)
@@ -22,6 +25,9 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     connect(chkReverseSheets, &QCheckBox::toggled, this, changed);
     connect(txtPrefix, &QLineEdit::textChanged, this, changed);
     connect(txtSuffix, &QLineEdit::textChanged, this, changed);
+    QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
+    calibrate->setObjectName(QStringLiteral("btnCalibration"));
+    connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
     const bool takesLifts = numbering::definition(job.order).takesLifts;
     labStackSheets->setEnabled(takesLifts);
     sboxStackSheets->setEnabled(takesLifts);
@@ -33,6 +39,18 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
                          labTextHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RunSettingsDialog::showCalibration()
+{
+    CalibrationDialog calibration(job.unitsPerCmX, job.unitsPerCmY, this);
+    connect(&calibration, &CalibrationDialog::applied, this,
+            [this](double coefficientX, double coefficientY) {
+                job.unitsPerCmX = coefficientX;
+                job.unitsPerCmY = coefficientY;
+                emit coefficientsApplied(coefficientX, coefficientY);
+            });
+    calibration.exec();
 }
 
 ProductionSettings RunSettingsDialog::settings() const

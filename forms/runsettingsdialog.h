@@ -9,7 +9,8 @@
 
 // «Тираж…»: the production settings of the main form's job (step, lifts,
 // sets, the last sheet first, text around the number), each with a line on
-// what it does, and below them a live line on what the job then prints.
+// what it does, and below them a live line on what the job then prints;
+// «Калибровка…» from here.
 class RunSettingsDialog : public QDialog, public Ui::RunSettingsDialog
 {
     Q_OBJECT
@@ -21,7 +22,12 @@ public:
 
     ProductionSettings settings() const;
 
+signals:
+    // «Применить» of the calibration: the form's new coefficients.
+    void coefficientsApplied(double coefficientX, double coefficientY);
+
 private:
+    void showCalibration();
     void showSummary();
 
     PrintJob job;

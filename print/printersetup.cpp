@@ -20,6 +20,15 @@ void setUpPrinterForJob(QPrinter &printer, const PrintJob &job)
     printer.setDocName(printJobName(job));
 }
 
+QRect printableArea(const QPrinter &printer)
+{
+    // In full-page mode the layout's paint rectangle is the whole paper; the
+    // margins still hold what the printer cannot reach.
+    const QPageLayout layout = printer.pageLayout();
+    const int resolution = printer.resolution();
+    return layout.fullRectPixels(resolution).marginsRemoved(layout.marginsPixels(resolution));
+}
+
 namespace {
 
 // Where Qt 5's print engine keeps the options the print dialog hands to

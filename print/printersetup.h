@@ -11,6 +11,10 @@ class QPrinter;
 // and the job's name for the print queue and the PDF's title.
 void setUpPrinterForJob(QPrinter &printer, const PrintJob &job);
 
+// The area the printer can print on, in the sheet's units from the paper's
+// corner (full-page mode).
+QRect printableArea(const QPrinter &printer);
+
 // Takes the pages the print dialog chose on `printer` as the sheets of the
 // job to print (a reprint: "с 317 по 319" prints sheets 317 to 319, numbered
 // as in the whole job), from the range "с … по …" or from the field of pages

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFont>
 #include <QPageLayout>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
@@ -60,6 +61,14 @@ struct PrintJob
     int lastSheet = 0;          // 0: every sheet
     bool outlines = false;      // the outline of every object on every sheet: a test sheet
     QString profileName;        // the profile the job was printed from, if any: part of its name
+    // The test sheet of the preview: outlines kept within `printable` (the
+    // area the printer reports it can print, in the sheet's units; empty:
+    // the paper) and rulers of 10 cm across and down, at the form's
+    // coefficients (units per centimetre).
+    bool rulers = false;
+    QRect printable;
+    double unitsPerCmX = 0;
+    double unitsPerCmY = 0;
 };
 
 // Every field of a job, for comparing jobs field by field: binding them all
@@ -68,10 +77,12 @@ inline auto jobFields(const PrintJob &job)
 {
     const auto &[start, numberStep, grid, order, liftSheets, fillWidth, prefix, suffix, stepX,
                  stepY, copies, font, color, orientation, output, outputFile, sheetCopies,
-                 reverseSheets, firstSheet, lastSheet, outlines, profileName] = job;
+                 reverseSheets, firstSheet, lastSheet, outlines, profileName, rulers, printable,
+                 unitsPerCmX, unitsPerCmY] = job;
     return std::tie(start, numberStep, grid, order, liftSheets, fillWidth, prefix, suffix, stepX,
                     stepY, copies, font, color, orientation, output, outputFile, sheetCopies,
-                    reverseSheets, firstSheet, lastSheet, outlines, profileName);
+                    reverseSheets, firstSheet, lastSheet, outlines, profileName, rulers, printable,
+                    unitsPerCmX, unitsPerCmY);
 }
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);

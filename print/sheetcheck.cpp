@@ -1,5 +1,6 @@
 #include "sheetcheck.h"
 
+#include "calibration.h"
 #include "culling.h"
 #include "russiancount.h"
 
@@ -71,11 +72,47 @@ QPolygonF markAround(const QPolygonF &box)
     return frame;
 }
 
+// Where the test marks may go: the printable area where the job names one,
+// never beyond the paper.
+QRectF markArea(QPainter &painter, const PrintJob &job)
+{
+    const QRectF paper = paperOf(painter);
+    return job.printable.isEmpty() ? paper : paper & QRectF(job.printable);
+}
+
 } // namespace
+
+void drawRulers(QPainter &painter, const PrintJob &job)
+{
+    const QRectF area = markArea(painter, job);
+    const QPointF corner(area.left() + job.unitsPerCmX, area.top() + job.unitsPerCmY);
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    QFont font = painter.font();
+    font.setPointSize(7);
+    font.setUnderline(false);
+    painter.setFont(font);
+    // Each ruler: along `along` units per centimetre, ticks across by `across`.
+    const auto ruler = [&](QPointF step, QPointF tick) {
+        painter.drawLine(QLineF(corner, corner + step * calibration::rulerCentimetres));
+        for (int mm = 0; mm <= 10 * int(calibration::rulerCentimetres); ++mm) {
+            const QPointF at = corner + step * (mm / 10.0);
+            const double length = mm % 10 == 0 ? 1.0 : (mm % 5 == 0 ? 0.6 : 0.3);
+            painter.drawLine(QLineF(at, at + tick * length));
+            if (mm % 10 == 0)
+                painter.drawText(at + tick * 1.4, QString::number(mm / 10));
+        }
+    };
+    const double tickX = job.unitsPerCmX / 4;
+    const double tickY = job.unitsPerCmY / 4;
+    ruler(QPointF(job.unitsPerCmX, 0), QPointF(0, tickY));
+    ruler(QPointF(0, job.unitsPerCmY), QPointF(tickX, 0));
+    painter.restore();
+}
 
 void drawObjectOutlines(QPainter &painter, const PrintJob &job)
 {
-    const QRectF paper = paperOf(painter);
+    const QRectF paper = markArea(painter, job);
     const double gridRight = std::min(double(job.grid.across) * job.stepX, paper.right());
     const double gridBottom = std::min(double(job.grid.down) * job.stepY, paper.bottom());
     const double top = std::max(0.0, paper.top());

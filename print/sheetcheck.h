@@ -23,6 +23,12 @@ const QColor markColor(230, 0, 0);
 // on the paper, not its objects.
 void drawObjectOutlines(QPainter &painter, const PrintJob &job);
 
+// The rulers of the test sheet: 10 cm across and 10 cm down at the job's
+// units per centimetre, with a mark every millimetre and a number every
+// centimetre, from a corner 1 cm inside the printable area, to be measured
+// with a real ruler.
+void drawRulers(QPainter &painter, const PrintJob &job);
+
 // Copies of a number that do not print whole where they belong.
 struct CopyFaults
 {

@@ -156,6 +156,8 @@ bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
         return false;
     if (job.outlines)
         drawObjectOutlines(painter, job);
+    if (job.rulers)
+        drawRulers(painter, job);
     return true;
 }
 

@@ -27,6 +27,8 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, const QStringList &f
     job.order = numbering::orderFromIndex(s.order);
     takeProduction(job, s.production);
     job.fillWidth = numbering::fillWidth(s.zeroFill, s.digits);
+    job.unitsPerCmX = s.coefficientX;
+    job.unitsPerCmY = s.coefficientY;
     job.stepX = numbering::toDeviceUnits(s.sizeX, s.coefficientX);
     job.stepY = numbering::toDeviceUnits(s.sizeY, s.coefficientY);
     for (const PositionSettings &position : s.positions)

@@ -152,6 +152,25 @@ bool sameInk(const QImage &shown, const QString &pdfFile, int index)
            strayInk(shownInk, printed) <= allowed;
 }
 
+// The longest run of black along any row (or, with `down`, any column): the
+// rulers, not the blue outlines.
+int longestInkRun(const QImage &page, bool down)
+{
+    const int lines = down ? page.width() : page.height();
+    const int length = down ? page.height() : page.width();
+    int longest = 0;
+    for (int line = 0; line < lines; ++line) {
+        int run = 0;
+        for (int i = 0; i < length; ++i) {
+            const QRgb pixel = down ? page.pixel(line, i) : page.pixel(i, line);
+            const bool black = qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+            run = black ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
 } // namespace
 
 class TestPreview : public QObject
@@ -167,6 +186,7 @@ private slots:
     void closingReturnsToTheQuestion();
     void reachesEverySheet_data();
     void reachesEverySheet();
+    void testSheetWithRulers();
     void sheetTooBigRefusedBeforeThePreview();
 
 private:
@@ -295,6 +315,43 @@ void TestPreview::showsWhatPrints()
 // A job of 60 sheets in lifts of 20, cut-and-stack: the preview goes to any
 // sheet (typed, or by its buttons), shows there what that sheet prints, and
 // prints just the sheets shown when asked.
+// «Пробный лист» prints the first sheet shown, once, with the objects'
+// outlines kept inside what the printer can print and two rulers of 10 cm
+// at the form's coefficients (40 units per centimetre: 400 units).
+void TestPreview::testSheetWithRulers()
+{
+    PrintJob job = faultyTickets(30);
+    job.grid = {9, 12, 30};
+    job.sheetCopies = 3;
+    QVERIFY(fillForm(*dialog, job));
+    answerWithPreview();
+    answerer->then([](QWidget *window) {
+        auto *field = control<QSpinBox>(window, QStringLiteral("sboxPreviewSheet"));
+        field->setValue(7);
+        QTest::mouseClick(toolButton(window, "actionTestSheet"), Qt::LeftButton);
+    });
+    clickPrint();
+
+    const QList<pdf::Page> pages = pdf::readPages(printPdf());
+    QCOMPARE(pages.size(), 1);
+    // Sheet 7 of 9 × 12 objects starts at 6 · 108 + 1.
+    QVERIFY(std::any_of(pages[0].words.begin(), pages[0].words.end(),
+                        [](const pdf::Word &word) { return word.text == QStringLiteral("649"); }));
+    const QImage page = pdf::renderPage(printPdf(), 0, printUnitsPerInch);
+    QVERIFY2(qAbs(longestInkRun(page, false) - 400) <= 2,
+             qPrintable(QString::number(longestInkRun(page, false))));
+    QVERIFY2(qAbs(longestInkRun(page, true) - 400) <= 2,
+             qPrintable(QString::number(longestInkRun(page, true))));
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    setUpPrinterForJob(printer, job);
+    const QRect printable = printableArea(printer);
+    QVERIFY(printable.left() > 0 && printable.top() > 0);
+    QVERIFY(pixelsOf(page, outlineColor, printable) > 0);
+    QCOMPARE(pixelsOf(page, outlineColor, QRect(0, 0, page.width(), printable.top() - 1)), 0);
+    QCOMPARE(pixelsOf(page, outlineColor, QRect(0, 0, printable.left() - 1, page.height())), 0);
+}
+
 void TestPreview::reachesEverySheet_data()
 {
     QTest::addColumn<QString>("how");

@@ -267,6 +267,8 @@ private slots:
     void fileAsWritten_data();
     void fileAsWritten();
     void roundTripRestoresEveryControl();
+    void calibrationSetsTheCoefficients_data();
+    void calibrationSetsTheCoefficients();
     void listFilledAtStartWithoutApplying();
     void storedValuesAsRead_data();
     void storedValuesAsRead();
@@ -346,6 +348,67 @@ void TestProfiles::fileAsWritten()
           "chk2=false", "DispX12=0", "Rot1=0",
           R"(Orientation=\x41f\x43e\x440\x442\x440\x435\x442)"})
         QVERIFY2(lines.contains(line), qPrintable(line));
+}
+
+// «Тираж…» → «Калибровка…»: the rulers of 10 cm measured on the test sheet
+// printed with 36,0 / 38,0 give the coefficients that make them true, and
+// «Применить» puts them into the form.
+void TestProfiles::calibrationSetsTheCoefficients_data()
+{
+    QTest::addColumn<QString>("measuredX");
+    QTest::addColumn<QString>("measuredY");
+    QTest::addColumn<bool>("millimetres");
+    QTest::addColumn<double>("coefficientX");
+    QTest::addColumn<double>("coefficientY");
+    QTest::addRow("centimetres, comma") << "9,6"
+                                        << "10,2" << false << 37.5 << 37.3;
+    QTest::addRow("centimetres, full stop") << "9.6"
+                                            << "10" << false << 37.5 << 38.0;
+    QTest::addRow("millimetres") << "96"
+                                 << "95" << true << 37.5 << 40.0;
+    QTest::addRow("not a length: nothing applied") << "9,6"
+                                                   << "abc" << false << 36.0 << 38.0;
+}
+
+void TestProfiles::calibrationSetsTheCoefficients()
+{
+    QFETCH(QString, measuredX);
+    QFETCH(QString, measuredY);
+    QFETCH(bool, millimetres);
+    QFETCH(double, coefficientX);
+    QFETCH(double, coefficientY);
+    WorkDir dir;
+    ArtNum dialog;
+    ModalAnswerer answerer;
+    QString result;
+    // The calibration opens over «Тираж…»: clicked from a timer of its own,
+    // so that the answerer goes on polling while it is open.
+    answerer.then([](QWidget *run) {
+        QTimer::singleShot(0, run, [run] {
+            QTest::mouseClick(control<QPushButton>(run, QStringLiteral("btnCalibration")),
+                              Qt::LeftButton);
+            qobject_cast<QDialog *>(run)->reject();
+        });
+    });
+    answerer.then([&](QWidget *calibration) {
+        QTest::keyClicks(control<QLineEdit>(calibration, QStringLiteral("txtMeasuredX")),
+                         measuredX);
+        QTest::keyClicks(control<QLineEdit>(calibration, QStringLiteral("txtMeasuredY")),
+                         measuredY);
+        control<QComboBox>(calibration, QStringLiteral("cmbUnit"))->setCurrentIndex(millimetres);
+        result = control<QLabel>(calibration, QStringLiteral("labResult"))->text();
+        auto *apply = control<QPushButton>(calibration, QStringLiteral("btnApplyCalibration"));
+        if (apply->isEnabled())
+            QTest::mouseClick(apply, Qt::LeftButton);
+        qobject_cast<QDialog *>(calibration)->reject();
+    });
+    click(dialog, "btnRunSettings");
+
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxKoeffX")->value(), coefficientX);
+    QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxKoeffY")->value(), coefficientY);
+    if (coefficientX != 36.0)
+        QVERIFY2(result.startsWith(QStringLiteral("Коэффициент X: 36,0 → ")), qPrintable(result));
 }
 
 void TestProfiles::roundTripRestoresEveryControl()

@@ -134,9 +134,14 @@ bool fillForm(ArtNum &dialog, const PrintJob &job, FormScale scale)
         ->setChecked(true);
     fillRunSettings(dialog, job);
 
+    // The coefficients are the scale's, whatever the job says of them.
+    PrintJob asked = job;
+    asked.unitsPerCmX = scale.unitsPerCmX;
+    asked.unitsPerCmY = scale.unitsPerCmY;
     const PrintJob read = dialog.ReadPrintJob();
-    if (read == job)
+    if (read == asked)
         return true;
-    qWarning().noquote() << "the form cannot hold the job:\n  asked" << job << "\n  holds" << read;
+    qWarning().noquote() << "the form cannot hold the job:\n  asked" << asked << "\n  holds"
+                         << read;
     return false;
 }

@@ -1,0 +1,34 @@
+#ifndef CALIBRATIONDIALOG_H
+#define CALIBRATIONDIALOG_H
+
+#include "ui_calibrationdialog.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+// «Калибровка…»: the lengths the operator measured of the test sheet's two
+// rulers of 10 cm, and the coefficients that make them true, which
+// «Применить» hands to the form.
+class CalibrationDialog : public QDialog, public Ui::CalibrationDialog
+{
+    Q_OBJECT
+
+public:
+    // The coefficients the test sheet was printed with.
+    CalibrationDialog(double coefficientX, double coefficientY, QWidget *parent = nullptr);
+
+signals:
+    void applied(double coefficientX, double coefficientY);
+
+private:
+    void showResult();
+
+    double printedX;
+    double printedY;
+    double trueX = 0;
+    double trueY = 0;
+    QPushButton *apply = nullptr;
+};
+
+#endif // CALIBRATIONDIALOG_H
