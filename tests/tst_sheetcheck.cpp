@@ -312,7 +312,7 @@ void TestSheetCheck::jobName_data()
     reprint.lastSheet = 4;
     reprint.reverseSheets = true;
     QTest::addRow("a reprint of two sheets, step 2, last sheet first")
-        << reprint << QStringLiteral("Листомер: 000161–000319/2026");
+        << reprint << QStringLiteral("Листомер: 000161–000319/2026, листы 3–4");
 }
 
 void TestSheetCheck::jobName()
