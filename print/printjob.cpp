@@ -74,14 +74,11 @@ int sheetOfPage(const PrintJob &job, int page)
 
 void formatLabel(const PrintJob &job, quint64 number, QString &text)
 {
-    if (job.prefix.isEmpty() && job.suffix.isEmpty()) {
-        numbering::formatNumber(number, job.fillWidth, text);
-        return;
-    }
-    static thread_local QString digits;
-    numbering::formatNumber(number, job.fillWidth, digits);
-    text.resize(0);
-    text.append(job.prefix).append(digits).append(job.suffix);
+    numbering::formatNumber(number, job.fillWidth, text);
+    if (!job.prefix.isEmpty())
+        text.prepend(job.prefix);
+    if (!job.suffix.isEmpty())
+        text.append(job.suffix);
 }
 
 namespace {
