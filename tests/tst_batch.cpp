@@ -736,7 +736,7 @@ void TestBatch::orderOfTheProfile()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(pageText(pdf::readPages(dir.file("out.pdf")).value(0)), firstPage);
     const QStringList lines = stderrLines(run.errors);
-    QCOMPARE(lines.count(notice), notice.isEmpty() ? 0 : 1);
+    QCOMPARE(lines.count(consolerun::shown(notice)), notice.isEmpty() ? 0 : 1);
     QCOMPARE(lines.size(), 2 + (notice.isEmpty() ? 0 : 1));
 }
 
