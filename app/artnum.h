@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QKeyEvent;
+class QMessageBox;
 class QPainter;
 class QSettings;
 class QWidget;
@@ -30,6 +32,7 @@ class QWidget;
 //   formfields.cpp      the form's controls bound to the profile settings
 //   showabout.cpp       the About box
 //   printrun.cpp        the print run
+//   journalrun.cpp      the numbering journal: the check before a run, its line after
 //   profiles.cpp        the profile operations
 //   profilestore.cpp    opening the profile file, the check before a write
 class ArtNum : public QDialog, public Ui::NumDialog
@@ -94,10 +97,21 @@ private:
     bool PreparePrinter(PrintJob &job);
     void PrintToFile(const QString &outputFile, const PrintJob &job);
     void PrintToPrinter(const PrintJob &job);
-    bool PaintJob(const PrintJob &job);
+    bool PaintJob(const PrintJob &job, int &sheetsDone);
     QString PrinterOpenFailure() const;
-    void PrintSheets(QPainter &painter, const PrintJob &job);
+    int PrintSheets(QPainter &painter, const PrintJob &job);
     void ShowPrintError(const QString &text);
+    void FailRun(const PrintJob &job, const QString &destination, const QString &text);
+
+    // the numbering journal
+    QString JournalPath() const;
+    QString ChosenProfile() const;
+    bool CheckJournal(const PrintJob &job);
+    void RecordRun(const PrintJob &job, const QString &destination, int sheetsDone,
+                   const QString &outcome);
+    void ShowRunEnd(const PrintJob &job, const QString &destination, int sheetsDone,
+                    bool cancelled);
+    void WriteNextNumber(const QString &profile, quint64 next);
 
     // profiles
     void ConnectProfileList();
@@ -117,6 +131,7 @@ private:
     QList<QComboBox *> rotList;
     QSettings *profileStore = nullptr;
     bool printRunning = false;
+    QPointer<QMessageBox> runEndBox; // how the last run ended, left open beside the form
 };
 
 #endif // ARTNUM_H

@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "checkstate.h"
+#include "journal.h"
 #include "numbering.h"
 #include "previewwindow.h"
 #include "printersetup.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -40,17 +42,27 @@ void ArtNum::Print()
         ShowPrintError(tr("Начальный номер содержит недопустимые символы!"));
         return;
     }
+    // With the print dialog on, the sheets of the job are known only once
+    // it is closed: a reprint is checked as one.
+    const bool sheetsChosenLater = isOn(chkPrintDialog);
+    if (!sheetsChosenLater && !CheckJournal(job))
+        return;
     if (!ConfirmPrint(job))
         return;
     if (!PreparePrinter(job))
         return;
+    if (sheetsChosenLater && !CheckJournal(job))
+        return;
     if (job.rulers)
         job.printable = printableArea(printer);
+    const QString destination = printer.outputFileName().isEmpty()
+                                    ? printer.printerName()
+                                    : QFileInfo(printer.outputFileName()).absoluteFilePath();
     // A printer that takes no jobs would swallow the whole run without a word.
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         const QString refusal = printsystem::refusal(printer.printerName());
         if (!refusal.isEmpty()) {
-            ShowPrintError(refusal + QLatin1Char(' ') + tr("Ничего не напечатано."));
+            FailRun(job, destination, refusal + QLatin1Char(' ') + tr("Ничего не напечатано."));
             return;
         }
     }
@@ -58,7 +70,7 @@ void ArtNum::Print()
     // cannot hold would end in a crash halfway, with print.pdf gone.
     const QString tooBig = sheetTooBigReason(job, &printer);
     if (!tooBig.isEmpty()) {
-        ShowPrintError(tooBig);
+        FailRun(job, destination, tooBig);
         return;
     }
 
@@ -127,66 +139,88 @@ bool ArtNum::ShowPreview(PrintJob &job)
 // printed: the run ends with a word about it.
 void ArtNum::PrintToPrinter(const PrintJob &job)
 {
+    const QString destination = printer.printerName();
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ShowPrintError(PrinterOpenFailure());
+        FailRun(job, destination, PrinterOpenFailure());
         return;
     }
-    PrintSheets(painter, job);
+    const int sheetsDone = PrintSheets(painter, job);
     const printsystem::HandOver handOver(printer.printerName());
     painter.end();
     const QString failure = handOver.failure();
     if (!failure.isEmpty()) {
-        ShowPrintError(
-            tr("Задание не передано на принтер «%1»: %2.").arg(printer.printerName(), failure));
+        FailRun(job, destination,
+                tr("Задание не передано на принтер «%1»: %2.").arg(printer.printerName(), failure));
         return;
     }
+    const bool cancelled = sheetsDone < printedSheetCount(job);
+    RecordRun(job, destination, sheetsDone,
+              cancelled ? journal::outcome::stopped() : journal::outcome::done());
     const QString waiting = handOver.waiting();
     if (!waiting.isEmpty()) {
         QMessageBox box(QMessageBox::Information, tr("Печать..."), waiting, QMessageBox::Ok, this);
         box.exec();
     }
+    ShowRunEnd(job, destination, sheetsDone, cancelled);
 }
 
 // The job goes to a temporary file first: a failed write must not destroy
 // the file the user had, and must not pass for a finished job.
 void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
 {
+    const QString destination = QFileInfo(outputFile).absoluteFilePath();
     // The profile file too must never be replaced by a job, whatever the
     // output is called (a symlink, a hard link to it).
     const QString refusal = profilefile::outputRefusal(outputFile, profileStore->fileName());
     if (!refusal.isEmpty()) {
-        ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
-                           .arg(QDir::toNativeSeparators(outputFile), refusal));
+        FailRun(job, destination,
+                tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
+                    .arg(QDir::toNativeSeparators(outputFile), refusal));
         return;
     }
     SafePdfOutput output(outputFile);
     if (!output.open()) {
-        ShowPrintError(tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
-                           .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
+        FailRun(job, destination,
+                tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
+                    .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
         return;
     }
     printer.setOutputFileName(output.writtenFileName());
-    const bool painted = PaintJob(job);
+    int sheetsDone = 0;
+    const bool painted = PaintJob(job, sheetsDone);
     printer.setOutputFileName(outputFile);
     if (!painted) {
-        ShowPrintError(PrinterOpenFailure());
+        FailRun(job, destination, PrinterOpenFailure());
         return;
     }
-    if (!output.finish(printer.printerState() == QPrinter::Error))
-        ShowPrintError(output.failureMessage());
+    if (!output.finish(printer.printerState() == QPrinter::Error)) {
+        FailRun(job, destination, output.failureMessage());
+        return;
+    }
+    const bool cancelled = sheetsDone < printedSheetCount(job);
+    RecordRun(job, destination, sheetsDone,
+              cancelled ? journal::outcome::stopped() : journal::outcome::done());
+    ShowRunEnd(job, destination, sheetsDone, cancelled);
 }
 
 // Opened before the progress dialog exists, so that a refused printer
 // leaves no progress dialog behind its error box.
-bool ArtNum::PaintJob(const PrintJob &job)
+bool ArtNum::PaintJob(const PrintJob &job, int &sheetsDone)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    PrintSheets(painter, job);
+    sheetsDone = PrintSheets(painter, job);
     painter.end();
     return true;
+}
+
+// Nothing of the job reached paper or its file: recorded as the error it is.
+void ArtNum::FailRun(const PrintJob &job, const QString &destination, const QString &text)
+{
+    RecordRun(job, destination, 0, journal::outcome::failed(text));
+    ShowPrintError(text);
 }
 
 void ArtNum::ShowPrintError(const QString &text)
@@ -236,7 +270,9 @@ QString ArtNum::PrinterOpenFailure() const
               "Ничего не напечатано.");
 }
 
-void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
+// Returns the sheets of the job that reached the output, a sheet of a set
+// counted once any page of it has: its numbers are on paper.
+int ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
 {
     SheetPainter sheetPainter(job);
     sheetPainter.preparePainter(painter);
@@ -251,6 +287,7 @@ void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
     progress.setAutoReset(false);
 
     const int pages = pageCount(job);
+    int pagesDone = 0;
     for (int page = 1; page <= pages; ++page) {
         progress.setValue((page - 1) / job.sheetCopies + 1);
         QCoreApplication::processEvents();
@@ -259,6 +296,8 @@ void ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
         if (page > 1)
             printer.newPage();
         sheetPainter.paintSheet(painter, sheetOfPage(job, page));
+        pagesDone = page;
     }
     progress.setValue(sheets);
+    return (pagesDone + job.sheetCopies - 1) / job.sheetCopies;
 }

@@ -175,8 +175,19 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption outline(
         "outline",
         batchText("Напечатать на каждом листе контуры объектов: лист для выверки принтера."));
+    const QCommandLineOption allowRepeat(
+        "allow-repeat",
+        batchText("Печатать, даже если журнал говорит, что эти номера уже печатались."));
+    const QCommandLineOption continueNumbering(
+        "continue",
+        batchText("Начать с номера, следующего за последним, который журнал записал для "
+                  "профиля."));
+    const QCommandLineOption journal(
+        "journal", batchText("Показать задания журнала (journal.csv рядом с файлом профилей), "
+                             "с --profile — только задания этого профиля."));
     parser.addOptions({profile, profiles, start, sheets, sheetRange, order, step, stackSheets,
-                       sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline});
+                       sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline,
+                       allowRepeat, continueNumbering, journal});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -193,10 +204,18 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     if (!parser.positionalArguments().isEmpty())
         return fail(batchText("Лишний аргумент «%1».").arg(parser.positionalArguments().first()));
 
-    if (!parser.isSet(profile) || parser.value(profile).isEmpty())
-        return fail(batchText("Не указан профиль: --profile ИМЯ."));
     options.profileName = parser.value(profile);
     options.profilesFile = parser.value(profiles);
+    if (parser.isSet(journal)) {
+        options.listJournal = true;
+        return CommandLineResult::Run;
+    }
+    if (!parser.isSet(profile) || parser.value(profile).isEmpty())
+        return fail(batchText("Не указан профиль: --profile ИМЯ."));
+    options.allowRepeat = parser.isSet(allowRepeat);
+    options.continueNumbering = parser.isSet(continueNumbering);
+    if (options.continueNumbering && parser.isSet(start))
+        return fail(batchText("Укажите одно из двух: --start N или --continue."));
     if (parser.isSet(start))
         options.startNumber = parser.value(start);
     if (parser.isSet(sheets) && !readSheets(parser.value(sheets), options.sheets))

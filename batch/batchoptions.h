@@ -29,7 +29,10 @@ struct BatchOptions
     std::optional<QString> suffix;
     QString pdfFile; // exactly one of these two is set
     QString printerName;
-    bool outlines = false; // the objects' outlines on every sheet
+    bool outlines = false;          // the objects' outlines on every sheet
+    bool allowRepeat = false;       // print numbers the journal says were printed already
+    bool continueNumbering = false; // start after the profile's last number in the journal
+    bool listJournal = false;       // list the journal's jobs (of the profile, if named)
 };
 
 enum class CommandLineResult

@@ -2,6 +2,7 @@
 // with the same job and sheet painter as the dialog, and without a display.
 
 #include "batchjob.h"
+#include "batchjournal.h"
 #include "batchoptions.h"
 #include "batchprint.h"
 #include "batchtext.h"
@@ -9,11 +10,13 @@
 #include "pagememory.h"
 #include "progressreport.h"
 #include "qttranslation.h"
+#include "runend.h"
 #include "stopsignal.h"
 #include "version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -66,6 +69,64 @@ QString outputName(const BatchOptions &options)
                : batchText("в файл «%1»").arg(QDir::toNativeSeparators(options.pdfFile));
 }
 
+void writeNote(const QString &line)
+{
+    writeLine(stderr, QStringLiteral("artnum-batch: ") + line);
+}
+
+int listJournal(const BatchOptions &options)
+{
+    QString error;
+    const QStringList lines = batchjournal::listing(options, error);
+    if (!error.isEmpty())
+        return refuse(error);
+    for (const QString &line : lines)
+        writeLine(stdout, line);
+    return 0;
+}
+
+// The journal's line of the job, however it ended: the sheets that reached
+// paper or the file, and the outcome.
+QString recordJob(const BatchOptions &options, const PrintJob &job, const BatchOutcome &outcome)
+{
+    int sheetsDone = 0;
+    QString result;
+    switch (outcome.kind) {
+    case BatchOutcome::Done:
+        sheetsDone = outcome.sheetsDone;
+        result = journal::outcome::done();
+        break;
+    case BatchOutcome::Stopped:
+        sheetsDone = outcome.sheetsDone;
+        result = journal::outcome::stopped();
+        break;
+    case BatchOutcome::GivenUp:
+        result = journal::outcome::stopped();
+        break;
+    case BatchOutcome::Refused:
+    case BatchOutcome::Failed:
+        result = journal::outcome::failed(outcome.error);
+        break;
+    }
+    const bool toPrinter = options.pdfFile.isEmpty();
+    const journal::Entry entry = journal::entryFor(
+        job, toPrinter, toPrinter ? options.printerName : options.pdfFile, sheetsDone, result);
+    const QString path = batchjournal::journalPath(options);
+    const QString failure = journal::append(path, entry);
+    if (failure.isEmpty())
+        return QString();
+    return batchText("Строка задания не записана в журнал «%1»: %2.")
+        .arg(QDir::toNativeSeparators(path), failure);
+}
+
+QString destinationText(const BatchOptions &options)
+{
+    if (options.pdfFile.isEmpty())
+        return outputName(options);
+    return batchText("в файл «%1»")
+        .arg(QDir::toNativeSeparators(QFileInfo(options.pdfFile).absoluteFilePath()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -93,13 +154,23 @@ int main(int argc, char *argv[])
     case CommandLineResult::Run:
         break;
     }
+    if (options.listJournal)
+        return listJournal(options);
+    if (options.continueNumbering && !batchjournal::takeNextNumber(options, error))
+        return refuse(error);
 
     PrintJob job;
     QString notice;
     if (!buildBatchJob(options, job, error, &notice))
         return refuse(error);
     if (!notice.isEmpty())
-        writeLine(stderr, QStringLiteral("artnum-batch: ") + notice);
+        writeNote(notice);
+    QStringList journalNotices;
+    error = batchjournal::refusal(options, job, journalNotices);
+    for (const QString &line : journalNotices)
+        writeNote(line);
+    if (!error.isEmpty())
+        return refuse(error);
     const int sheetCount = printedSheetCount(job);
 
     catchStopSignals();
@@ -109,13 +180,17 @@ int main(int argc, char *argv[])
     hooks.stopRequested = [] { return stopSignal() != 0; };
     const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
     progress.finish();
+    const QString unrecorded = recordJob(options, job, outcome);
+    if (!unrecorded.isEmpty())
+        writeNote(unrecorded);
 
     // The job was taken: exit code 0 all the same, but the user is told.
     if (!outcome.waiting.isEmpty())
         writeLine(stderr, QStringLiteral("artnum-batch: ") + outcome.waiting);
     switch (outcome.kind) {
     case BatchOutcome::Done:
-        return 0;
+        writeNote(journal::finishedText(job, destinationText(options)));
+        return unrecorded.isEmpty() ? 0 : failedExit;
     case BatchOutcome::Stopped:
         writeLine(stderr, QStringLiteral("artnum-batch: ") +
                               batchText("остановлено сигналом после листа %1 из %2; готовые листы "
@@ -123,6 +198,7 @@ int main(int argc, char *argv[])
                                   .arg(outcome.sheetsDone)
                                   .arg(sheetCount)
                                   .arg(outputName(options)));
+        writeNote(journal::stoppedText(job, outcome.sheetsDone));
         return 128 + stopSignal();
     case BatchOutcome::GivenUp:
         writeLine(stderr, QStringLiteral("artnum-batch: ") +

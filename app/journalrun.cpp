@@ -1,0 +1,153 @@
+// The dialog's side of the numbering journal: the check before a run, the
+// job's line after it however it ended, the end of the run told, and the
+// next start number offered for the profile.
+
+#include "artnum.h"
+
+#include "journal.h"
+#include "profilesync.h"
+#include "repeats.h"
+#include "runend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+const char *const journalTitle = "Журнал нумерации...";
+
+} // namespace
+
+QString ArtNum::JournalPath() const
+{
+    const QString store = profileStore->fileName();
+    return journal::fileBeside(store.isEmpty() ? QStringLiteral("profiles.conf") : store);
+}
+
+// The stored profile the form was filled from, if any: the journal's line and
+// the next number belong to it.
+QString ArtNum::ChosenProfile() const
+{
+    return cmbProfile->currentIndex() >= 0 ? cmbProfile->currentText() : QString();
+}
+
+bool ArtNum::CheckJournal(const PrintJob &job)
+{
+    const QString path = JournalPath();
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString unwritable = journal::writability(path);
+    if (!unwritable.isEmpty()) {
+        ShowPrintError(tr("Журнал нумерации «%1» не записывается: %2. Задание не было бы в нём "
+                          "записано, поэтому ничего не напечатано.")
+                           .arg(shown, unwritable));
+        return false;
+    }
+    const journal::Contents contents = journal::readFile(path);
+    QStringList notes;
+    if (!contents.error.isEmpty())
+        notes << tr("Журнал нумерации «%1» не прочитан: %2.").arg(shown, contents.error);
+    if (!contents.badLines.isEmpty())
+        notes << journal::badLinesText(path, contents.badLines);
+    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
+    if (repeats.isEmpty()) {
+        if (!notes.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, tr(journalTitle), notes.join(QLatin1Char('\n')),
+                            QMessageBox::Ok, this);
+            box.exec();
+        }
+        return true;
+    }
+    notes.prepend(journal::repeatText(contents.entries, repeats, job));
+    QMessageBox box(QMessageBox::Warning, tr(journalTitle),
+                    notes.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
+                        tr("Печатать их ещё раз?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// Written before the user hears how the run ended; a line that cannot be
+// written is said at once.
+void ArtNum::RecordRun(const PrintJob &job, const QString &destination, int sheetsDone,
+                       const QString &outcome)
+{
+    PrintJob recorded = job;
+    recorded.profileName = ChosenProfile();
+    const bool toPrinter = printer.outputFormat() == QPrinter::NativeFormat;
+    const QString path = JournalPath();
+    const QString failure = journal::append(
+        path, journal::entryFor(recorded, toPrinter, destination, sheetsDone, outcome));
+    if (failure.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Critical, tr(journalTitle),
+                    tr("Строка задания не записана в журнал нумерации «%1»: %2.")
+                        .arg(QDir::toNativeSeparators(path), failure),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+// Left open beside the form, not in the way of the next job; with a profile
+// chosen it offers the number the next job starts at.
+void ArtNum::ShowRunEnd(const PrintJob &job, const QString &destination, int sheetsDone,
+                        bool cancelled)
+{
+    if (runEndBox)
+        runEndBox->close();
+    const QString profile = ChosenProfile();
+    QString text;
+    if (cancelled) {
+        text = journal::stoppedText(job, sheetsDone);
+        if (sheetsDone > 0 && printer.outputFormat() == QPrinter::PdfFormat)
+            text += QLatin1Char(' ') +
+                    tr("Файл «%1» содержит только их; в его заголовке названо всё задание.")
+                        .arg(QDir::toNativeSeparators(destination));
+    } else {
+        text = journal::finishedText(
+            job, printer.outputFormat() == QPrinter::NativeFormat
+                     ? tr("на принтер «%1»").arg(destination)
+                     : tr("в файл «%1»").arg(QDir::toNativeSeparators(destination)));
+    }
+    auto *box =
+        new QMessageBox(QMessageBox::Information, tr("Печать..."), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("runEndBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    if (!cancelled && !profile.isEmpty()) {
+        const quint64 next =
+            journal::highestNumber(
+                journal::entryFor(job, false, QString(), sheetsDone, QString()).printed()) +
+            job.numberStep;
+        const QString nextText = numbering::numberText(next, job.fillWidth);
+        box->setText(
+            text + QStringLiteral("\n\n") +
+            tr("Следующий номер — %1. Записать его в профиль «%2»?").arg(nextText, profile));
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+        connect(box, &QMessageBox::finished, this, [this, profile, next](int result) {
+            if (result == QMessageBox::Yes)
+                WriteNextNumber(profile, next);
+        });
+    }
+    runEndBox = box;
+    box->show();
+}
+
+void ArtNum::WriteNextNumber(const QString &profile, quint64 next)
+{
+    const char *const title = "Сохранение профиля...";
+    if (!ProfileFileWritable(title, tr("Начальный номер профиля «%1» не записан. %2"), profile))
+        return;
+    // The one key changes; the rest of the profile stays as it was stored.
+    const QString number = QString::number(next);
+    profileStore->setValue(profile + QStringLiteral("/StartNumber"), number);
+    if (!profilefile::syncStore(*profileStore)) {
+        QMessageBox::warning(this, tr(title),
+                             tr("Начальный номер профиля «%1» не записан в файл %2.")
+                                 .arg(profile, QDir::toNativeSeparators(profileStore->fileName())));
+        return;
+    }
+    if (ChosenProfile() == profile)
+        txtStartNum->setText(number);
+}

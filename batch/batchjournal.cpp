@@ -1,0 +1,109 @@
+#include "batchjournal.h"
+
+#include "batchtext.h"
+#include "repeats.h"
+#include "runend.h"
+
+#include <QDir>
+
+namespace batchjournal {
+
+namespace {
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+journal::Contents readJournal(const BatchOptions &options, QString &error)
+{
+    const QString path = journalPath(options);
+    journal::Contents contents = journal::readFile(path);
+    if (!contents.error.isEmpty())
+        error = batchText("Журнал «%1» не прочитан: %2.").arg(nativePath(path), contents.error);
+    return contents;
+}
+
+} // namespace
+
+QString journalPath(const BatchOptions &options)
+{
+    return journal::fileBeside(options.profilesFile);
+}
+
+bool takeNextNumber(BatchOptions &options, QString &error)
+{
+    const journal::Contents contents = readJournal(options, error);
+    if (!error.isEmpty())
+        return false;
+    const std::optional<quint64> next = journal::nextNumber(contents.entries, options.profileName);
+    if (!next) {
+        error = batchText("Журнал «%1» не знает, где закончилось задание профиля «%2»: "
+                          "продолжать не с чего. Укажите --start N.")
+                    .arg(nativePath(journalPath(options)), options.profileName);
+        return false;
+    }
+    options.startNumber = QString::number(*next);
+    return true;
+}
+
+QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices)
+{
+    const QString path = journalPath(options);
+    const QString unwritable = journal::writability(path);
+    if (!unwritable.isEmpty())
+        return batchText("Журнал «%1» не записывается: %2. Ничего не напечатано.")
+            .arg(nativePath(path), unwritable);
+    QString error;
+    const journal::Contents contents = readJournal(options, error);
+    if (!error.isEmpty())
+        return error;
+    if (!contents.badLines.isEmpty())
+        notices << journal::badLinesText(path, contents.badLines);
+    if (options.allowRepeat)
+        return QString();
+    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
+    if (repeats.isEmpty())
+        return QString();
+    return journal::repeatText(contents.entries, repeats, job) + QLatin1Char(' ') +
+           batchText("Ничего не напечатано; чтобы напечатать их ещё раз, укажите "
+                     "--allow-repeat.");
+}
+
+QStringList listing(const BatchOptions &options, QString &error)
+{
+    const journal::Contents contents = readJournal(options, error);
+    if (!error.isEmpty())
+        return {};
+    const QChar tab(QLatin1Char('\t'));
+    QStringList lines;
+    lines << QStringList{batchText("Дата"),  batchText("Профиль"), batchText("Номера"),
+                         batchText("Листы"), batchText("Куда"),    batchText("Итог")}
+                 .join(tab);
+    for (const journal::Entry &entry : contents.entries) {
+        if (!options.profileName.isEmpty() && entry.profile != options.profileName)
+            continue;
+        const QVector<journal::Comb> printed = entry.printed();
+        QString sheets = entry.firstDone > 0 ? batchText("%1–%2 из %3")
+                                                   .arg(entry.firstDone)
+                                                   .arg(entry.lastDone)
+                                                   .arg(entry.grid.sheets)
+                                             : batchText("нет из %1").arg(entry.grid.sheets);
+        if (entry.reprint)
+            sheets += batchText(", перепечатка");
+        const QString where = (entry.toPrinter ? batchText("принтер «%1»") : batchText("файл «%1»"))
+                                  .arg(nativePath(entry.destination));
+        lines << QStringList{entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                             entry.profile,
+                             journal::numbersText(printed, entry.step, entry.fillWidth),
+                             sheets,
+                             where,
+                             entry.outcome}
+                     .join(tab);
+    }
+    if (!contents.badLines.isEmpty())
+        lines << journal::badLinesText(journalPath(options), contents.badLines);
+    return lines;
+}
+
+} // namespace batchjournal

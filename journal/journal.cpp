@@ -1,0 +1,345 @@
+#include "journal.h"
+
+#include "printjob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <optional>
+
+namespace journal {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Journal", text);
+}
+
+// The columns, in the order of the file.
+enum Column
+{
+    When,
+    Profile,
+    OutputKind,
+    Destination,
+    Start,
+    Step,
+    FillWidth,
+    Prefix,
+    Suffix,
+    Across,
+    Down,
+    Sheets,
+    Order,
+    LiftSheets,
+    SheetCopies,
+    ReverseSheets,
+    Reprint,
+    SheetsDone,
+    FirstNumber,
+    LastNumber,
+    Outcome,
+    ColumnCount
+};
+
+const char *const columnTitles[ColumnCount] = {
+    "Дата и время",
+    "Профиль",
+    "Вывод",
+    "Куда",
+    "Начальный номер",
+    "Шаг",
+    "Цифр с нулями",
+    "Префикс",
+    "Суффикс",
+    "Объектов в ряду",
+    "Рядов",
+    "Листов в задании",
+    "Порядок",
+    "Листов в подъёме",
+    "Экземпляров листа",
+    "С последнего листа",
+    "Перепечатка",
+    "Напечатаны листы",
+    "Первый номер",
+    "Последний номер",
+    "Итог",
+};
+
+QString yesNo(bool value)
+{
+    return value ? tr("да") : tr("нет");
+}
+
+QString printerWord()
+{
+    return tr("принтер");
+}
+
+QString fileWord()
+{
+    return tr("файл");
+}
+
+QString quoted(QString field)
+{
+    // A line of the journal is one line of the file, whatever a field holds.
+    field.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!field.contains(QLatin1Char(';')) && !field.contains(QLatin1Char('"')) &&
+        field.trimmed() == field)
+        return field;
+    field.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
+// The fields of one line; none when a quote is left open.
+std::optional<QStringList> splitFields(const QString &line)
+{
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"'))
+                field += line[++i];
+            else
+                inQuotes = false;
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = true;
+        } else if (c == QLatin1Char(';')) {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    fields << field;
+    return fields;
+}
+
+QString sheetsText(int first, int last)
+{
+    if (first <= 0)
+        return QString();
+    return QString::number(first) + QChar(0x2013) + QString::number(last);
+}
+
+bool readSheets(const QString &text, int &first, int &last)
+{
+    if (text.isEmpty()) {
+        first = last = 0;
+        return true;
+    }
+    QString plain = text;
+    plain.replace(QChar(0x2013), QLatin1Char('-'));
+    const QStringList parts = plain.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return false;
+    bool firstRead = false, lastRead = false;
+    first = parts[0].trimmed().toInt(&firstRead);
+    last = parts[1].trimmed().toInt(&lastRead);
+    return firstRead && lastRead && first >= 1 && first <= last;
+}
+
+// The fields of a job's line as an entry; none when a field does not read.
+std::optional<Entry> readEntry(const QStringList &fields)
+{
+    if (fields.size() < ColumnCount)
+        return std::nullopt;
+    Entry entry;
+    bool ok[9] = {};
+    entry.when = fields[When];
+    entry.profile = fields[Profile];
+    entry.toPrinter = fields[OutputKind] == printerWord();
+    entry.destination = fields[Destination];
+    entry.start = fields[Start].toULongLong(&ok[0]);
+    entry.step = fields[Step].toULongLong(&ok[1]);
+    entry.fillWidth = fields[FillWidth].isEmpty() ? 0 : fields[FillWidth].toInt(&ok[2]);
+    ok[2] = ok[2] || fields[FillWidth].isEmpty();
+    entry.prefix = fields[Prefix];
+    entry.suffix = fields[Suffix];
+    entry.grid.across = fields[Across].toInt(&ok[3]);
+    entry.grid.down = fields[Down].toInt(&ok[4]);
+    entry.grid.sheets = fields[Sheets].toInt(&ok[5]);
+    entry.order = fields[Order].toInt(&ok[6]);
+    entry.liftSheets = fields[LiftSheets].toInt(&ok[7]);
+    entry.sheetCopies = fields[SheetCopies].toInt(&ok[8]);
+    entry.reverseSheets = fields[ReverseSheets] == yesNo(true);
+    entry.reprint = fields[Reprint] == yesNo(true);
+    entry.outcome = fields[Outcome];
+    for (const bool read : ok)
+        if (!read)
+            return std::nullopt;
+    const bool sane = entry.step >= 1 && entry.grid.across >= 1 && entry.grid.down >= 1 &&
+                      entry.grid.sheets >= 1 && entry.order >= 0 &&
+                      entry.order < numbering::orderCount() && entry.liftSheets >= 0;
+    if (!sane || !readSheets(fields[SheetsDone], entry.firstDone, entry.lastDone) ||
+        entry.lastDone > entry.grid.sheets || !entry.time().isValid())
+        return std::nullopt;
+    return entry;
+}
+
+// "2026-12-14T10:32:05+03:00": the local time and its offset, also at UTC.
+QString isoTime(const QDateTime &when)
+{
+    const int offset = when.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString fileBeside(const QString &profilesFile)
+{
+    return QFileInfo(profilesFile).absoluteDir().filePath(QStringLiteral("journal.csv"));
+}
+
+numbering::Run Entry::run() const
+{
+    numbering::Run run;
+    run.start = start;
+    run.step = step;
+    run.grid = grid;
+    run.order = numbering::orderFromIndex(order);
+    run.liftSheets = liftSheets;
+    return run;
+}
+
+QVector<Comb> Entry::printed() const
+{
+    return printedNumbers(run(), firstDone, lastDone);
+}
+
+QDateTime Entry::time() const
+{
+    return QDateTime::fromString(when, Qt::ISODate);
+}
+
+namespace outcome {
+QString done()
+{
+    return tr("готово");
+}
+QString stopped()
+{
+    return tr("прервано");
+}
+QString failed(const QString &cause)
+{
+    return tr("ошибка: %1").arg(cause);
+}
+} // namespace outcome
+
+Entry entryFor(const PrintJob &job, bool toPrinter, const QString &destination, int sheetsDone,
+               const QString &outcome, const QDateTime &when)
+{
+    Entry entry;
+    entry.when = isoTime(when);
+    entry.profile = job.profileName;
+    entry.toPrinter = toPrinter;
+    entry.destination = toPrinter ? destination : QFileInfo(destination).absoluteFilePath();
+    entry.start = job.start;
+    entry.step = job.numberStep;
+    entry.fillWidth = job.fillWidth;
+    entry.prefix = job.prefix;
+    entry.suffix = job.suffix;
+    entry.grid = job.grid;
+    entry.order = int(job.order);
+    entry.liftSheets = job.liftSheets;
+    entry.sheetCopies = job.sheetCopies;
+    entry.reverseSheets = job.reverseSheets;
+    entry.reprint = job.firstSheet > 0;
+    if (sheetsDone > 0) {
+        // The sheets are printed from one end of the job's range.
+        entry.firstDone =
+            job.reverseSheets ? lastPrintedSheet(job) - sheetsDone + 1 : firstPrintedSheet(job);
+        entry.lastDone = entry.firstDone + sheetsDone - 1;
+    }
+    entry.outcome = outcome;
+    return entry;
+}
+
+QByteArray headerLine()
+{
+    QStringList titles;
+    for (const char *title : columnTitles)
+        titles << tr(title);
+    return titles.join(QLatin1Char(';')).toUtf8();
+}
+
+QByteArray entryLine(const Entry &entry)
+{
+    const QVector<Comb> printed = entry.printed();
+    const auto numberField = [&](bool highest) {
+        if (printed.isEmpty())
+            return QString();
+        return numbering::numberText(highest ? highestNumber(printed) : lowestNumber(printed),
+                                     entry.fillWidth);
+    };
+    QVector<QString> fields(ColumnCount);
+    fields[When] = entry.when;
+    fields[Profile] = entry.profile;
+    fields[OutputKind] = entry.toPrinter ? printerWord() : fileWord();
+    fields[Destination] = QDir::toNativeSeparators(entry.destination);
+    fields[Start] = QString::number(entry.start);
+    fields[Step] = QString::number(entry.step);
+    fields[FillWidth] = QString::number(entry.fillWidth);
+    fields[Prefix] = entry.prefix;
+    fields[Suffix] = entry.suffix;
+    fields[Across] = QString::number(entry.grid.across);
+    fields[Down] = QString::number(entry.grid.down);
+    fields[Sheets] = QString::number(entry.grid.sheets);
+    fields[Order] = QString::number(entry.order);
+    fields[LiftSheets] = QString::number(entry.liftSheets);
+    fields[SheetCopies] = QString::number(entry.sheetCopies);
+    fields[ReverseSheets] = yesNo(entry.reverseSheets);
+    fields[Reprint] = yesNo(entry.reprint);
+    fields[SheetsDone] = sheetsText(entry.firstDone, entry.lastDone);
+    fields[FirstNumber] = numberField(false);
+    fields[LastNumber] = numberField(true);
+    fields[Outcome] = entry.outcome;
+    QStringList quotedFields;
+    for (const QString &field : fields)
+        quotedFields << quoted(field);
+    return quotedFields.join(QLatin1Char(';')).toUtf8();
+}
+
+Contents readBytes(const QByteArray &bytes)
+{
+    Contents contents;
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString decoded = QString::fromUtf8(line);
+        if (i == 0 && decoded.startsWith(tr(columnTitles[0])))
+            continue;
+        const std::optional<QStringList> fields = splitFields(decoded);
+        const std::optional<Entry> entry = fields ? readEntry(*fields) : std::nullopt;
+        if (entry)
+            contents.entries.append(*entry);
+        else
+            contents.badLines.append(i + 1);
+    }
+    return contents;
+}
+
+} // namespace journal

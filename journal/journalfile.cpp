@@ -1,0 +1,273 @@
+// The journal as a file: read whole, appended to under a lock, on the disk
+// before the program says a job is done.
+
+#include "journal.h"
+
+#include "regularfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace journal {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Journal", text);
+}
+
+#ifdef Q_OS_WIN
+QString systemCause(DWORD code)
+{
+    switch (code) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return tr("файл открыт в другой программе (например, в электронной таблице) — "
+                  "закройте его");
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return tr("файл или папка защищены от записи");
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return tr("на диске не хватило места");
+    default:
+        break;
+    }
+    return QString::fromStdString(std::system_category().message(int(code)));
+}
+
+// The journal opened for appending and locked against other writers.
+class LockedJournal
+{
+public:
+    explicit LockedJournal(const QString &path)
+    {
+        handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
+                             FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            failure = systemCause(GetLastError());
+            return;
+        }
+        OVERLAPPED whole = {};
+        if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+            failure = systemCause(GetLastError());
+            CloseHandle(handle);
+            handle = INVALID_HANDLE_VALUE;
+        }
+    }
+    ~LockedJournal()
+    {
+        if (handle == INVALID_HANDLE_VALUE)
+            return;
+        OVERLAPPED whole = {};
+        UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
+        CloseHandle(handle);
+    }
+    QString error() const { return failure; }
+
+    qint64 size() const
+    {
+        LARGE_INTEGER size = {};
+        return GetFileSizeEx(handle, &size) ? qint64(size.QuadPart) : -1;
+    }
+    char lastByte() const
+    {
+        OVERLAPPED at = {};
+        const qint64 offset = size() - 1;
+        at.Offset = DWORD(offset & 0xffffffff);
+        at.OffsetHigh = DWORD(offset >> 32);
+        char byte = '\n';
+        DWORD read = 0;
+        ReadFile(handle, &byte, 1, &read, &at);
+        return byte;
+    }
+    bool write(const QByteArray &bytes)
+    {
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.constData(), DWORD(bytes.size()), &written, nullptr) ||
+            written != DWORD(bytes.size())) {
+            failure = systemCause(GetLastError());
+            return false;
+        }
+        return true;
+    }
+    bool flush()
+    {
+        if (FlushFileBuffers(handle))
+            return true;
+        failure = systemCause(GetLastError());
+        return false;
+    }
+
+private:
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    QString failure;
+};
+#else
+QString systemCause(int code)
+{
+    switch (code) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return tr("файл или папка защищены от записи");
+    case ENOSPC:
+    case EDQUOT:
+        return tr("на диске не хватило места");
+    case EISDIR:
+        return tr("это папка, а не файл");
+    default:
+        break;
+    }
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+class LockedJournal
+{
+public:
+    explicit LockedJournal(const QString &path)
+    {
+        descriptor = ::open(QFile::encodeName(path).constData(),
+                            O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (descriptor < 0) {
+            failure = systemCause(errno);
+            return;
+        }
+        while (::flock(descriptor, LOCK_EX) != 0) {
+            if (errno == EINTR)
+                continue;
+            failure = systemCause(errno);
+            ::close(descriptor);
+            descriptor = -1;
+            return;
+        }
+    }
+    ~LockedJournal()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor); // and with it the lock
+    }
+    QString error() const { return failure; }
+
+    qint64 size() const
+    {
+        struct stat status = {};
+        return ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : -1;
+    }
+    char lastByte() const
+    {
+        char byte = '\n';
+        if (::pread(descriptor, &byte, 1, off_t(size() - 1)) != 1)
+            return '\n';
+        return byte;
+    }
+    bool write(const QByteArray &bytes)
+    {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written =
+                ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failure = systemCause(written < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+    bool flush()
+    {
+        if (::fsync(descriptor) == 0)
+            return true;
+        failure = systemCause(errno);
+        return false;
+    }
+
+private:
+    int descriptor = -1;
+    QString failure;
+};
+#endif
+
+// The header a new file starts with, and a line end where the last line was
+// cut short, so that the new line stands on a line of its own.
+QByteArray lead(const LockedJournal &file)
+{
+    const qint64 size = file.size();
+    // The byte order mark tells a spreadsheet the file is UTF-8.
+    if (size == 0)
+        return "\xEF\xBB\xBF" + headerLine() + "\r\n";
+    if (size > 0 && file.lastByte() != '\n')
+        return "\r\n";
+    return QByteArray();
+}
+
+QString refusal(const QString &path)
+{
+    return notRegularFileCause(path);
+}
+
+} // namespace
+
+QString append(const QString &path, const Entry &entry)
+{
+    if (const QString notRegular = refusal(path); !notRegular.isEmpty())
+        return notRegular;
+    LockedJournal file(path);
+    if (!file.error().isEmpty())
+        return file.error();
+    // One write of the whole line: a reader never sees half of it.
+    if (!file.write(lead(file) + entryLine(entry) + "\r\n") || !file.flush())
+        return file.error();
+    return QString();
+}
+
+QString writability(const QString &path)
+{
+    if (const QString notRegular = refusal(path); !notRegular.isEmpty())
+        return notRegular;
+    LockedJournal file(path);
+    if (!file.error().isEmpty())
+        return file.error();
+    if (file.size() == 0 && (!file.write(lead(file)) || !file.flush()))
+        return file.error();
+    return QString();
+}
+
+Contents readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (const QString notRegular = refusal(path); !notRegular.isEmpty()) {
+        Contents contents;
+        contents.error = notRegular;
+        return contents;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        Contents contents;
+        contents.error = file.errorString();
+        return contents;
+    }
+    return readBytes(file.readAll());
+}
+
+} // namespace journal

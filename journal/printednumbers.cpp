@@ -1,0 +1,253 @@
+#include "printednumbers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace journal {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+__extension__ typedef __int128 SignedWide;
+
+constexpr quint64 largest = std::numeric_limits<quint64>::max();
+
+// One loop of a block of sheets, in steps of the run from its first number.
+struct Dimension
+{
+    quint64 stride = 0;
+    quint64 extent = 1;
+};
+
+// A loop nest whose innermost loops are merged where they run on into each
+// other: sheets of a whole stack in order 0 are one loop, not three.
+QVector<Dimension> fusedDimensions(QVector<Dimension> dimensions)
+{
+    dimensions.erase(std::remove_if(dimensions.begin(), dimensions.end(),
+                                    [](const Dimension &d) { return d.extent <= 1; }),
+                     dimensions.end());
+    std::sort(dimensions.begin(), dimensions.end(),
+              [](const Dimension &a, const Dimension &b) { return a.stride < b.stride; });
+    if (dimensions.isEmpty())
+        return {Dimension{1, 1}};
+    QVector<Dimension> fused{dimensions.first()};
+    for (int i = 1; i < dimensions.size(); ++i) {
+        Dimension &inner = fused.first();
+        if (fused.size() == 1 && dimensions[i].stride == inner.stride * inner.extent)
+            inner.extent *= dimensions[i].extent;
+        else
+            fused.append(dimensions[i]);
+    }
+    return fused;
+}
+
+// Appends first, first + stride, … (count numbers, taken modulo 2^64) as
+// combs that do not wrap.
+void appendWrapped(QVector<Comb> &combs, quint64 first, quint64 stride, quint64 count)
+{
+    if (count == 1)
+        stride = 1;
+    while (count > 0) {
+        const quint64 beforeWrap = (largest - first) / stride + 1;
+        const quint64 taken = std::min(count, beforeWrap);
+        combs.append({first, stride, taken});
+        count -= taken;
+        first += stride * taken;
+    }
+}
+
+// The numbers of one block of sheets numbered as a run of their own (a
+// whole job, or one lift), `base` steps after the run's start.
+void appendBlock(QVector<Comb> &combs, const numbering::Run &run, const numbering::Grid &block,
+                 quint64 base, int firstSheet, int lastSheet)
+{
+    const numbering::Strides strides = numbering::definition(run.order).strides(block);
+    const QVector<Dimension> loops =
+        fusedDimensions({{strides.sheet, quint64(lastSheet - firstSheet + 1)},
+                         {strides.row, quint64(block.down)},
+                         {strides.column, quint64(block.across)}});
+    const Dimension inner = loops.first();
+    base += strides.sheet * quint64(firstSheet - 1);
+    // The outer loops, counted like the digits of a number.
+    QVector<quint64> at(loops.size(), 0);
+    for (;;) {
+        quint64 offset = base;
+        for (int i = 1; i < loops.size(); ++i)
+            offset += at[i] * loops[i].stride;
+        appendWrapped(combs, run.start + run.step * offset, run.step * inner.stride, inner.extent);
+        int digit = 1;
+        while (digit < loops.size() && ++at[digit] == loops[digit].extent)
+            at[digit++] = 0;
+        if (digit == loops.size())
+            return;
+    }
+}
+
+quint64 greatestCommonDivisor(quint64 a, quint64 b)
+{
+    while (b != 0)
+        a = std::exchange(b, a % b);
+    return a;
+}
+
+// x with (a · x) mod m = 1, for a and m without a common divisor.
+SignedWide inverseModulo(SignedWide a, SignedWide m)
+{
+    SignedWide oldR = a % m, r = m, oldS = 1, s = 0;
+    while (r != 0) {
+        const SignedWide quotient = oldR / r;
+        oldR = std::exchange(r, oldR - quotient * r);
+        oldS = std::exchange(s, oldS - quotient * s);
+    }
+    return ((oldS % m) + m) % m;
+}
+
+// Where a number of the job lies in its comb: which comb and its index there.
+struct IndexRun
+{
+    quint64 first = 0; // index in the comb
+    quint64 stride = 1;
+    quint64 count = 0;
+};
+
+// Indices of a comb, as ranges [first, end) in increasing order, merged.
+QVector<std::pair<quint64, quint64>> mergedIndexRanges(QVector<IndexRun> runs,
+                                                       QVector<IndexRun> &sparse)
+{
+    QVector<std::pair<quint64, quint64>> ranges;
+    for (const IndexRun &run : runs) {
+        if (run.stride == 1) {
+            ranges.append({run.first, run.first + run.count});
+        } else if (run.count <= 4096) {
+            for (quint64 i = 0; i < run.count; ++i)
+                ranges.append({run.first + i * run.stride, run.first + i * run.stride + 1});
+        } else {
+            sparse.append(run); // every few numbers over a long stretch: shown as it is
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    QVector<std::pair<quint64, quint64>> merged;
+    for (const auto &range : ranges) {
+        if (!merged.isEmpty() && range.first <= merged.last().second)
+            merged.last().second = std::max(merged.last().second, range.second);
+        else
+            merged.append(range);
+    }
+    return merged;
+}
+
+} // namespace
+
+QVector<Comb> printedNumbers(const numbering::Run &run, int firstSheet, int lastSheet)
+{
+    QVector<Comb> combs;
+    if (firstSheet < 1 || lastSheet < firstSheet)
+        return combs;
+    const int lift = run.liftSheets;
+    const bool inLifts =
+        numbering::definition(run.order).takesLifts && lift > 0 && lift < run.grid.sheets;
+    if (!inLifts) {
+        appendBlock(combs, run, run.grid, 0, firstSheet, lastSheet);
+        return combs;
+    }
+    const quint64 cells = quint64(run.grid.across) * quint64(run.grid.down);
+    for (int liftFirst = 1; liftFirst <= run.grid.sheets; liftFirst += lift) {
+        const int liftLast = std::min(run.grid.sheets, liftFirst + lift - 1);
+        if (liftLast < firstSheet || liftFirst > lastSheet)
+            continue;
+        numbering::Grid block = run.grid;
+        block.sheets = liftLast - liftFirst + 1;
+        const quint64 base = quint64(liftFirst - 1) * cells;
+        appendBlock(combs, run, block, base, std::max(firstSheet, liftFirst) - liftFirst + 1,
+                    std::min(lastSheet, liftLast) - liftFirst + 1);
+    }
+    return combs;
+}
+
+Comb commonNumbers(const Comb &a, const Comb &b)
+{
+    if (a.count == 0 || b.count == 0)
+        return {};
+    const quint64 low = std::max(a.first, b.first);
+    const quint64 high = std::min(a.last(), b.last());
+    if (low > high)
+        return {};
+    const quint64 strideA = a.count == 1 ? 1 : a.stride;
+    const quint64 strideB = b.count == 1 ? 1 : b.stride;
+    const quint64 divisor = greatestCommonDivisor(strideA, strideB);
+    const quint64 apart = a.first > b.first ? a.first - b.first : b.first - a.first;
+    if (apart % divisor != 0)
+        return {};
+    // x = a.first + strideA · t with strideA · t ≡ b.first − a.first (mod strideB).
+    const SignedWide modulus = SignedWide(strideB / divisor);
+    SignedWide t = 0;
+    if (modulus > 1) {
+        const SignedWide difference =
+            (SignedWide(b.first) - SignedWide(a.first)) / SignedWide(divisor);
+        t = ((difference % modulus) + modulus) % modulus;
+        t = t * inverseModulo(SignedWide(strideA / divisor) % modulus, modulus) % modulus;
+    }
+    const Wide together = Wide(strideA / divisor) * Wide(strideB);
+    Wide x = Wide(a.first) + Wide(strideA) * Wide(t);
+    if (x < low)
+        x += (Wide(low) - x + together - 1) / together * together;
+    if (x > high)
+        return {};
+    // A single number when the common stride reaches past the largest number.
+    const quint64 count = quint64((Wide(high) - x) / together + 1);
+    return {quint64(x), count == 1 ? 1 : quint64(together), count};
+}
+
+quint64 lowestNumber(const QVector<Comb> &combs)
+{
+    quint64 lowest = largest;
+    for (const Comb &comb : combs)
+        lowest = std::min(lowest, comb.first);
+    return lowest;
+}
+
+quint64 highestNumber(const QVector<Comb> &combs)
+{
+    quint64 highest = 0;
+    for (const Comb &comb : combs)
+        highest = std::max(highest, comb.last());
+    return highest;
+}
+
+QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb> &earlier,
+                                    quint64 step)
+{
+    QVector<NumberRange> ranges;
+    for (const Comb &comb : job) {
+        QVector<IndexRun> runs;
+        for (const Comb &other : earlier) {
+            const Comb common = commonNumbers(comb, other);
+            if (common.count == 0)
+                continue;
+            const quint64 stride = common.count == 1 ? 1 : common.stride / comb.stride;
+            runs.append({(common.first - comb.first) / comb.stride, stride, common.count});
+        }
+        QVector<IndexRun> sparse;
+        for (const auto &[begin, end] : mergedIndexRanges(runs, sparse))
+            ranges.append({comb.first + comb.stride * begin, comb.first + comb.stride * (end - 1),
+                           end - begin});
+        for (const IndexRun &run : sparse)
+            ranges.append({comb.first + comb.stride * run.first,
+                           comb.first + comb.stride * (run.first + run.stride * (run.count - 1)),
+                           run.count});
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
+    QVector<NumberRange> merged;
+    for (const NumberRange &range : ranges) {
+        if (!merged.isEmpty() && Wide(range.first) <= Wide(merged.last().last) + step) {
+            merged.last().last = std::max(merged.last().last, range.last);
+            merged.last().count += range.count;
+        } else {
+            merged.append(range);
+        }
+    }
+    return merged;
+}
+
+} // namespace journal

@@ -1,0 +1,53 @@
+#ifndef PRINTEDNUMBERS_H
+#define PRINTEDNUMBERS_H
+
+#include "numbering.h"
+
+#include <QVector>
+#include <QtGlobal>
+
+// The set of numbers a job put on paper, kept compactly: a sheet range of
+// any order is a handful of arithmetic runs ("combs"), however many sheets
+// it has, so that a new job is compared with a long journal quickly.
+namespace journal {
+
+// first, first + stride, …, count numbers in all, none past 18446744073709551615.
+struct Comb
+{
+    quint64 first = 0;
+    quint64 stride = 1;
+    quint64 count = 0;
+
+    quint64 last() const { return first + stride * (count - 1); }
+};
+
+// The numbers on sheets `firstSheet` to `lastSheet` (from 1) of `run`, as
+// combs that do not share a number; a run that wraps past the largest number
+// is split where it wraps.
+QVector<Comb> printedNumbers(const numbering::Run &run, int firstSheet, int lastSheet);
+
+// The numbers in both combs, as one comb (count 0: none).
+Comb commonNumbers(const Comb &a, const Comb &b);
+
+// The smallest and the largest number of `combs`, which must not be empty.
+quint64 lowestNumber(const QVector<Comb> &combs);
+quint64 highestNumber(const QVector<Comb> &combs);
+
+// A range of numbers shown to the user: first to last of the new job, with
+// how many of its numbers lie there.
+struct NumberRange
+{
+    quint64 first = 0;
+    quint64 last = 0;
+    quint64 count = 0;
+};
+
+// The numbers of `job` (combs of one job, as printedNumbers gives them) that
+// `earlier` printed too, as ranges in increasing order, merged where the
+// job's numbers run on from one range into the next (`step` apart).
+QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb> &earlier,
+                                    quint64 step);
+
+} // namespace journal
+
+#endif // PRINTEDNUMBERS_H

@@ -1,0 +1,145 @@
+#include "repeats.h"
+
+#include "printjob.h"
+#include "russiancount.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+namespace journal {
+
+namespace {
+
+const char context[] = "Journal";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// How many ranges and jobs a warning names; the rest is counted.
+constexpr int shownRanges = 3;
+constexpr int shownJobs = 3;
+
+bool sameNumbering(const Entry &entry, const PrintJob &job)
+{
+    return entry.start == job.start && entry.step == job.numberStep && entry.grid == job.grid &&
+           numbering::orderFromIndex(entry.order) == job.order &&
+           (!numbering::definition(job.order).takesLifts || entry.liftSheets == job.liftSheets);
+}
+
+QString rangeText(const NumberRange &range, int fillWidth)
+{
+    const QString first = numbering::numberText(range.first, fillWidth);
+    if (range.first == range.last)
+        return first;
+    return first + QChar(0x2013) + numbering::numberText(range.last, fillWidth);
+}
+
+QString whereText(const Entry &entry)
+{
+    QStringList parts;
+    if (!entry.profile.isEmpty())
+        parts << tr("профиль «%1»").arg(entry.profile);
+    parts << (entry.toPrinter ? tr("принтер «%1»") : tr("файл «%1»"))
+                 .arg(QDir::toNativeSeparators(entry.destination));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString oneRepeatText(const Entry &entry, const Repeat &repeat, int fillWidth)
+{
+    QStringList ranges;
+    for (int i = 0; i < repeat.ranges.size() && i < shownRanges; ++i)
+        ranges << rangeText(repeat.ranges[i], fillWidth);
+    QString listed = ranges.join(QStringLiteral(", "));
+    if (repeat.ranges.size() > shownRanges)
+        listed += tr(" и другие");
+    const QString when = entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (repeat.count == 1)
+        return tr("Номер %1 уже печатался %2 (%3).").arg(listed, when, whereText(entry));
+    const QString count = russianCount(repeat.count, QT_TRANSLATE_NOOP("Journal", "%1 номер"),
+                                       QT_TRANSLATE_NOOP("Journal", "%1 номера"),
+                                       QT_TRANSLATE_NOOP("Journal", "%1 номеров"), context);
+    return tr("Номера %1 (%2) уже печатались %3 (%4).").arg(listed, count, when, whereText(entry));
+}
+
+} // namespace
+
+QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
+{
+    QVector<Repeat> repeats;
+    const QVector<Comb> numbers =
+        printedNumbers(numberRun(job), firstPrintedSheet(job), lastPrintedSheet(job));
+    if (numbers.isEmpty())
+        return repeats;
+    const quint64 low = lowestNumber(numbers);
+    const quint64 high = highestNumber(numbers);
+    const bool reprint = job.firstSheet > 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        if (entry.firstDone == 0 || (reprint && sameNumbering(entry, job)))
+            continue;
+        const QVector<Comb> earlier = entry.printed();
+        if (highestNumber(earlier) < low || lowestNumber(earlier) > high)
+            continue;
+        Repeat repeat;
+        repeat.entry = i;
+        repeat.ranges = repeatedRanges(numbers, earlier, job.numberStep);
+        for (const NumberRange &range : repeat.ranges)
+            repeat.count += range.count;
+        if (repeat.count > 0)
+            repeats.append(repeat);
+    }
+    return repeats;
+}
+
+QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,
+                   const PrintJob &job)
+{
+    QStringList lines;
+    for (int i = 0; i < repeats.size() && i < shownJobs; ++i)
+        lines << oneRepeatText(entries[repeats[i].entry], repeats[i], job.fillWidth);
+    if (repeats.size() > shownJobs)
+        lines << russianCount(quint64(repeats.size() - shownJobs),
+                              QT_TRANSLATE_NOOP("Journal", "Они же печатались ещё в %1 задании."),
+                              QT_TRANSLATE_NOOP("Journal", "Они же печатались ещё в %1 заданиях."),
+                              QT_TRANSLATE_NOOP("Journal", "Они же печатались ещё в %1 заданиях."),
+                              context);
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &profile)
+{
+    // The profile's last job, and the reprints of its sheets after it.
+    int last = -1;
+    for (int i = entries.size() - 1; i >= 0 && last < 0; --i)
+        if (entries[i].profile == profile && !entries[i].reprint && entries[i].firstDone > 0)
+            last = i;
+    if (last < 0)
+        return std::nullopt;
+    const Entry &job = entries[last];
+    quint64 highest = highestNumber(job.printed());
+    for (int i = last + 1; i < entries.size(); ++i) {
+        const Entry &later = entries[i];
+        if (later.profile == profile && later.reprint && later.firstDone > 0 &&
+            later.start == job.start && later.step == job.step && later.grid == job.grid &&
+            later.order == job.order)
+            highest = std::max(highest, highestNumber(later.printed()));
+    }
+    return highest + job.step;
+}
+
+QString badLinesText(const QString &path, const QList<int> &badLines)
+{
+    QStringList numbers;
+    for (int i = 0; i < badLines.size() && i < 10; ++i)
+        numbers << QString::number(badLines[i]);
+    if (badLines.size() > 10)
+        numbers << QStringLiteral("…");
+    return tr("Журнал «%1» прочитан не полностью: строки %2 не разобраны; они оставлены как "
+              "есть.")
+        .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", ")));
+}
+
+} // namespace journal

@@ -1,0 +1,42 @@
+#ifndef REPEATS_H
+#define REPEATS_H
+
+#include "journal.h"
+
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+struct PrintJob;
+
+namespace journal {
+
+// The numbers of a new job that one earlier job of the journal printed.
+struct Repeat
+{
+    int entry = 0; // index in the journal's entries
+    QVector<NumberRange> ranges;
+    quint64 count = 0;
+};
+
+// Every earlier job that printed a number `job` is about to print, in the
+// journal's order. A reprint (a job with a sheet range) is not compared with
+// the jobs it reprints: those with the same numbering.
+QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job);
+
+// «Номера 000500–000700 (201 номер) уже печатались 14.12.2026 10:32 (профиль
+// «Билеты», принтер «Production»).», a few ranges and a few jobs at most.
+QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,
+                   const PrintJob &job);
+
+// The number after the last one the journal says the profile's jobs
+// printed; none when it records none.
+std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &profile);
+
+// «в строках 3, 7» of a journal that was not read whole, for a warning.
+QString badLinesText(const QString &path, const QList<int> &badLines);
+
+} // namespace journal
+
+#endif // REPEATS_H
