@@ -48,8 +48,8 @@ void appendWrapped(QVector<Comb> &combs, quint64 first, quint64 stride, quint64 
     if (count == 1)
         stride = 1;
     while (count > 0) {
-        const quint64 beforeWrap = (largest - first) / stride + 1;
-        const quint64 taken = std::min(count, beforeWrap);
+        const Wide beforeWrap = Wide((largest - first) / stride) + 1;
+        const quint64 taken = quint64(std::min(Wide(count), beforeWrap));
         combs.append({first, stride, taken});
         count -= taken;
         first += stride * taken;

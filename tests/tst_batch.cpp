@@ -192,6 +192,26 @@ QStringList stderrLines(const QString &errors)
     return errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The lines before the one that tells how the run ended, which must be
+// there and say it ended well.
+QStringList linesBeforeDone(const QString &errors)
+{
+    QStringList lines = stderrLines(errors);
+    if (lines.isEmpty() || !lines.last().startsWith(consolerun::shown("artnum-batch: Готово: ")))
+        return {QStringLiteral("(no line telling the end of the run)")};
+    lines.removeLast();
+    return lines;
+}
+
+// The folder's entries but the numbering journal, which records a job
+// refused on the way as well.
+QStringList entriesButJournal(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    entries.removeAll(QStringLiteral("journal.csv"));
+    return entries;
+}
+
 } // namespace
 
 class TestBatch : public QObject
@@ -318,7 +338,7 @@ void TestBatch::runs()
     QStringList progress;
     for (int sheet = 1; sheet <= sheets; ++sheet)
         progress << QStringLiteral("Лист %1 из %2").arg(sheet).arg(sheets);
-    QCOMPARE(stderrLines(run.errors), progress);
+    QCOMPARE(linesBeforeDone(run.errors), progress);
 
     const QList<pdf::Page> read = pdf::readPages(dir.file("out.pdf"));
     QCOMPARE(read.size(), pages.size());
@@ -361,7 +381,9 @@ void TestBatch::samePagesAsTheDialog()
     printFromTheDialog(QString::fromUtf8("Билеты"));
     if (QTest::currentTestFailed())
         return;
-    const Finished run = runBatch({"--profile", QString::fromUtf8("Билеты"), "--pdf", "batch.pdf"});
+    // The numbers the dialog printed, on purpose once more.
+    const Finished run = runBatch(
+        {"--profile", QString::fromUtf8("Билеты"), "--pdf", "batch.pdf", "--allow-repeat"});
     QCOMPARE(run.exitCode, 0);
 
     const QList<pdf::Page> fromDialog = pdf::readPages(dir.file("print.pdf"));
@@ -527,13 +549,13 @@ void TestBatch::badInput()
 #ifndef Q_OS_WIN
     QCOMPARE(::mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0600), 0);
 #endif
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = entriesButJournal(dir.path());
 
     const Finished run = runBatch(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.errors, consolerun::shown("artnum-batch: " + message + "\n"));
     QCOMPARE(readFile(dir.file("out.pdf")), QByteArray("the previous job"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(entriesButJournal(dir.path()), before);
     QVERIFY(QDir(dir.file("folder")).isEmpty());
 }
 
@@ -576,14 +598,21 @@ void TestBatch::stopSignal()
     QCOMPARE(process.exitCode(), 128 + signal);
 
     const QStringList lines = stderrLines(consolerun::text(errors));
-    const int sheets = lines.size() - 1;
+    const int fill = numbering::fillWidth(profile.zeroFill, profile.digits);
+    const int sheets = lines.size() - 2;
     QVERIFY(sheets >= 3 && sheets < 9999);
     QCOMPARE(lines.at(sheets - 1), QStringLiteral("Лист %1 из 9999").arg(sheets));
     QCOMPARE(
-        lines.last(),
+        lines.at(sheets),
         consolerun::shown(QStringLiteral("artnum-batch: остановлено сигналом после листа %1 из "
                                          "9999; готовые листы отправлены в файл «out.pdf».")
                               .arg(sheets)));
+    QCOMPARE(lines.last(),
+             consolerun::shown(QStringLiteral("artnum-batch: Печать прервана после листа %1 из "
+                                              "9999: номера %2–%3 напечатаны, остальные нет.")
+                                   .arg(sheets)
+                                   .arg(numbering::numberText(1, fill),
+                                        numbering::numberText(quint64(sheets) * 100, fill))));
 
     const QList<pdf::Page> pages = pdf::readPages(dir.file("out.pdf"));
     QCOMPARE(pages.size(), sheets);
@@ -591,7 +620,8 @@ void TestBatch::stopSignal()
     for (int n = 1; n <= 100; ++n)
         lastSheet << QString::number((sheets - 1) * 100 + n);
     QCOMPARE(pageText(pages.last()), lastSheet.join(QLatin1Char(' ')));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{"journal.csv", "out.pdf", "profiles.conf"}));
 }
 
 void TestBatch::profileFileStates_data()
@@ -687,14 +717,14 @@ void TestBatch::profileFileStates()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("the previous job");
     old.close();
-    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = entriesButJournal(QDir::currentPath());
 
     const Finished run = runBatch(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(stderrLines(run.errors).value(exitCode == 0 ? 1 : 0),
              consolerun::shown(exitCode == 0 ? cause : "artnum-batch: " + cause));
     QCOMPARE(readFile(storeName), text);
-    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(entriesButJournal(QDir::currentPath()), before);
     if (exitCode == 0)
         QCOMPARE(pageText(pdf::readPages(dir.file("out.pdf")).value(0)),
                  QStringLiteral("100 101 102 103 104 105"));
@@ -737,7 +767,7 @@ void TestBatch::orderOfTheProfile()
     QCOMPARE(pageText(pdf::readPages(dir.file("out.pdf")).value(0)), firstPage);
     const QStringList lines = stderrLines(run.errors);
     QCOMPARE(lines.count(consolerun::shown(notice)), notice.isEmpty() ? 0 : 1);
-    QCOMPARE(lines.size(), 2 + (notice.isEmpty() ? 0 : 1));
+    QCOMPARE(lines.size(), 3 + (notice.isEmpty() ? 0 : 1)); // the sheets, then «Готово»
 }
 
 // The numbers of each cell of every page, cell k = row · across + column,
@@ -784,7 +814,9 @@ void TestBatch::raffleCutsIntoConsecutiveStacks()
     printFromTheDialog(QString::fromUtf8("Лотерея"));
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(runBatch({"--profile", QString::fromUtf8("Лотерея"), "--pdf", "batch.pdf"}).exitCode,
+    QCOMPARE(runBatch({"--profile", QString::fromUtf8("Лотерея"), "--pdf", "batch.pdf",
+                       "--allow-repeat"})
+                 .exitCode,
              0);
 
     // 40 units per centimetre at 96 units per inch: a cell is 420 × 592
@@ -861,7 +893,7 @@ void TestBatch::sheetRange()
         const Finished run =
             runBatch(job + QStringList{"--sheet-range", range, "--pdf", "part.pdf"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(stderrLines(run.errors).last(),
+        QCOMPARE(linesBeforeDone(run.errors).last(),
                  QStringLiteral("Лист %1 из %1").arg(last - first + 1));
         const QList<pdf::Page> part = pdf::readPages(dir.file("part.pdf"));
         QCOMPARE(part.size(), (last - first + 1) * copies);

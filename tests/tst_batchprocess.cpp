@@ -204,7 +204,8 @@ void TestBatchProcess::moreStopSignals()
     QCOMPARE(batch.exitCode(), 128 + signal);
     const int pages = pdf::pageCount(dir.file("out.pdf"));
     QVERIFY2(pages >= 3 && pages < 9999, qPrintable(QString::number(pages)));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{"journal.csv", "out.pdf", "profiles.conf"}));
 }
 #endif
 
@@ -242,7 +243,8 @@ void TestBatchProcess::stopInsideOneHugeSheet()
                                            "ничего не отправлено в файл «out.pdf».")});
     QCOMPARE(checksum(dir.file("out.pdf")),
              QCryptographicHash::hash("the previous job", QCryptographicHash::Sha256).toHex());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"out.pdf", "profiles.conf"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{"journal.csv", "out.pdf", "profiles.conf"}));
 }
 
 void TestBatchProcess::ignoredSignalStaysIgnored_data()
@@ -333,6 +335,9 @@ void TestBatchProcess::replacingOthersFiles()
     const QByteArray keep = QFile::encodeName(earlier);
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(dir.file("profiles.conf")).constData(), 0644), 0);
+    // The journal beside the profiles is one the user may write.
+    writeFile(dir.file("journal.csv"), QByteArray());
+    QCOMPARE(::chmod(QFile::encodeName(dir.file("journal.csv")).constData(), 0666), 0);
     if (setup == "locked folder") {
         QCOMPARE(::chmod(sub.constData(), 0755), 0);
         QCOMPARE(::chmod(keep.constData(), 0666), 0);
@@ -388,7 +393,8 @@ void TestBatchProcess::longestFileName()
     QVERIFY(batch.waitForFinished(60000));
     QVERIFY2(batch.exitCode() == 0, qPrintable(stderrLines(batch).join(QLatin1Char('\n'))));
     QCOMPARE(pdf::pageCount(dir.file(name)), 1);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{name, "profiles.conf"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{"journal.csv", name, "profiles.conf"}));
 }
 
 QTEST_MAIN(TestBatchProcess)

@@ -1,0 +1,709 @@
+// The numbering journal: the numbers it says a job printed, the repeats it
+// warns of in the dialog and refuses in the batch printer, and the file
+// under what happens to files (damage, no room, no right to write, two
+// programs at once, a run stopped by a signal).
+
+#include "artnum.h"
+#include "consolerun.h"
+#include "dialogfixture.h"
+#include "formdriver.h"
+#include "journal.h"
+#include "pdfreader.h"
+#include "profileformat.h"
+#include "profilejob.h"
+#include "repeats.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <limits>
+#include <set>
+
+#ifndef Q_OS_WIN
+#include "readonlyfolder.h"
+#include "smalldisk.h"
+#endif
+
+namespace {
+
+const QString batchProgram = QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX);
+
+using Numbers = std::set<quint64>;
+
+// Every number on sheets first to last, visited one by one.
+Numbers walkedNumbers(const numbering::Run &run, int first, int last)
+{
+    Numbers numbers;
+    for (int sheet = first; sheet <= last; ++sheet)
+        numbering::walkSheet(run, sheet, [&](int, int, quint64 number) { numbers.insert(number); });
+    return numbers;
+}
+
+Numbers combNumbers(const QVector<journal::Comb> &combs, quint64 *total = nullptr)
+{
+    Numbers numbers;
+    quint64 count = 0;
+    for (const journal::Comb &comb : combs) {
+        for (quint64 i = 0; i < comb.count; ++i)
+            numbers.insert(comb.first + comb.stride * i);
+        count += comb.count;
+    }
+    if (total)
+        *total = count;
+    return numbers;
+}
+
+// One object of 2.5 × 3.0 cm, one copy, as the dialog's tests print it.
+PrintJob smallJob(numbering::Grid grid)
+{
+    PrintJob job;
+    job.start = 1;
+    job.grid = grid;
+    job.stepX = 100;
+    job.stepY = 120;
+    job.copies = {{20, 40, 0}};
+    job.font = numberFont(QStringLiteral("DejaVu Sans"), 12, false, false, false);
+    return job;
+}
+
+// The numbers printed in a PDF, the prefix and suffix taken off.
+Numbers pdfNumbers(const QString &path, const PrintJob &job, int *words = nullptr)
+{
+    Numbers numbers;
+    int count = 0;
+    for (const pdf::Page &page : pdf::readPages(path)) {
+        for (const pdf::Word &word : page.words) {
+            QString text = word.text;
+            if (text.startsWith(job.prefix) && text.endsWith(job.suffix))
+                text = text.mid(job.prefix.size(),
+                                text.size() - job.prefix.size() - job.suffix.size());
+            bool converted = false;
+            const quint64 number = text.toULongLong(&converted);
+            if (converted)
+                numbers.insert(number);
+            ++count;
+        }
+    }
+    if (words)
+        *words = count;
+    return numbers;
+}
+
+// A profile of 3 × 3 objects of 3 cm, order 0, for the batch printer.
+ProfileSettings batchProfile()
+{
+    ProfileSettings s;
+    s.startNumber = QStringLiteral("1");
+    s.digits = 5;
+    s.zeroFill = true;
+    s.sheets = 10;
+    s.sizeX = 3;
+    s.sizeY = 3;
+    s.coefficientX = 40;
+    s.coefficientY = 40;
+    s.across = 3;
+    s.down = 3;
+    s.driver = profileformat::pdfDriverCaption();
+    s.orientation = profileformat::portraitCaption();
+    s.fontIndex = int(proportionalFontFamilies().indexOf(QStringLiteral("DejaVu Sans")));
+    s.fontSize = 12;
+    s.color = Qt::black;
+    s.positions[0] = {true, 0.0, 1.0, 0};
+    s.order = 0;
+    return s;
+}
+
+void writeBatchProfile(const QString &folder = QStringLiteral("."))
+{
+    QSettings store(QDir(folder).filePath(QStringLiteral("profiles.conf")), QSettings::IniFormat);
+    profileformat::write(store, QStringLiteral("Билеты"), batchProfile());
+}
+
+QProcessEnvironment batchEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+struct BatchRun
+{
+    int exitCode = -1;
+    QString errors;
+};
+
+BatchRun runBatch(const QStringList &arguments)
+{
+    QProcess batch;
+    batch.setProcessEnvironment(batchEnvironment());
+    batch.start(batchProgram, arguments);
+    BatchRun run;
+    if (!batch.waitForFinished(120000))
+        return run;
+    run.exitCode = batch.exitCode();
+    run.errors = consolerun::text(batch.readAllStandardError());
+    return run;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+journal::Contents journalHere()
+{
+    return journal::readFile(QStringLiteral("journal.csv"));
+}
+
+// Appends `count` lines naming `marker` in their profile field: the child
+// process of the concurrent-append test.
+int appendLines(const QString &path, const QString &marker, int count)
+{
+    PrintJob job = smallJob({1, 1, 1});
+    for (int i = 0; i < count; ++i) {
+        job.profileName = marker + QString::number(i);
+        job.start = quint64(i);
+        const QString failure =
+            journal::append(path, journal::entryFor(job, false, QStringLiteral("x.pdf"), 1,
+                                                    journal::outcome::done()));
+        if (!failure.isEmpty())
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PrintJob)
+Q_DECLARE_METATYPE(numbering::Run)
+
+class TestJournal : public QObject, private DialogFixture
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { closeDialog(); }
+    void printedNumbersAreTheSheetsNumbers_data();
+    void printedNumbersAreTheSheetsNumbers();
+    void commonNumbersAreTheSharedOnes();
+
+    void journalNumbersAreThePdfNumbers_data();
+    void journalNumbersAreThePdfNumbers();
+    void dialogWarnsOfRepeats_data();
+    void dialogWarnsOfRepeats();
+    void batchRefusesRepeats_data();
+    void batchRefusesRepeats();
+
+    void damagedJournalIsReadAndKept();
+    void unwritableJournalPrintsNothing_data();
+    void unwritableJournalPrintsNothing();
+    void concurrentAppendsLoseNothing();
+#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
+    void signalMidRunIsRecorded();
+#endif
+    void nextNumberOffered();
+
+private:
+    bool printInDialog(const PrintJob &job, int cancelAtSheet = 0);
+    void clickPrint()
+    {
+        QTest::mouseClick(::control<QPushButton>(dialog.get(), QStringLiteral("btnPrint")),
+                          Qt::LeftButton);
+    }
+};
+
+void TestJournal::printedNumbersAreTheSheetsNumbers_data()
+{
+    QTest::addColumn<numbering::Run>("run");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    for (const numbering::OrderDefinition &order : numbering::orders()) {
+        numbering::Run run;
+        run.start = 7;
+        run.step = 3;
+        run.grid = {4, 3, 9};
+        run.order = order.order;
+        const int index = int(order.order);
+        QTest::addRow("order %d, the whole stack", index) << run << 1 << 9;
+        QTest::addRow("order %d, sheets 3-5", index) << run << 3 << 5;
+        QTest::addRow("order %d, sheet 9", index) << run << 9 << 9;
+        run.liftSheets = 4;
+        QTest::addRow("order %d, lifts of 4, sheets 2-7", index) << run << 2 << 7;
+    }
+    numbering::Run one;
+    one.grid = {1, 1, 5};
+    QTest::addRow("one object a sheet") << one << 1 << 5;
+    numbering::Run wrapping;
+    wrapping.start = std::numeric_limits<quint64>::max() - 10;
+    wrapping.step = 2;
+    wrapping.grid = {2, 2, 4};
+    wrapping.order = numbering::Order::StackForCutting;
+    QTest::addRow("past the largest number") << wrapping << 1 << 4;
+}
+
+// The combs hold exactly the numbers on the sheets, none of them twice.
+void TestJournal::printedNumbersAreTheSheetsNumbers()
+{
+    QFETCH(numbering::Run, run);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    quint64 total = 0;
+    const Numbers combs = combNumbers(journal::printedNumbers(run, first, last), &total);
+    const Numbers walked = walkedNumbers(run, first, last);
+    QCOMPARE(combs, walked);
+    QCOMPARE(total, quint64(walked.size()));
+}
+
+// Against counting: random pairs of short combs, every stride to 12.
+void TestJournal::commonNumbersAreTheSharedOnes()
+{
+    QRandomGenerator random(25);
+    for (int pair = 0; pair < 5000; ++pair) {
+        const journal::Comb a{random.bounded(200u), 1 + random.bounded(12u),
+                              1 + random.bounded(30u)};
+        const journal::Comb b{random.bounded(200u), 1 + random.bounded(12u),
+                              1 + random.bounded(30u)};
+        const Numbers inA = combNumbers({a});
+        Numbers shared;
+        for (const quint64 number : combNumbers({b}))
+            if (inA.count(number))
+                shared.insert(number);
+        const journal::Comb common = journal::commonNumbers(a, b);
+        QVERIFY2(combNumbers({common}) == shared, qPrintable(QStringLiteral("%1+%2·%3 and %4+%5·%6")
+                                                                 .arg(a.first)
+                                                                 .arg(a.stride)
+                                                                 .arg(a.count)
+                                                                 .arg(b.first)
+                                                                 .arg(b.stride)
+                                                                 .arg(b.count)));
+    }
+}
+
+// Fills the form, prints with Yes, and with `cancelAtSheet` cancels the
+// progress when it reaches that sheet. False when the run did not end.
+bool TestJournal::printInDialog(const PrintJob &job, int cancelAtSheet)
+{
+    if (!fillForm(*dialog, job))
+        return false;
+    answerer->thenPress(QMessageBox::Yes);
+    QTimer canceller;
+    canceller.setInterval(0);
+    connect(&canceller, &QTimer::timeout, [this, cancelAtSheet] {
+        auto *progress = dialog->findChild<QProgressDialog *>();
+        if (progress && cancelAtSheet > 0 && progress->value() == cancelAtSheet)
+            progress->cancel();
+    });
+    canceller.start();
+    clickPrint();
+    return answerer->pendingCount() == 0;
+}
+
+void TestJournal::journalNumbersAreThePdfNumbers_data()
+{
+    QTest::addColumn<PrintJob>("job");
+    QTest::addColumn<int>("cancelAtSheet"); // 0: the run ends
+    QTest::addColumn<bool>("reprint");      // sheets 2-4 through the print dialog
+    PrintJob job = smallJob({3, 2, 6});
+    job.prefix = QStringLiteral("A-");
+    job.suffix = QStringLiteral("/26");
+    job.fillWidth = 4;
+    for (const numbering::OrderDefinition &order : numbering::orders()) {
+        job.order = order.order;
+        QTest::addRow("order %d", int(order.order)) << job << 0 << false;
+        QTest::addRow("order %d, cancelled at sheet 4", int(order.order)) << job << 4 << false;
+    }
+    job.liftSheets = 4;
+    job.numberStep = 5;
+    QTest::addRow("order 3, lifts of 4, step 5") << job << 0 << false;
+    QTest::addRow("order 3, lifts of 4, cancelled at sheet 6") << job << 6 << false;
+    job.sheetCopies = 2;
+    job.reverseSheets = true;
+    QTest::addRow("sets of 2, the last sheet first") << job << 0 << false;
+    QTest::addRow("sets of 2, the last sheet first, cancelled at sheet 3") << job << 3 << false;
+#ifndef Q_OS_WIN // the print dialog is the system's own on Windows
+    QTest::addRow("a reprint of sheets 2-4, sets, last first") << job << 0 << true;
+    job.sheetCopies = 1;
+    job.reverseSheets = false;
+    job.order = numbering::Order::DownThroughStack;
+    QTest::addRow("a reprint of sheets 2-4, order 2") << job << 0 << true;
+#endif
+}
+
+// What the journal says a job printed is what its PDF holds, number for
+// number, for whole runs, cancelled ones and reprints.
+void TestJournal::journalNumbersAreThePdfNumbers()
+{
+    QFETCH(PrintJob, job);
+    QFETCH(int, cancelAtSheet);
+    QFETCH(bool, reprint);
+    QVERIFY(openDialog());
+    QString pdfFile = workDir->file(QStringLiteral("print.pdf"));
+    if (!reprint) {
+        QVERIFY(printInDialog(job, cancelAtSheet));
+    } else {
+        QVERIFY(fillForm(*dialog, job));
+        ::control<QCheckBox>(dialog.get(), QStringLiteral("chkPrintDialog"))->setChecked(true);
+        pdfFile = workDir->file(QStringLiteral("reprint.pdf"));
+        answerer->thenPress(QMessageBox::Yes);
+        answerer->then([pdfFile](QWidget *modal) {
+            auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+            modal->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(pdfFile);
+            modal->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+            modal->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+            modal->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(4);
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        clickPrint();
+        QCOMPARE(answerer->pendingCount(), 0);
+    }
+
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &entry = contents.entries.first();
+    int words = 0;
+    const Numbers printed = pdfNumbers(pdfFile, job, &words);
+    QVERIFY(!printed.empty());
+    QCOMPARE(combNumbers(entry.printed()), printed);
+    const int sheets = entry.lastDone - entry.firstDone + 1;
+    QCOMPARE(words, sheets * job.sheetCopies * job.grid.across * job.grid.down);
+    QCOMPARE(entry.reprint, reprint);
+    QCOMPARE(entry.outcome,
+             cancelAtSheet > 0 ? QStringLiteral("прервано") : QStringLiteral("готово"));
+    QCOMPARE(entry.destination, QFileInfo(pdfFile).absoluteFilePath());
+
+    // The end of the run is told beside the form.
+    auto *end = dialog->findChild<QMessageBox *>(QStringLiteral("runEndBox"));
+    QVERIFY(end);
+    QVERIFY2(end->text().startsWith(cancelAtSheet > 0 ? "Печать прервана после листа" : "Готово: "),
+             qPrintable(end->text()));
+}
+
+void TestJournal::dialogWarnsOfRepeats_data()
+{
+    QTest::addColumn<PrintJob>("earlier");
+    QTest::addColumn<PrintJob>("later");
+    QTest::addColumn<QString>("warning");   // empty: none
+    PrintJob earlier = smallJob({2, 2, 5}); // 1–20
+    earlier.fillWidth = 6;
+    PrintJob later = earlier;
+    later.start = 21;
+    QTest::addRow("the next numbers") << earlier << later << QString();
+    later.start = 20;
+    QTest::addRow("one number again")
+        << earlier << later << QStringLiteral("Номер 000020 уже печатался");
+    // Stacks for cutting, 4 cells of 5 sheets: the cells' runs 1–5, 6–10, …
+    earlier.order = numbering::Order::StackForCutting;
+    later = earlier;
+    later.start = 16;
+    QTest::addRow("a whole stack again")
+        << earlier << later << QStringLiteral("Номера 000016–000020 (5 номеров) уже печатались");
+    // Odd numbers, then even ones: the ranges cross, no number is shared.
+    PrintJob odd = smallJob({2, 2, 5});
+    odd.numberStep = 2;
+    PrintJob even = odd;
+    even.start = 2;
+    QTest::addRow("interleaved, nothing shared") << odd << even << QString();
+}
+
+// Before «Начать печать?»: a warning with No as its default, and No prints
+// nothing and records nothing.
+void TestJournal::dialogWarnsOfRepeats()
+{
+    QFETCH(PrintJob, earlier);
+    QFETCH(PrintJob, later);
+    QFETCH(QString, warning);
+    QVERIFY(openDialog());
+    QVERIFY(printInDialog(earlier));
+    const QByteArray firstPdf = fileBytes(QStringLiteral("print.pdf"));
+
+    QVERIFY(fillForm(*dialog, later));
+    answerer->thenPress(QMessageBox::No);
+    clickPrint();
+    QCOMPARE(answerer->seen().size(), 2);
+    const SeenModal &box = answerer->seen().last();
+    if (warning.isEmpty()) {
+        QCOMPARE(box.text, QStringLiteral("Начать печать?"));
+        return;
+    }
+    QVERIFY2(box.text.startsWith(warning), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("Печатать их ещё раз?")), qPrintable(box.text));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.defaultStandardButton, QMessageBox::No);
+    QCOMPARE(journalHere().entries.size(), 1);
+    QCOMPARE(fileBytes(QStringLiteral("print.pdf")), firstPdf);
+}
+
+void TestJournal::batchRefusesRepeats_data()
+{
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<QString>("refusal"); // empty: printed
+    // 9 numbers a sheet, 10 sheets: 1–90.
+    QTest::addRow("the next numbers") << QStringList() << QStringList{"--start", "91"} << QString();
+    QTest::addRow("a whole sheet again")
+        << QStringList() << QStringList{"--start", "82"}
+        << QStringLiteral("Номера 00082–00090 (9 номеров) уже печатались");
+    // Stacks for cutting: cell k holds 10k+1 to 10k+10; a second job of 10
+    // sheets at 101 shares nothing, one at 96 shares 96–100 of cell 9.
+    QTest::addRow("stacks, next") << QStringList{"--order", "3"}
+                                  << QStringList{"--order", "3", "--start", "91"} << QString();
+    QTest::addRow("stacks, half a stack")
+        << QStringList{"--order", "3"} << QStringList{"--order", "3", "--start", "86"}
+        << QStringLiteral("Номера 00086–00090 (5 номеров) уже печатались");
+    QTest::addRow("a reprint of the same job")
+        << QStringList() << QStringList{"--sheet-range", "3-4"} << QString();
+    QTest::addRow("a reprint of other numbers")
+        << QStringList() << QStringList{"--start", "10", "--sheet-range", "1-1"}
+        << QStringLiteral("Номера 00010–00018 (9 номеров) уже печатались");
+}
+
+// The same check in the batch printer: exit 2 and the warning's text, or
+// with --allow-repeat printed and recorded.
+void TestJournal::batchRefusesRepeats()
+{
+    QFETCH(QStringList, earlier);
+    QFETCH(QStringList, later);
+    QFETCH(QString, refusal);
+    WorkDir dir;
+    writeBatchProfile();
+    const QStringList job = {"--profile", "Билеты", "--pdf", "out.pdf"};
+    const BatchRun first = runBatch(job + earlier);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    const QByteArray firstPdf = fileBytes(QStringLiteral("out.pdf"));
+    const BatchRun second = runBatch(job + later);
+    if (refusal.isEmpty()) {
+        QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
+        QCOMPARE(journalHere().entries.size(), 2);
+        return;
+    }
+    QCOMPARE(second.exitCode, 2);
+    QVERIFY2(second.errors.contains(consolerun::shown("artnum-batch: " + refusal)),
+             qPrintable(second.errors));
+    QVERIFY2(second.errors.contains("--allow-repeat"), qPrintable(second.errors));
+    QCOMPARE(fileBytes(QStringLiteral("out.pdf")), firstPdf);
+    QCOMPARE(journalHere().entries.size(), 1);
+
+    const BatchRun allowed = runBatch(job + later + QStringList{"--allow-repeat"});
+    QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.errors));
+    QCOMPARE(journalHere().entries.size(), 2);
+}
+
+// A BOM, CR LF, a hand-edited line and a last line cut by a power loss: the
+// good lines are read, the bad ones named, the bytes kept, and the next line
+// starts on a line of its own.
+void TestJournal::damagedJournalIsReadAndKept()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    QVERIFY(runBatch({"--profile", "Билеты", "--pdf", "a.pdf", "--sheets", "2"}).exitCode == 0);
+    QByteArray damaged = fileBytes(QStringLiteral("journal.csv"));
+    QVERIFY(damaged.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(damaged.endsWith("\r\n"));
+    const QByteArray goodLine = damaged.mid(damaged.indexOf("\r\n") + 2);
+    damaged += "written by hand;;;\r\n";
+    damaged += goodLine.left(goodLine.size() / 2); // cut short
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+
+    // Sheets 3–4 are new numbers: printed, with the bad lines named.
+    const BatchRun run =
+        runBatch({"--profile", "Билеты", "--pdf", "b.pdf", "--start", "19", "--sheets", "2"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY2(run.errors.contains(QStringLiteral("строки 3, 4 не разобраны")),
+             qPrintable(run.errors));
+    const QByteArray after = fileBytes(QStringLiteral("journal.csv"));
+    QVERIFY(after.startsWith(damaged));
+    contents = journalHere();
+    QCOMPARE(contents.entries.size(), 2);
+    QCOMPARE(contents.entries.last().start, quint64(19));
+    QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+}
+
+void TestJournal::unwritableJournalPrintsNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::addRow("a folder") << "folder" << QString();
+#ifndef Q_OS_WIN // a read-only mount and a tmpfs are Linux's
+    QTest::addRow("a read-only folder")
+        << "read-only" << QStringLiteral("файл или папка защищены от записи");
+    QTest::addRow("a full disk") << "full" << QStringLiteral("на диске не хватило места");
+#endif
+}
+
+// Refused before the first sheet, in the batch printer with exit 2 and in
+// the dialog with an error box: a job never goes unrecorded.
+void TestJournal::unwritableJournalPrintsNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    WorkDir dir;
+    const QString output = dir.file(QStringLiteral("out.pdf"));
+    QString folder = dir.path();
+#ifndef Q_OS_WIN
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<SmallDisk> disk;
+    if (kind == "read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>();
+        writeBatchProfile(readOnly->writablePath());
+        if (!readOnly->isReadOnly())
+            QSKIP(qPrintable("no read-only folder here: " + readOnly->whyNot()));
+        folder = readOnly->path();
+    } else if (kind == "full") {
+        disk = std::make_unique<SmallDisk>(dir.file(QStringLiteral("disk")), QStringLiteral("64k"));
+        if (!disk->isMounted())
+            QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->whyNot() + ")"));
+        folder = QDir::currentPath();
+        writeBatchProfile(folder);
+        QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush())
+            ;
+    }
+#endif
+    if (kind == "folder") {
+        writeBatchProfile(folder);
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("journal.csv")));
+    }
+    const QString journalFile = QDir(folder).filePath(QStringLiteral("journal.csv"));
+    const BatchRun run =
+        runBatch({"--profile", "Билеты", "--profiles",
+                  QDir(folder).filePath(QStringLiteral("profiles.conf")), "--pdf", output});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.errors.contains(consolerun::shown(QStringLiteral("Журнал «%1» не записывается: ")
+                                                  .arg(QDir::toNativeSeparators(journalFile)))),
+        qPrintable(run.errors));
+    if (!cause.isEmpty())
+        QVERIFY2(run.errors.contains(consolerun::shown(cause)), qPrintable(run.errors));
+    QVERIFY(!QFile::exists(output));
+}
+
+// Two programs appending at once, many times: every line whole, none lost.
+void TestJournal::concurrentAppendsLoseNothing()
+{
+    WorkDir dir;
+    const QString path = dir.file(QStringLiteral("journal.csv"));
+    constexpr int linesEach = 300;
+    QList<QProcess *> writers;
+    for (const QString &marker : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        auto *writer = new QProcess(this);
+        writer->start(QCoreApplication::applicationFilePath(),
+                      {"--append-lines", path, marker, QString::number(linesEach)});
+        writers << writer;
+    }
+    for (QProcess *writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(writer->exitCode(), 0);
+        delete writer;
+    }
+    const journal::Contents contents = journal::readFile(path);
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), 3 * linesEach);
+    QSet<QString> profiles;
+    for (const journal::Entry &entry : contents.entries)
+        profiles.insert(entry.profile);
+    QCOMPARE(profiles.size(), 3 * linesEach);
+    // One header, at the start.
+    QCOMPARE(fileBytes(path).count(journal::headerLine()), 1);
+}
+
+#ifndef Q_OS_WIN
+// SIGTERM while the batch printer runs: the line says «прервано» with the
+// sheets the PDF holds.
+void TestJournal::signalMidRunIsRecorded()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    QProcess batch;
+    batch.setProcessEnvironment(batchEnvironment());
+    batch.start(batchProgram, {"--profile", "Билеты", "--sheets", "9999", "--pdf", "out.pdf"});
+    batch.setReadChannel(QProcess::StandardError);
+    QByteArray seen;
+    while (!seen.contains(QString::fromUtf8("Лист 3 из").toUtf8()) && batch.waitForReadyRead(60000))
+        seen += batch.readAllStandardError();
+    QCOMPARE(::kill(pid_t(batch.processId()), SIGTERM), 0);
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitCode(), 128 + SIGTERM);
+    const int pages = pdf::pageCount(dir.file("out.pdf"));
+    QVERIFY(pages >= 3 && pages < 9999);
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &entry = contents.entries.first();
+    QCOMPARE(entry.outcome, QStringLiteral("прервано"));
+    QCOMPARE(entry.firstDone, 1);
+    QCOMPARE(entry.lastDone, pages);
+    QCOMPARE(journal::highestNumber(entry.printed()), quint64(pages) * 9);
+    QVERIFY(fileBytes(QStringLiteral("journal.csv"))
+                .contains(QStringLiteral(";1–%1;00001;%2;")
+                              .arg(pages)
+                              .arg(pages * 9, 5, 10, QLatin1Char('0'))
+                              .toUtf8()));
+}
+#endif
+
+// After a finished job of a profile, the end box offers the next number;
+// Yes writes it into the profile and the field.
+void TestJournal::nextNumberOffered()
+{
+    QVERIFY(openDialog());
+    PrintJob job = smallJob({2, 2, 3});
+    job.fillWidth = 6;
+    QVERIFY(fillForm(*dialog, job));
+    auto *profile = ::control<QComboBox>(dialog.get(), QStringLiteral("cmbProfile"));
+    profile->setEditText(QStringLiteral("Билеты"));
+    QTest::mouseClick(::control<QPushButton>(dialog.get(), QStringLiteral("btnSaveProfile")),
+                      Qt::LeftButton);
+    QCOMPARE(profile->currentIndex(), 0);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    auto *end = dialog->findChild<QMessageBox *>(QStringLiteral("runEndBox"));
+    QVERIFY(end);
+    QVERIFY2(end->text().endsWith(
+                 QStringLiteral("Следующий номер — 000013. Записать его в профиль «Билеты»?")),
+             qPrintable(end->text()));
+    end->button(QMessageBox::Yes)->click();
+    QCOMPARE(::control<QLineEdit>(dialog.get(), QStringLiteral("txtStartNum"))->text(),
+             QStringLiteral("13"));
+    QSettings store(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+    QCOMPARE(store.value(QStringLiteral("Билеты/StartNumber")).toString(), QStringLiteral("13"));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries.first().profile, QStringLiteral("Билеты"));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 5 && qstrcmp(argv[1], "--append-lines") == 0) {
+        QCoreApplication app(argc, argv);
+        return appendLines(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[4]).toInt());
+    }
+    QApplication app(argc, argv);
+    TestJournal test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_journal.moc"
