@@ -73,6 +73,9 @@ bool ArtNum::CheckJournal(const PrintJob &job)
 void ArtNum::RecordRun(const PrintJob &job, const QString &destination, int sheetsDone,
                        const QString &outcome)
 {
+    // A test sheet is thrown away once the printer is set.
+    if (job.outlines)
+        return;
     PrintJob recorded = job;
     recorded.profileName = ChosenProfile();
     const bool toPrinter = printer.outputFormat() == QPrinter::NativeFormat;
@@ -114,7 +117,7 @@ void ArtNum::ShowRunEnd(const PrintJob &job, const QString &destination, int she
     box->setObjectName(QStringLiteral("runEndBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    if (!cancelled && !profile.isEmpty()) {
+    if (!cancelled && !profile.isEmpty() && !job.outlines) {
         const quint64 next =
             journal::highestNumber(
                 journal::entryFor(job, false, QString(), sheetsDone, QString()).printed()) +

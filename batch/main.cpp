@@ -165,8 +165,12 @@ int main(int argc, char *argv[])
         return refuse(error);
     if (!notice.isEmpty())
         writeNote(notice);
+    // A test sheet of outlines is thrown away once the printer is set: it is
+    // neither checked against the journal nor recorded in it.
+    const bool journalled = !job.outlines;
     QStringList journalNotices;
-    error = batchjournal::refusal(options, job, journalNotices);
+    if (journalled)
+        error = batchjournal::refusal(options, job, journalNotices);
     for (const QString &line : journalNotices)
         writeNote(line);
     if (!error.isEmpty())
@@ -180,7 +184,7 @@ int main(int argc, char *argv[])
     hooks.stopRequested = [] { return stopSignal() != 0; };
     const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
     progress.finish();
-    const QString unrecorded = recordJob(options, job, outcome);
+    const QString unrecorded = journalled ? recordJob(options, job, outcome) : QString();
     if (!unrecorded.isEmpty())
         writeNote(unrecorded);
 

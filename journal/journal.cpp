@@ -95,8 +95,8 @@ QString quoted(QString field)
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
-// The fields of one line; none when a quote is left open.
-std::optional<QStringList> splitFields(const QString &line)
+// The fields of a quoted line; none when a quote is left open.
+std::optional<QStringList> splitQuotedFields(const QString &line)
 {
     QStringList fields;
     QString field;
@@ -125,6 +125,23 @@ std::optional<QStringList> splitFields(const QString &line)
     return fields;
 }
 
+QString own(const QString &text)
+{
+    return text;
+}
+
+QString own(const QStringRef &text)
+{
+    return text.toString();
+}
+
+// The words of the file, translated once for a whole journal.
+struct Words
+{
+    QString yes = yesNo(true);
+    QString printer = printerWord();
+};
+
 QString sheetsText(int first, int last)
 {
     if (first <= 0)
@@ -149,40 +166,48 @@ bool readSheets(const QString &text, int &first, int &last)
     return firstRead && lastRead && first >= 1 && first <= last;
 }
 
+// "2026-12-14T10:32": parsed only when shown, which a long journal's check
+// never needs.
+bool looksLikeTime(const QString &text)
+{
+    return text.size() >= 16 && text[4] == QLatin1Char('-') && text[10] == QLatin1Char('T') &&
+           text[0].isDigit();
+}
+
 // The fields of a job's line as an entry; none when a field does not read.
-std::optional<Entry> readEntry(const QStringList &fields)
+template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, const Words &words)
 {
     if (fields.size() < ColumnCount)
         return std::nullopt;
     Entry entry;
     bool ok[9] = {};
-    entry.when = fields[When];
-    entry.profile = fields[Profile];
-    entry.toPrinter = fields[OutputKind] == printerWord();
-    entry.destination = fields[Destination];
+    entry.when = own(fields[When]);
+    entry.profile = own(fields[Profile]);
+    entry.toPrinter = fields[OutputKind] == words.printer;
+    entry.destination = own(fields[Destination]);
     entry.start = fields[Start].toULongLong(&ok[0]);
     entry.step = fields[Step].toULongLong(&ok[1]);
     entry.fillWidth = fields[FillWidth].isEmpty() ? 0 : fields[FillWidth].toInt(&ok[2]);
     ok[2] = ok[2] || fields[FillWidth].isEmpty();
-    entry.prefix = fields[Prefix];
-    entry.suffix = fields[Suffix];
+    entry.prefix = own(fields[Prefix]);
+    entry.suffix = own(fields[Suffix]);
     entry.grid.across = fields[Across].toInt(&ok[3]);
     entry.grid.down = fields[Down].toInt(&ok[4]);
     entry.grid.sheets = fields[Sheets].toInt(&ok[5]);
     entry.order = fields[Order].toInt(&ok[6]);
     entry.liftSheets = fields[LiftSheets].toInt(&ok[7]);
     entry.sheetCopies = fields[SheetCopies].toInt(&ok[8]);
-    entry.reverseSheets = fields[ReverseSheets] == yesNo(true);
-    entry.reprint = fields[Reprint] == yesNo(true);
-    entry.outcome = fields[Outcome];
+    entry.reverseSheets = fields[ReverseSheets] == words.yes;
+    entry.reprint = fields[Reprint] == words.yes;
+    entry.outcome = own(fields[Outcome]);
     for (const bool read : ok)
         if (!read)
             return std::nullopt;
     const bool sane = entry.step >= 1 && entry.grid.across >= 1 && entry.grid.down >= 1 &&
                       entry.grid.sheets >= 1 && entry.order >= 0 &&
                       entry.order < numbering::orderCount() && entry.liftSheets >= 0;
-    if (!sane || !readSheets(fields[SheetsDone], entry.firstDone, entry.lastDone) ||
-        entry.lastDone > entry.grid.sheets || !entry.time().isValid())
+    if (!sane || !readSheets(own(fields[SheetsDone]), entry.firstDone, entry.lastDone) ||
+        entry.lastDone > entry.grid.sheets || !looksLikeTime(entry.when))
         return std::nullopt;
     return entry;
 }
@@ -319,21 +344,25 @@ QByteArray entryLine(const Entry &entry)
 Contents readBytes(const QByteArray &bytes)
 {
     Contents contents;
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    const QList<QByteArray> lines = text.split('\n');
+    const Words words;
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
+        QStringRef line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const QString decoded = QString::fromUtf8(line);
-        if (i == 0 && decoded.startsWith(tr(columnTitles[0])))
+        if (i == 0 && line.startsWith(tr(columnTitles[0])))
             continue;
-        const std::optional<QStringList> fields = splitFields(decoded);
-        const std::optional<Entry> entry = fields ? readEntry(*fields) : std::nullopt;
+        std::optional<Entry> entry;
+        if (!line.contains(QLatin1Char('"'))) {
+            entry = readEntry(line.split(QLatin1Char(';')), words);
+        } else if (const std::optional<QStringList> fields = splitQuotedFields(line.toString())) {
+            entry = readEntry(*fields, words);
+        }
         if (entry)
             contents.entries.append(*entry);
         else

@@ -972,7 +972,8 @@ void TestBatch::fontKeptUnderOtherFontSetups()
         QVERIFY(answerer.seen().isEmpty());
     }
 
-    const QStringList args = {"--profile", "Narrow", "--pdf", "out.pdf"};
+    // The same numbers each time, under each set-up.
+    const QStringList args = {"--profile", "Narrow", "--pdf", "out.pdf", "--allow-repeat"};
     const QStringList expected = {QStringLiteral("LiberationSansNarrow-Bold")};
     const Finished own = runBatch(args, fontSetup("own.conf", {narrowFolder}));
     QCOMPARE(own.exitCode, 0);
