@@ -17,6 +17,14 @@ struct PrintJob;
 // whole lines to it; it never rewrites, reorders or shortens it.
 namespace journal {
 
+using numbering::Comb;
+using numbering::commonNumbers;
+using numbering::highestNumber;
+using numbering::lowestNumber;
+using numbering::NumberRange;
+using numbering::printedNumbers;
+using numbering::repeatedRanges;
+
 // journal.csv in the folder of the profile file.
 QString fileBeside(const QString &profilesFile);
 

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -1,7 +1,7 @@
 #ifndef RUNEND_H
 #define RUNEND_H
 
-#include "printednumbers.h"
+#include "journal.h"
 
 #include <QString>
 

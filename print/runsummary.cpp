@@ -1,5 +1,6 @@
 #include "runsummary.h"
 
+#include "printednumbers.h"
 #include "russiancount.h"
 
 #include <QCoreApplication>
@@ -77,10 +78,34 @@ QString stackText(const PrintJob &job)
     return text + QStringLiteral(", ") + tr("в каждом %1").arg(counted(cells, stackWords));
 }
 
+// The numbers on the sheets of a reprint, which in an order through the
+// stack lie in several ranges: a few of them, then «и др.».
+QString reprintRangeText(const PrintJob &job)
+{
+    const QVector<numbering::Comb> numbers =
+        numbering::printedNumbers(numberRun(job), firstPrintedSheet(job), lastPrintedSheet(job));
+    const QVector<numbering::NumberRange> ranges =
+        numbering::repeatedRanges(numbers, numbers, job.numberStep);
+    constexpr int shown = 2;
+    QStringList texts;
+    for (int i = 0; i < ranges.size() && i < shown; ++i) {
+        QString text = numbering::numberText(ranges[i].first, job.fillWidth);
+        if (ranges[i].last != ranges[i].first)
+            text += QChar(0x2013) + numbering::numberText(ranges[i].last, job.fillWidth);
+        texts << text;
+    }
+    QString text = texts.join(QStringLiteral(", "));
+    if (ranges.size() > shown)
+        text += tr(" и др.");
+    return job.prefix + text + job.suffix;
+}
+
 } // namespace
 
 QString printedRangeText(const PrintJob &job)
 {
+    if (job.firstSheet > 0)
+        return reprintRangeText(job);
     QString range = job.prefix + numbering::numberText(firstPrintedNumber(job), job.fillWidth);
     const bool oneNumber =
         printedSheetCount(job) == 1 && job.grid.across == 1 && job.grid.down == 1;

@@ -212,6 +212,17 @@ void TestJobName::pdfTitleFromTheBatchPrinter()
     QCOMPARE(runBatch({"--profile", "Билеты", "--start", "7", "--sheets", "1", "--pdf", "one.pdf"}),
              0);
     QCOMPARE(pdfTitle(dir.file("one.pdf")), QStringLiteral("Листомер: Билеты, 0007–0018"));
+
+    // A reprint names the numbers on its own sheets: in the order for
+    // cutting, sheet 2 holds every third number of the job.
+    QCOMPARE(runBatch({"--profile", "Билеты", "--sheet-range", "2-3", "--pdf", "part.pdf"}), 0);
+    QCOMPARE(pdfTitle(dir.file("part.pdf")),
+             QStringLiteral("Листомер: Билеты, 0110–0133, листы 2–3"));
+    QCOMPARE(runBatch({"--profile", "Билеты", "--order", "3", "--sheet-range", "2-2",
+                       "--allow-repeat", "--pdf", "cut.pdf"}),
+             0);
+    QCOMPARE(pdfTitle(dir.file("cut.pdf")),
+             QStringLiteral("Листомер: Билеты, 0099, 0102 и др., лист 2"));
 }
 
 // The system's cupsd with its cups-pdf queue, which ./test sets up.
@@ -237,7 +248,10 @@ void TestJobName::cupsJobName()
     profileformat::write(store, QStringLiteral("Билеты"), ticketProfile());
     store.sync();
     before = queueJobs(cupsPdfQueue).size();
-    QCOMPARE(runBatch({"--profile", "Билеты", "--sheets", "1", "--printer", cupsPdfQueue}), 0);
+    // The dialog printed these numbers a moment ago.
+    QCOMPARE(runBatch({"--profile", "Билеты", "--sheets", "1", "--allow-repeat", "--printer",
+                       cupsPdfQueue}),
+             0);
     QVERIFY(finishedJobNamed(cupsPdfQueue, QStringLiteral("Листомер: Билеты, 0098–0109"), before) >
             0);
 }

@@ -175,17 +175,20 @@ void TestPrintFailures::fullDiskKeepsEarlierFile()
     const QByteArray earlier = checksum(QStringLiteral("print.pdf"));
 
     setUpJob(2000);
+    answerer->thenPress(QMessageBox::Yes); // number 1 again: the journal's warning
     answerer->thenPress(QMessageBox::Yes);
     answerer->thenPress(QMessageBox::Ok);
     clickPrint();
 
-    QCOMPARE(answerer->seen().size(), 3);
+    QCOMPARE(answerer->seen().size(), 4);
     const SeenModal &box = answerer->seen().last();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.title, QStringLiteral("Ошибка..."));
     QCOMPARE(box.text, QStringLiteral("Не удалось записать файл «print.pdf»: на диске не хватило "
                                       "места. Прежний файл остался без изменений."));
     QCOMPARE(checksum(QStringLiteral("print.pdf")), earlier);
+    // The journal is beside the profile file, in the folder the dialog
+    // started in.
     QCOMPARE(filesHere(), QStringList{"print.pdf"});
 }
 #endif
@@ -275,7 +278,7 @@ void TestPrintFailures::finishedJobReplacesThroughSymlink()
     QCOMPARE(QFile::permissions(QStringLiteral("real.pdf")),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                  QFileDevice::WriteUser | QFileDevice::ReadGroup);
-    QCOMPARE(filesHere(), (QStringList{"print.pdf", "real.pdf"}));
+    QCOMPARE(filesHere(), (QStringList{"journal.csv", "print.pdf", "real.pdf"}));
 }
 #else
 void TestPrintFailures::keptWhenItCannotBeReplaced_data()
@@ -325,7 +328,7 @@ void TestPrintFailures::keptWhenItCannotBeReplaced()
     QVERIFY2(holder->holds(), qPrintable(holder->whyNot()));
     holder.reset();
     QCOMPARE(readFile(target), earlier);
-    QCOMPARE(filesHere(), QStringList{"print.pdf"});
+    QCOMPARE(filesHere(), (QStringList{"journal.csv", "print.pdf"}));
     QCOMPARE(answerer->seen().size(), 2);
     const SeenModal &box = answerer->seen().last();
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -456,6 +459,7 @@ void TestPrintFailures::secondPrintDuringRun()
 
     // The next run takes what the user changed.
     answerer = std::make_unique<ModalAnswerer>();
+    answerer->thenPress(QMessageBox::Yes); // 17 again: the journal's warning
     answerer->thenPress(QMessageBox::Yes);
     control<QSpinBox>("sboxNumLists")->setValue(1);
     clickPrint();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace journal {
+namespace numbering {
 
 namespace {
 
@@ -58,10 +58,10 @@ void appendWrapped(QVector<Comb> &combs, quint64 first, quint64 stride, quint64 
 
 // The numbers of one block of sheets numbered as a run of their own (a
 // whole job, or one lift), `base` steps after the run's start.
-void appendBlock(QVector<Comb> &combs, const numbering::Run &run, const numbering::Grid &block,
-                 quint64 base, int firstSheet, int lastSheet)
+void appendBlock(QVector<Comb> &combs, const Run &run, const Grid &block, quint64 base,
+                 int firstSheet, int lastSheet)
 {
-    const numbering::Strides strides = numbering::definition(run.order).strides(block);
+    const Strides strides = definition(run.order).strides(block);
     const QVector<Dimension> loops =
         fusedDimensions({{strides.sheet, quint64(lastSheet - firstSheet + 1)},
                          {strides.row, quint64(block.down)},
@@ -138,14 +138,13 @@ QVector<std::pair<quint64, quint64>> mergedIndexRanges(QVector<IndexRun> runs,
 
 } // namespace
 
-QVector<Comb> printedNumbers(const numbering::Run &run, int firstSheet, int lastSheet)
+QVector<Comb> printedNumbers(const Run &run, int firstSheet, int lastSheet)
 {
     QVector<Comb> combs;
     if (firstSheet < 1 || lastSheet < firstSheet)
         return combs;
     const int lift = run.liftSheets;
-    const bool inLifts =
-        numbering::definition(run.order).takesLifts && lift > 0 && lift < run.grid.sheets;
+    const bool inLifts = definition(run.order).takesLifts && lift > 0 && lift < run.grid.sheets;
     if (!inLifts) {
         appendBlock(combs, run, run.grid, 0, firstSheet, lastSheet);
         return combs;
@@ -155,7 +154,7 @@ QVector<Comb> printedNumbers(const numbering::Run &run, int firstSheet, int last
         const int liftLast = std::min(run.grid.sheets, liftFirst + lift - 1);
         if (liftLast < firstSheet || liftFirst > lastSheet)
             continue;
-        numbering::Grid block = run.grid;
+        Grid block = run.grid;
         block.sheets = liftLast - liftFirst + 1;
         const quint64 base = quint64(liftFirst - 1) * cells;
         appendBlock(combs, run, block, base, std::max(firstSheet, liftFirst) - liftFirst + 1,
@@ -228,9 +227,18 @@ QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb
             runs.append({(common.first - comb.first) / comb.stride, stride, common.count});
         }
         QVector<IndexRun> sparse;
-        for (const auto &[begin, end] : mergedIndexRanges(runs, sparse))
-            ranges.append({comb.first + comb.stride * begin, comb.first + comb.stride * (end - 1),
-                           end - begin});
+        // Neighbours in a comb are neighbours in the job only where the comb
+        // runs at the job's step; elsewhere each number stands alone.
+        const bool runsOn = comb.stride == step || comb.count == 1;
+        for (const auto &[begin, end] : mergedIndexRanges(runs, sparse)) {
+            if (runsOn || end - begin > 4096) {
+                ranges.append({comb.first + comb.stride * begin,
+                               comb.first + comb.stride * (end - 1), end - begin});
+                continue;
+            }
+            for (quint64 i = begin; i < end; ++i)
+                ranges.append({comb.first + comb.stride * i, comb.first + comb.stride * i, 1});
+        }
         for (const IndexRun &run : sparse)
             ranges.append({comb.first + comb.stride * run.first,
                            comb.first + comb.stride * (run.first + run.stride * (run.count - 1)),
@@ -250,4 +258,4 @@ QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb
     return merged;
 }
 
-} // namespace journal
+} // namespace numbering

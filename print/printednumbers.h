@@ -6,10 +6,10 @@
 #include <QVector>
 #include <QtGlobal>
 
-// The set of numbers a job put on paper, kept compactly: a sheet range of
+// The set of numbers a job puts on paper, kept compactly: a sheet range of
 // any order is a handful of arithmetic runs ("combs"), however many sheets
-// it has, so that a new job is compared with a long journal quickly.
-namespace journal {
+// it has, so that a job is compared with a long journal of jobs quickly.
+namespace numbering {
 
 // first, first + stride, …, count numbers in all, none past 18446744073709551615.
 struct Comb
@@ -24,7 +24,7 @@ struct Comb
 // The numbers on sheets `firstSheet` to `lastSheet` (from 1) of `run`, as
 // combs that do not share a number; a run that wraps past the largest number
 // is split where it wraps.
-QVector<Comb> printedNumbers(const numbering::Run &run, int firstSheet, int lastSheet);
+QVector<Comb> printedNumbers(const Run &run, int firstSheet, int lastSheet);
 
 // The numbers in both combs, as one comb (count 0: none).
 Comb commonNumbers(const Comb &a, const Comb &b);
@@ -48,6 +48,6 @@ struct NumberRange
 QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb> &earlier,
                                     quint64 step);
 
-} // namespace journal
+} // namespace numbering
 
 #endif // PRINTEDNUMBERS_H
