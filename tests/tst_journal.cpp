@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <limits>
+#include <map>
 #include <set>
 
 #ifndef Q_OS_WIN
@@ -214,9 +215,20 @@ private slots:
     void signalMidRunIsRecorded();
 #endif
     void nextNumberOffered();
+#ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
+    void twoWeeksOfAShop();
+#endif
 
 private:
     bool printInDialog(const PrintJob &job, int cancelAtSheet = 0);
+    // The box beside the form that tells how the last run ended.
+    QMessageBox *shownRunEnd() const
+    {
+        for (QMessageBox *box : dialog->findChildren<QMessageBox *>(QStringLiteral("runEndBox")))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
     void clickPrint()
     {
         QTest::mouseClick(::control<QPushButton>(dialog.get(), QStringLiteral("btnPrint")),
@@ -386,7 +398,7 @@ void TestJournal::journalNumbersAreThePdfNumbers()
     QCOMPARE(entry.destination, QFileInfo(pdfFile).absoluteFilePath());
 
     // The end of the run is told beside the form.
-    auto *end = dialog->findChild<QMessageBox *>(QStringLiteral("runEndBox"));
+    auto *end = shownRunEnd();
     QVERIFY(end);
     QVERIFY2(end->text().startsWith(cancelAtSheet > 0 ? "Печать прервана после листа" : "Готово: "),
              qPrintable(end->text()));
@@ -678,7 +690,7 @@ void TestJournal::nextNumberOffered()
     QCOMPARE(profile->currentIndex(), 0);
     answerer->thenPress(QMessageBox::Yes);
     clickPrint();
-    auto *end = dialog->findChild<QMessageBox *>(QStringLiteral("runEndBox"));
+    auto *end = shownRunEnd();
     QVERIFY(end);
     QVERIFY2(end->text().endsWith(
                  QStringLiteral("Следующий номер — 000013. Записать его в профиль «Билеты»?")),
@@ -692,6 +704,127 @@ void TestJournal::nextNumberOffered()
     QCOMPARE(contents.entries.size(), 1);
     QCOMPARE(contents.entries.first().profile, QStringLiteral("Билеты"));
 }
+
+#ifndef Q_OS_WIN
+namespace {
+
+using NumberCounts = std::map<quint64, int>;
+
+void countPdf(NumberCounts &counts, const QString &path, const PrintJob &job)
+{
+    for (const pdf::Page &page : pdf::readPages(path))
+        for (const pdf::Word &word : page.words)
+            ++counts[word.text.mid(job.prefix.size()).toULongLong()];
+}
+
+} // namespace
+
+// Two weeks of a print shop, replayed: a raffle of 2 × 2 tickets on 25
+// sheets a job, cut into stacks, numbers 00001 onwards.
+void TestJournal::twoWeeksOfAShop()
+{
+    QVERIFY(openDialog());
+    PrintJob raffle = smallJob({2, 2, 25});
+    raffle.order = numbering::Order::StackForCutting;
+    raffle.fillWidth = 5;
+    QVERIFY(fillForm(*dialog, raffle));
+    auto *profile = ::control<QComboBox>(dialog.get(), QStringLiteral("cmbProfile"));
+    profile->setEditText(QStringLiteral("Лотерея"));
+    QTest::mouseClick(::control<QPushButton>(dialog.get(), QStringLiteral("btnSaveProfile")),
+                      Qt::LeftButton);
+    QCOMPARE(profile->currentIndex(), 0);
+    auto *startField = ::control<QLineEdit>(dialog.get(), QStringLiteral("txtStartNum"));
+    const QStringList lottery = {"--profile", "Лотерея"};
+    QStringList pdfs;
+    const auto keepPrintPdf = [&](const QString &name) {
+        QVERIFY(QFile::copy(QStringLiteral("print.pdf"), name));
+        pdfs << name;
+    };
+    const auto batch = [&](const QString &name, const QStringList &arguments) {
+        const BatchRun run = runBatch(lottery + arguments + QStringList{"--pdf", name});
+        if (run.exitCode == 0)
+            pdfs << name;
+        return run;
+    };
+
+    // Week 1, Monday: the paper jams at sheet 10 of the dialog's run.
+    QVERIFY(printInDialog(raffle, 10));
+    keepPrintPdf(QStringLiteral("monday.pdf"));
+    // The rest of the job, and two jammed sheets again: reprints, not warned.
+    QCOMPARE(batch("monday-rest.pdf", {"--sheet-range", "10-25"}).exitCode, 0);
+    QCOMPARE(batch("monday-jam.pdf", {"--sheet-range", "4-5"}).exitCode, 0);
+    // Friday: next week's tickets go on after the last one printed.
+    QCOMPARE(batch("friday.pdf", {"--continue"}).exitCode, 0);
+    QCOMPARE(journalHere().entries.last().start, quint64(101));
+
+    // Week 2, Monday, in the dialog from the number the journal lists; the
+    // offer of the next number is taken.
+    startField->setText(QStringLiteral("201"));
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    keepPrintPdf(QStringLiteral("monday2.pdf"));
+    auto *end = shownRunEnd();
+    QVERIFY(end);
+    QVERIFY2(end->text().contains(QStringLiteral("Следующий номер — 00301.")),
+             qPrintable(end->text()));
+    end->button(QMessageBox::Yes)->click();
+    QCOMPARE(startField->text(), QStringLiteral("301"));
+    // Tuesday: the next job as the field now says.
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    keepPrintPdf(QStringLiteral("tuesday2.pdf"));
+
+    // Wednesday: a mistaken start number repeats 50 of Tuesday's numbers,
+    // and is stopped in the dialog and in the batch printer alike.
+    startField->setText(QStringLiteral("351"));
+    answerer->thenPress(QMessageBox::No);
+    clickPrint();
+    const QString warning = QStringLiteral("Номера 00351–00400 (50 номеров) уже печатались");
+    QVERIFY2(answerer->seen().last().text.startsWith(warning),
+             qPrintable(answerer->seen().last().text));
+    const BatchRun mistake = batch("wednesday.pdf", {"--start", "351"});
+    QCOMPARE(mistake.exitCode, 2);
+    QVERIFY2(mistake.errors.contains(warning), qPrintable(mistake.errors));
+    QVERIFY(!QFile::exists(QStringLiteral("wednesday.pdf")));
+    QCOMPARE(batch("wednesday.pdf", {"--continue"}).exitCode, 0);
+
+    // Thursday: a long run is killed part way; Friday goes on after it.
+    QProcess killed;
+    killed.setProcessEnvironment(batchEnvironment());
+    killed.start(batchProgram,
+                 lottery + QStringList{"--continue", "--sheets", "9999", "--pdf", "thursday.pdf"});
+    killed.setReadChannel(QProcess::StandardError);
+    QByteArray seen;
+    while (!seen.contains(QString::fromUtf8("Лист 3 из").toUtf8()) &&
+           killed.waitForReadyRead(60000))
+        seen += killed.readAllStandardError();
+    QCOMPARE(::kill(pid_t(killed.processId()), SIGTERM), 0);
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(killed.exitCode(), 128 + SIGTERM);
+    pdfs << QStringLiteral("thursday.pdf");
+    QCOMPARE(batch("friday2.pdf", {"--continue"}).exitCode, 0);
+
+    // Every number on paper is in the journal as often as it was printed,
+    // and only the reprints of jammed sheets print a number twice.
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), pdfs.size());
+    NumberCounts onPaper, inJournal, inJobs;
+    for (const QString &file : pdfs)
+        countPdf(onPaper, file, raffle);
+    for (const journal::Entry &entry : contents.entries)
+        for (const quint64 number : combNumbers(entry.printed())) {
+            ++inJournal[number];
+            if (!entry.reprint)
+                ++inJobs[number];
+        }
+    QCOMPARE(inJournal, onPaper);
+    for (const auto &[number, times] : inJobs)
+        QVERIFY2(times == 1, qPrintable(QString::number(number)));
+    QCOMPARE(contents.entries[7].outcome, QStringLiteral("прервано"));
+    QCOMPARE(contents.entries[8].start, journal::highestNumber(contents.entries[7].printed()) + 1);
+}
+#endif
 
 int main(int argc, char *argv[])
 {
