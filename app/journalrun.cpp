@@ -117,7 +117,8 @@ void ArtNum::ShowRunEnd(const PrintJob &job, const QString &destination, int she
     box->setObjectName(QStringLiteral("runEndBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    if (!cancelled && !profile.isEmpty() && !job.outlines) {
+    // A reprint or a test sheet is no place to go on from.
+    if (!cancelled && !profile.isEmpty() && !job.outlines && job.firstSheet == 0) {
         const quint64 next =
             journal::highestNumber(
                 journal::entryFor(job, false, QString(), sheetsDone, QString()).printed()) +

@@ -188,12 +188,16 @@ int main(int argc, char *argv[])
     if (!unrecorded.isEmpty())
         writeNote(unrecorded);
 
-    // The job was taken: exit code 0 all the same, but the user is told.
-    if (!outcome.waiting.isEmpty())
-        writeLine(stderr, QStringLiteral("artnum-batch: ") + outcome.waiting);
+    // The job was taken: exit code 0 all the same, but the user is told,
+    // last, after how the run ended.
+    const auto tellWaiting = [&outcome] {
+        if (!outcome.waiting.isEmpty())
+            writeNote(outcome.waiting);
+    };
     switch (outcome.kind) {
     case BatchOutcome::Done:
         writeNote(journal::finishedText(job, destinationText(options)));
+        tellWaiting();
         return unrecorded.isEmpty() ? 0 : failedExit;
     case BatchOutcome::Stopped:
         writeLine(stderr, QStringLiteral("artnum-batch: ") +
@@ -203,6 +207,7 @@ int main(int argc, char *argv[])
                                   .arg(sheetCount)
                                   .arg(outputName(options)));
         writeNote(journal::stoppedText(job, outcome.sheetsDone));
+        tellWaiting();
         return 128 + stopSignal();
     case BatchOutcome::GivenUp:
         writeLine(stderr, QStringLiteral("artnum-batch: ") +

@@ -142,6 +142,7 @@ struct BatchRun
 {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 BatchRun runBatch(const QStringList &arguments)
@@ -154,6 +155,7 @@ BatchRun runBatch(const QStringList &arguments)
         return run;
     run.exitCode = batch.exitCode();
     run.errors = consolerun::text(batch.readAllStandardError());
+    run.output = consolerun::text(batch.readAllStandardOutput());
     return run;
 }
 
@@ -747,6 +749,12 @@ void TestJournal::twoWeeksOfAShop()
         return run;
     };
 
+    // Nothing to go on from yet.
+    const BatchRun tooEarly = batch("early.pdf", {"--continue"});
+    QCOMPARE(tooEarly.exitCode, 2);
+    QVERIFY2(tooEarly.errors.contains(QStringLiteral("продолжать не с чего")),
+             qPrintable(tooEarly.errors));
+
     // Week 1, Monday: the paper jams at sheet 10 of the dialog's run.
     QVERIFY(printInDialog(raffle, 10));
     keepPrintPdf(QStringLiteral("monday.pdf"));
@@ -822,6 +830,18 @@ void TestJournal::twoWeeksOfAShop()
     for (const auto &[number, times] : inJobs)
         QVERIFY2(times == 1, qPrintable(QString::number(number)));
     QCOMPARE(contents.entries[7].outcome, QStringLiteral("прервано"));
+    // The listing for the order system: a header, then a line a job.
+    const BatchRun listing = runBatch({"--journal", "--profile", "Лотерея"});
+    QCOMPARE(listing.exitCode, 0);
+    const QStringList lines = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + contents.entries.size());
+    QCOMPARE(
+        lines[2].split(QLatin1Char('\t')).mid(1),
+        (QStringList{
+            "Лотерея", "00010–00025, 00035–00050, 00060–00075 и другие", "10–25 из 25, перепечатка",
+            "файл «" + QDir::toNativeSeparators(QFileInfo("monday-rest.pdf").absoluteFilePath()) +
+                "»",
+            "готово"}));
     QCOMPARE(contents.entries[8].start, journal::highestNumber(contents.entries[7].printed()) + 1);
 }
 #endif

@@ -190,7 +190,7 @@ private slots:
     void cleanup();
 
 private:
-    void print(ArtNum &dialog);
+    void print(ArtNum &dialog, bool again = false);
     QString waitForCupsPdfOutput(const QStringList &before);
     void compareInk(const QString &pdfOutput, int pages);
 
@@ -221,9 +221,12 @@ void TestNativePrint::initTestCase()
                              .arg(queue, refusal)));
 }
 
-void TestNativePrint::print(ArtNum &dialog)
+// `again`: the same numbers once more, which the journal warns of first.
+void TestNativePrint::print(ArtNum &dialog, bool again)
 {
     ModalAnswerer answerer;
+    if (again)
+        answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Yes);
     QTest::mouseClick(control<QPushButton>(&dialog, QStringLiteral("btnPrint")), Qt::LeftButton);
 }
@@ -260,7 +263,7 @@ void TestNativePrint::sameInkAsPdf()
     job.output = PrintOutput::Native;
     job.outputFile.clear();
     QVERIFY(fillForm(dialog, job, formScale));
-    print(dialog);
+    print(dialog, true);
     nativeOutput = waitForCupsPdfOutput(before);
     QVERIFY2(
         !nativeOutput.isEmpty(),
@@ -290,7 +293,7 @@ void TestNativePrint::batchPrinterSameInkAsDialog()
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     batch.setProcessEnvironment(environment);
     batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX),
-                {"--profile", "Native", "--order", "2", "--printer", queue});
+                {"--profile", "Native", "--order", "2", "--allow-repeat", "--printer", queue});
     QVERIFY(batch.waitForFinished(60000));
     QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
     nativeOutput = waitForCupsPdfOutput(before);

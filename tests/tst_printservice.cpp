@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -260,6 +261,7 @@ void TestPrintService::lostOnTheWay()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(fillForm(dialog, smallJob(3000)));
     ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes); // the journal's warning: the batch run printed these
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     const std::function<bool()> happen = mishap(kind, queue);
@@ -329,7 +331,12 @@ void TestPrintService::takenJobIsSuccess()
     errors += batch.readAllStandardError();
     QVERIFY2(batch.exitCode() == 0, errors.constData());
     QCOMPARE(cups->jobCount(queue), 1);
-    const QString last = QString::fromLocal8Bit(errors).split('\n', Qt::SkipEmptyParts).last();
+    QStringList lines = QString::fromLocal8Bit(errors).split('\n', Qt::SkipEmptyParts);
+    // The end of the run is told first, what holds its job back after that.
+    const int told = lines.indexOf(QRegularExpression(QStringLiteral("^artnum-batch: Готово: .*")));
+    QVERIFY2(told >= 0, errors.constData());
+    lines.removeAt(told);
+    const QString last = lines.last();
     QCOMPARE(last.startsWith("artnum-batch: ") ? last.mid(14) : QString(), expected(queue));
 
     queue = freshQueue();
@@ -338,6 +345,7 @@ void TestPrintService::takenJobIsSuccess()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(fillForm(dialog, smallJob(2000)));
     ModalAnswerer answerer;
+    answerer.thenPress(QMessageBox::Yes); // the journal's warning: the batch run printed these
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     const std::function<bool()> happen = mishap(kind, queue);
@@ -357,7 +365,7 @@ void TestPrintService::takenJobIsSuccess()
     QVERIFY(happened);
     QCOMPARE(cups->jobCount(queue), 1);
     const QList<SeenModal> seen = answerer.seen();
-    QCOMPARE(seen.size(), said.isEmpty() ? 1 : 2);
+    QCOMPARE(seen.size(), said.isEmpty() ? 2 : 3);
     if (!said.isEmpty()) {
         QCOMPARE(seen.last().icon, QMessageBox::Information);
         QCOMPARE(seen.last().title, QStringLiteral("Печать..."));
