@@ -107,6 +107,7 @@ private:
     QString JournalPath() const;
     QString ChosenProfile() const;
     bool CheckJournal(const PrintJob &job);
+    bool JournalWritable();
     void RecordRun(const PrintJob &job, const QString &destination, int sheetsDone,
                    const QString &outcome);
     void ShowRunEnd(const PrintJob &job, const QString &destination, int sheetsDone,

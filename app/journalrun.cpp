@@ -33,21 +33,32 @@ QString ArtNum::ChosenProfile() const
     return cmbProfile->currentIndex() >= 0 ? cmbProfile->currentText() : QString();
 }
 
+// Asked once the output is known to take the job, the last thing before
+// the first sheet.
+bool ArtNum::JournalWritable()
+{
+    const QString path = JournalPath();
+    const QString unwritable = journal::writability(path);
+    if (unwritable.isEmpty())
+        return true;
+    ShowPrintError(tr("Журнал нумерации «%1» не записывается: %2. Задание не было бы в нём "
+                      "записано, поэтому ничего не напечатано.")
+                       .arg(QDir::toNativeSeparators(path), unwritable));
+    return false;
+}
+
 bool ArtNum::CheckJournal(const PrintJob &job)
 {
     const QString path = JournalPath();
     const QString shown = QDir::toNativeSeparators(path);
-    const QString unwritable = journal::writability(path);
-    if (!unwritable.isEmpty()) {
-        ShowPrintError(tr("Журнал нумерации «%1» не записывается: %2. Задание не было бы в нём "
-                          "записано, поэтому ничего не напечатано.")
-                           .arg(shown, unwritable));
+    const journal::Contents contents = journal::readFile(path);
+    if (!contents.error.isEmpty()) {
+        ShowPrintError(tr("Журнал нумерации «%1» не прочитан: %2. Повтор номеров не проверить, "
+                          "поэтому ничего не напечатано.")
+                           .arg(shown, contents.error));
         return false;
     }
-    const journal::Contents contents = journal::readFile(path);
     QStringList notes;
-    if (!contents.error.isEmpty())
-        notes << tr("Журнал нумерации «%1» не прочитан: %2.").arg(shown, contents.error);
     if (!contents.badLines.isEmpty())
         notes << journal::badLinesText(path, contents.badLines);
     const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
@@ -82,7 +93,9 @@ void ArtNum::RecordRun(const PrintJob &job, const QString &destination, int shee
     const QString path = JournalPath();
     const QString failure = journal::append(
         path, journal::entryFor(recorded, toPrinter, destination, sheetsDone, outcome));
-    if (failure.isEmpty())
+    // A job that put nothing on paper loses no number with its line; its
+    // failure is told once, by the caller.
+    if (failure.isEmpty() || sheetsDone == 0)
         return;
     QMessageBox box(QMessageBox::Critical, tr(journalTitle),
                     tr("Строка задания не записана в журнал нумерации «%1»: %2.")

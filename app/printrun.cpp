@@ -140,6 +140,8 @@ bool ArtNum::ShowPreview(PrintJob &job)
 void ArtNum::PrintToPrinter(const PrintJob &job)
 {
     const QString destination = printer.printerName();
+    if (!JournalWritable())
+        return;
     QPainter painter;
     if (!painter.begin(&printer)) {
         FailRun(job, destination, PrinterOpenFailure());
@@ -186,6 +188,8 @@ void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
                     .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
         return;
     }
+    if (!JournalWritable())
+        return;
     printer.setOutputFileName(output.writtenFileName());
     int sheetsDone = 0;
     const bool painted = PaintJob(job, sheetsDone);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -221,6 +222,9 @@ QByteArray lead(const LockedJournal &file)
     return QByteArray();
 }
 
+// Room for a few lines of the journal.
+constexpr qint64 roomForLines = 16 * 1024;
+
 QString refusal(const QString &path)
 {
     return notRegularFileCause(path);
@@ -245,6 +249,11 @@ QString writability(const QString &path)
 {
     if (const QString notRegular = refusal(path); !notRegular.isEmpty())
         return notRegular;
+    // An existing journal opens on a full disk as well; its next line would
+    // then be lost after the job.
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < roomForLines)
+        return tr("на диске не хватило места");
     LockedJournal file(path);
     if (!file.error().isEmpty())
         return file.error();
@@ -256,7 +265,8 @@ QString writability(const QString &path)
 Contents readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.exists())
+    // Through a link as well: a link to nothing is a journal not yet begun.
+    if (!QFileInfo::exists(path))
         return {};
     if (const QString notRegular = refusal(path); !notRegular.isEmpty()) {
         Contents contents;

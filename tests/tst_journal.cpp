@@ -212,6 +212,8 @@ private slots:
     void damagedJournalIsReadAndKept();
     void unwritableJournalPrintsNothing_data();
     void unwritableJournalPrintsNothing();
+    void dialogRefusesWithoutAJournal_data();
+    void dialogRefusesWithoutAJournal();
     void concurrentAppendsLoseNothing();
 #ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     void signalMidRunIsRecorded();
@@ -562,6 +564,8 @@ void TestJournal::unwritableJournalPrintsNothing_data()
     QTest::addRow("a read-only folder")
         << "read-only" << QStringLiteral("файл или папка защищены от записи");
     QTest::addRow("a full disk") << "full" << QStringLiteral("на диске не хватило места");
+    QTest::addRow("a full disk, the journal there")
+        << "full, journal there" << QStringLiteral("на диске не хватило места");
 #endif
 }
 
@@ -583,12 +587,17 @@ void TestJournal::unwritableJournalPrintsNothing()
         if (!readOnly->isReadOnly())
             QSKIP(qPrintable("no read-only folder here: " + readOnly->whyNot()));
         folder = readOnly->path();
-    } else if (kind == "full") {
+    } else if (kind.startsWith("full")) {
         disk = std::make_unique<SmallDisk>(dir.file(QStringLiteral("disk")), QStringLiteral("64k"));
         if (!disk->isMounted())
             QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->whyNot() + ")"));
         folder = QDir::currentPath();
         writeBatchProfile(folder);
+        if (kind == "full, journal there") {
+            QFile journal(QDir(folder).filePath(QStringLiteral("journal.csv")));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(journal::headerLine() + "\r\n");
+        }
         QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
@@ -612,6 +621,52 @@ void TestJournal::unwritableJournalPrintsNothing()
     if (!cause.isEmpty())
         QVERIFY2(run.errors.contains(consolerun::shown(cause)), qPrintable(run.errors));
     QVERIFY(!QFile::exists(output));
+}
+
+void TestJournal::dialogRefusesWithoutAJournal_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("confirmed"); // refused only after «Начать печать?»
+    // Cannot even be read: no repeat could be found.
+    QTest::addRow("a folder") << "folder"
+                              << "не прочитан: " << false;
+#ifndef Q_OS_WIN
+    // Reads as an empty journal, but no line can be written.
+    QTest::addRow("a link into a missing folder") << "link"
+                                                  << "не записывается: " << true;
+#endif
+}
+
+// The dialog says so and prints nothing.
+void TestJournal::dialogRefusesWithoutAJournal()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    QFETCH(bool, confirmed);
+    QVERIFY(openDialog());
+    const QString journalFile = workDir->file(QStringLiteral("journal.csv"));
+    if (kind == "folder")
+        QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("journal.csv")));
+    else
+        QVERIFY(QFile::link(workDir->file(QStringLiteral("missing/journal.csv")), journalFile));
+    QVERIFY(fillForm(*dialog, smallJob({1, 1, 2})));
+    if (confirmed)
+        answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Ok);
+    clickPrint();
+    QVERIFY2(answerer->seen().size() == (confirmed ? 2 : 1),
+             qPrintable(answerer->seen().first().text));
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(
+        box.text.startsWith(
+            QStringLiteral("Журнал нумерации «%1» ").arg(QDir::toNativeSeparators(journalFile)) +
+            refusal),
+        qPrintable(box.text));
+    QVERIFY(box.text.endsWith(QStringLiteral("ничего не напечатано.")));
+    QVERIFY(!QFile::exists(workDir->file(QStringLiteral("print.pdf"))));
+    QVERIFY(!shownRunEnd());
 }
 
 // Two programs appending at once, many times: every line whole, none lost.

@@ -379,6 +379,7 @@ void TestPreview::reachesEverySheet()
 
     QString title;
     QList<QImage> shown;
+    answerer->thenPress(QMessageBox::Yes); // the journal: the whole job was printed just now
     answerWithPreview();
     answerer->then([&](QWidget *window) {
         QTest::mouseClick(toolButton(window, "actionOutlines"), Qt::LeftButton); // as printed

@@ -659,8 +659,9 @@ void TestProfileFile::printPdfIsTheProfileFile()
     QCOMPARE(box.text, "Не удалось записать файл «print.pdf»: это файл профилей " +
                            absolute(storeName) + ". Ничего не напечатано.");
     QCOMPARE(readFile(storeName), profiles);
+    // The journal records the refused job.
     QCOMPARE(QDir().entryList(QDir::Files | QDir::System),
-             (QStringList{"print.pdf", "profiles.conf"}));
+             (QStringList{"journal.csv", "print.pdf", "profiles.conf"}));
 }
 
 QTEST_MAIN(TestProfileFile)

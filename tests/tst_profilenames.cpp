@@ -70,7 +70,9 @@ QString firstNumberPrinted(const QString &typed)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
-    process.start(batchProgram, {"--profile", typed, "--sheets", "1", "--pdf", "out.pdf"});
+    // The same numbers from each spelling of the name.
+    process.start(batchProgram,
+                  {"--profile", typed, "--sheets", "1", "--allow-repeat", "--pdf", "out.pdf"});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     QString smallest;
