@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
@@ -31,7 +32,9 @@
 #include <map>
 #include <set>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "openelsewhere.h"
+#else
 #include "readonlyfolder.h"
 #include "smalldisk.h"
 #endif
@@ -560,7 +563,13 @@ void TestJournal::unwritableJournalPrintsNothing_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
     QTest::addRow("a folder") << "folder" << QString();
-#ifndef Q_OS_WIN // a read-only mount and a tmpfs are Linux's
+#ifdef Q_OS_WIN
+    // A spreadsheet holds the file open: others may read it, not write it.
+    QTest::addRow("open in a spreadsheet")
+        << "held" << QStringLiteral("файл открыт в другой программе");
+    QTest::addRow("the read-only attribute")
+        << "read-only" << QStringLiteral("файл или папка защищены от записи");
+#else // a read-only mount and a tmpfs are Linux's
     QTest::addRow("a read-only folder")
         << "read-only" << QStringLiteral("файл или папка защищены от записи");
     QTest::addRow("a full disk") << "full" << QStringLiteral("на диске не хватило места");
@@ -610,6 +619,23 @@ void TestJournal::unwritableJournalPrintsNothing()
         QVERIFY(QDir(folder).mkdir(QStringLiteral("journal.csv")));
     }
     const QString journalFile = QDir(folder).filePath(QStringLiteral("journal.csv"));
+#ifdef Q_OS_WIN
+    std::unique_ptr<OpenElsewhere> spreadsheet;
+    if (kind == "held" || kind == "read-only") {
+        writeBatchProfile(folder);
+        QFile journal(journalFile);
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(journal::headerLine() + "\r\n");
+        journal.close();
+        if (kind == "held")
+            spreadsheet = std::make_unique<OpenElsewhere>(journalFile);
+        QVERIFY(kind == "held" ? spreadsheet->isOpen() : setReadOnly(journalFile, true));
+    }
+    const auto writable = qScopeGuard([&] {
+        if (kind == "read-only")
+            setReadOnly(journalFile, false);
+    });
+#endif
     const BatchRun run =
         runBatch({"--profile", "Билеты", "--profiles",
                   QDir(folder).filePath(QStringLiteral("profiles.conf")), "--pdf", output});
