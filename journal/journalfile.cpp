@@ -52,6 +52,13 @@ QString systemCause(DWORD code)
     return QString::fromStdString(std::system_category().message(int(code)));
 }
 
+OVERLAPPED lockMark()
+{
+    OVERLAPPED mark = {};
+    mark.OffsetHigh = 0x7fffffff;
+    return mark;
+}
+
 // The journal opened for appending and locked against other writers.
 class LockedJournal
 {
@@ -66,8 +73,10 @@ public:
             failure = systemCause(GetLastError());
             return;
         }
-        OVERLAPPED whole = {};
-        if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        // Windows' locks keep others from reading what they cover: the lock
+        // is on one byte far past any journal's end, which only writers ask for.
+        OVERLAPPED mark = lockMark();
+        if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &mark)) {
             failure = systemCause(GetLastError());
             CloseHandle(handle);
             handle = INVALID_HANDLE_VALUE;
@@ -77,8 +86,8 @@ public:
     {
         if (handle == INVALID_HANDLE_VALUE)
             return;
-        OVERLAPPED whole = {};
-        UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
+        OVERLAPPED mark = lockMark();
+        UnlockFileEx(handle, 0, 1, 0, &mark);
         CloseHandle(handle);
     }
     QString error() const { return failure; }
