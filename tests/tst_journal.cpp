@@ -218,6 +218,7 @@ private slots:
     void dialogRefusesWithoutAJournal_data();
     void dialogRefusesWithoutAJournal();
     void concurrentAppendsLoseNothing();
+    void dialogAndBatchAtOnce();
 #ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     void signalMidRunIsRecorded();
 #endif
@@ -722,6 +723,44 @@ void TestJournal::concurrentAppendsLoseNothing()
     QCOMPARE(profiles.size(), 3 * linesEach);
     // One header, at the start.
     QCOMPARE(fileBytes(path).count(journal::headerLine()), 1);
+}
+
+// The dialog prints job after job while batch runs print beside it: a line
+// for every job, each whole.
+void TestJournal::dialogAndBatchAtOnce()
+{
+    QVERIFY(openDialog());
+    writeBatchProfile();
+    constexpr int batchRuns = 8;
+    constexpr int dialogRuns = 4;
+    QList<QProcess *> runs;
+    for (int i = 0; i < batchRuns; ++i) {
+        auto *run = new QProcess(this);
+        run->setProcessEnvironment(batchEnvironment());
+        run->start(batchProgram, {"--profile", "Билеты", "--start", QString::number(1000 * (i + 1)),
+                                  "--pdf", QStringLiteral("batch%1.pdf").arg(i)});
+        runs << run;
+    }
+    for (int i = 0; i < dialogRuns; ++i) {
+        PrintJob job = smallJob({1, 1, 3});
+        job.start = quint64(100000 + 1000 * i);
+        QVERIFY(printInDialog(job));
+    }
+    for (QProcess *run : runs) {
+        // Some ended while the dialog printed.
+        QVERIFY(run->state() == QProcess::NotRunning || run->waitForFinished(120000));
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+        delete run;
+    }
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), batchRuns + dialogRuns);
+    QSet<quint64> starts;
+    for (const journal::Entry &entry : contents.entries) {
+        QCOMPARE(entry.outcome, QStringLiteral("готово"));
+        starts.insert(entry.start);
+    }
+    QCOMPARE(starts.size(), batchRuns + dialogRuns);
 }
 
 #ifndef Q_OS_WIN
