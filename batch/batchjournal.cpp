@@ -70,6 +70,38 @@ QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &n
                      "--allow-repeat.");
 }
 
+QString record(const BatchOptions &options, const PrintJob &job, const BatchOutcome &outcome)
+{
+    int sheetsDone = 0;
+    QString result;
+    switch (outcome.kind) {
+    case BatchOutcome::Done:
+        sheetsDone = outcome.sheetsDone;
+        result = journal::outcome::done();
+        break;
+    case BatchOutcome::Stopped:
+        sheetsDone = outcome.sheetsDone;
+        result = journal::outcome::stopped();
+        break;
+    case BatchOutcome::GivenUp:
+        result = journal::outcome::stopped();
+        break;
+    case BatchOutcome::Refused:
+    case BatchOutcome::Failed:
+        result = journal::outcome::failed(outcome.error);
+        break;
+    }
+    const bool toPrinter = options.pdfFile.isEmpty();
+    const journal::Entry entry = journal::entryFor(
+        job, toPrinter, toPrinter ? options.printerName : options.pdfFile, sheetsDone, result);
+    const QString path = journalPath(options);
+    const QString failure = journal::append(path, entry);
+    if (failure.isEmpty())
+        return QString();
+    return batchText("Строка задания не записана в журнал «%1»: %2.")
+        .arg(QDir::toNativeSeparators(path), failure);
+}
+
 QStringList listing(const BatchOptions &options, QString &error)
 {
     const journal::Contents contents = readJournal(options, error);

@@ -2,6 +2,7 @@
 #define BATCHJOURNAL_H
 
 #include "batchoptions.h"
+#include "batchprint.h"
 #include "journal.h"
 #include "printjob.h"
 
@@ -24,6 +25,11 @@ bool takeNextNumber(BatchOptions &options, QString &error);
 // given); empty when it may. `notices` gets lines worth telling (bad lines
 // of the journal).
 QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices);
+
+// Appends the job's line, however the run ended: the sheets that reached
+// paper or the file, and the outcome. Returns why it could not, empty when
+// it was written.
+QString record(const BatchOptions &options, const PrintJob &job, const BatchOutcome &outcome);
 
 // The lines of --journal, a header first, tab between the fields.
 QStringList listing(const BatchOptions &options, QString &error);

@@ -85,40 +85,6 @@ int listJournal(const BatchOptions &options)
     return 0;
 }
 
-// The journal's line of the job, however it ended: the sheets that reached
-// paper or the file, and the outcome.
-QString recordJob(const BatchOptions &options, const PrintJob &job, const BatchOutcome &outcome)
-{
-    int sheetsDone = 0;
-    QString result;
-    switch (outcome.kind) {
-    case BatchOutcome::Done:
-        sheetsDone = outcome.sheetsDone;
-        result = journal::outcome::done();
-        break;
-    case BatchOutcome::Stopped:
-        sheetsDone = outcome.sheetsDone;
-        result = journal::outcome::stopped();
-        break;
-    case BatchOutcome::GivenUp:
-        result = journal::outcome::stopped();
-        break;
-    case BatchOutcome::Refused:
-    case BatchOutcome::Failed:
-        result = journal::outcome::failed(outcome.error);
-        break;
-    }
-    const bool toPrinter = options.pdfFile.isEmpty();
-    const journal::Entry entry = journal::entryFor(
-        job, toPrinter, toPrinter ? options.printerName : options.pdfFile, sheetsDone, result);
-    const QString path = batchjournal::journalPath(options);
-    const QString failure = journal::append(path, entry);
-    if (failure.isEmpty())
-        return QString();
-    return batchText("Строка задания не записана в журнал «%1»: %2.")
-        .arg(QDir::toNativeSeparators(path), failure);
-}
-
 QString destinationText(const BatchOptions &options)
 {
     if (options.pdfFile.isEmpty())
@@ -184,7 +150,7 @@ int main(int argc, char *argv[])
     hooks.stopRequested = [] { return stopSignal() != 0; };
     const BatchOutcome outcome = printBatchJob(job, options.printerName, hooks);
     progress.finish();
-    const QString unrecorded = journalled ? recordJob(options, job, outcome) : QString();
+    const QString unrecorded = journalled ? batchjournal::record(options, job, outcome) : QString();
     if (!unrecorded.isEmpty())
         writeNote(unrecorded);
 
