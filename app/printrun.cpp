@@ -10,6 +10,7 @@
 #include "profilejob.h"
 #include "safepdfoutput.h"
 #include "sheetpainter.h"
+#include "stopsignal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,7 +296,8 @@ int ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
     for (int page = 1; page <= pages; ++page) {
         progress.setValue((page - 1) / job.sheetCopies + 1);
         QCoreApplication::processEvents();
-        if (progress.wasCanceled())
+        // A signal stops the run as the cancel button does (see main.cpp).
+        if (progress.wasCanceled() || stopSignal() != 0)
             break;
         if (page > 1)
             printer.newPage();

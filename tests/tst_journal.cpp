@@ -12,6 +12,7 @@
 #include "profileformat.h"
 #include "profilejob.h"
 #include "repeats.h"
+#include "stopsignal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -226,6 +227,8 @@ private slots:
 #ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
     void twoWeeksOfAShop();
 #endif
+    // Last: the stop a signal asks for stays asked in this process.
+    void signalStopsTheDialogsRun();
 
 private:
     bool printInDialog(const PrintJob &job, int cancelAtSheet = 0);
@@ -965,6 +968,36 @@ void TestJournal::twoWeeksOfAShop()
     QCOMPARE(contents.entries[8].start, journal::highestNumber(contents.entries[7].printed()) + 1);
 }
 #endif
+
+// SIGTERM while the dialog prints: the run stops after its sheet, as a
+// cancel does, and its line says «прервано» with the sheets print.pdf holds.
+void TestJournal::signalStopsTheDialogsRun()
+{
+    QVERIFY(openDialog());
+    catchStopSignals();
+    PrintJob job = smallJob({2, 2, 30});
+    QVERIFY(fillForm(*dialog, job));
+    answerer->thenPress(QMessageBox::Yes);
+    QTimer signaller;
+    signaller.setInterval(0);
+    connect(&signaller, &QTimer::timeout, [this] {
+        auto *progress = dialog->findChild<QProgressDialog *>();
+        if (progress && progress->value() == 4 && stopSignal() == 0)
+            std::raise(SIGTERM);
+    });
+    signaller.start();
+    clickPrint();
+    signaller.stop();
+    QCOMPARE(stopSignal(), int(SIGTERM));
+
+    const int pages = pdf::pageCount(workDir->file(QStringLiteral("print.pdf")));
+    QVERIFY2(pages >= 3 && pages < 30, qPrintable(QString::number(pages)));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries.first().outcome, QStringLiteral("прервано"));
+    QCOMPARE(contents.entries.first().firstDone, 1);
+    QCOMPARE(contents.entries.first().lastDone, pages);
+}
 
 int main(int argc, char *argv[])
 {
