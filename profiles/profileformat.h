@@ -137,9 +137,9 @@ namespace range {
 constexpr Range digits{2, 99, 0};
 constexpr Range sheets{1, 9999, 0};
 constexpr Range objects{1, 9999, 0}; // across and down
-constexpr Range size{0, 99, 1};
+constexpr Range size{0, 99, 2};
 constexpr Range coefficient{0, 999, 1};
-constexpr Range offset{0, 99, 1};
+constexpr Range offset{0, 99, 2};
 constexpr Range fontSize{4, 99, 0};
 constexpr int startNumberLength = 99;
 constexpr int rotationItems = 8; // 0, 45, … 315 degrees

@@ -365,7 +365,7 @@ void TestProfileFormat::settledLikeTheForm()
     s.startNumber = QString(100, QLatin1Char('7'));
     s.digits = 1;
     s.sheets = 10000;
-    s.sizeX = 2.35;
+    s.sizeX = 2.354;
     s.sizeY = -3;
     s.coefficientX = 1e9;
     s.coefficientY = 37.84;
@@ -375,8 +375,8 @@ void TestProfileFormat::settledLikeTheForm()
     s.orientation = profileformat::portraitCaption();
     s.fontIndex = 3;
     s.fontSize = 100;
-    s.positions[0] = {true, 99.96, 0.04, 8};
-    s.positions[1] = {false, 12.25, 7, -2};
+    s.positions[0] = {true, 99.996, 0.004, 8};
+    s.positions[1] = {false, 12.254, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
     s.order = 4;
     s.production = {0, 10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26")};
@@ -386,7 +386,7 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.startNumber, QString(99, QLatin1Char('7')));
     QCOMPARE(settled.digits, 2);
     QCOMPARE(settled.sheets, 9999);
-    QCOMPARE(settled.sizeX, 2.4); // rounded to one decimal, then clamped
+    QCOMPARE(settled.sizeX, 2.35); // rounded to two decimals, then clamped
     QCOMPARE(settled.sizeY, 0.0);
     QCOMPARE(settled.coefficientX, 999.0);
     QCOMPARE(settled.coefficientY, 37.8);
@@ -398,7 +398,7 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.fontFamily, QString());
     QCOMPARE(settled.fontSize, 99);
     QCOMPARE(settled.positions[0], (PositionSettings{true, 99, 0, -1}));
-    QCOMPARE(settled.positions[1], (PositionSettings{false, 12.3, 7, -1}));
+    QCOMPARE(settled.positions[1], (PositionSettings{false, 12.25, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
     QCOMPARE(settled.order, -1);
     QCOMPARE(settled.production,

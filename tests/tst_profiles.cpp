@@ -553,6 +553,10 @@ void TestProfiles::storedValuesAsRead_data()
         << QByteArray("SizeX=5") << QByteArray("SizeX=abc") << "sboxSizeX" << QVariant(0.0);
     QTest::addRow("SizeX fraction")
         << QByteArray("SizeX=5") << QByteArray("SizeX=2.5") << "sboxSizeX" << QVariant(2.5);
+    QTest::addRow("SizeX half an A4")
+        << QByteArray("SizeX=5") << QByteArray("SizeX=14.85") << "sboxSizeX" << QVariant(14.85);
+    QTest::addRow("X1 to two decimals")
+        << QByteArray("DispX1=5") << QByteArray("DispX1=5.256") << "sboxX1" << QVariant(5.26);
     QTest::addRow("FontName outside list")
         << QByteArray("FontName=1") << QByteArray("FontName=99999") << "cmbFont" << QVariant(-1);
     const QStringList fonts = proportionalFontFamilies();
