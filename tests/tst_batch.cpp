@@ -355,7 +355,7 @@ void TestBatch::samePagesAsTheDialog()
     profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
     profile.sheets = 3;
     profile.order = 3;
-    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26")};
+    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26"), {}, 50};
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     printFromTheDialog(QString::fromUtf8("Билеты"));

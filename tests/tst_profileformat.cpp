@@ -146,7 +146,8 @@ void TestProfileFormat::writesTheFile()
     // Besides the new keys, the file is the earlier one line for line: an
     // older program reads it as before and passes over the keys it does not know.
     const QList<QByteArray> newKeys = {
-        "Order=", "Step=", "StackSheets=", "SheetCopies=", "ReverseSheets=", "Prefix=", "Suffix="};
+        "Order=",  "Step=",   "StackSheets=", "SheetCopies=",    "ReverseSheets=",
+        "Prefix=", "Suffix=", "Backdrop=",    "BackdropOpacity="};
     QList<QByteArray> lines = readFile(written).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&](const QByteArray &line) {
@@ -379,7 +380,8 @@ void TestProfileFormat::settledLikeTheForm()
     s.positions[1] = {false, 12.254, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
     s.order = 4;
-    s.production = {0, 10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26")};
+    s.production = {0,       10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26"),
+                    "a.png", 5};
 
     const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const ProfileSettings settled = profileformat::settledInForm(s, fonts);
@@ -403,7 +405,7 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.order, -1);
     QCOMPARE(settled.production,
              (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
-                                 QStringLiteral("/26")}));
+                                 QStringLiteral("/26"), "a.png", 10}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());

@@ -182,7 +182,7 @@ const QStringList generalKeys = {
     "KoeffX",        "KoeffY",    "NumX",       "NumY",     "ShowPrintDialog", "Driver",
     "Orientation",   "FontName",  "FontFamily", "FontSize", "FontBold",        "FontItalic",
     "FontUnderline", "FontColor", "Order",      "Step",     "StackSheets",     "SheetCopies",
-    "ReverseSheets", "Prefix",    "Suffix"};
+    "ReverseSheets", "Prefix",    "Suffix",     "Backdrop", "BackdropOpacity"};
 
 QStringList allKeys()
 {
