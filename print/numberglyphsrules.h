@@ -1,6 +1,8 @@
 #ifndef NUMBERGLYPHSRULES_H
 #define NUMBERGLYPHSRULES_H
 
+#include <functional>
+
 class QRawFont;
 
 // Whether the font's own layout rules, applied to a text of the digits 0 to 9
@@ -24,6 +26,12 @@ class QRawFont;
 // What such rules do to the digits then shows in full in every string of
 // three digits, which is what NumberGlyphs lays out to learn the glyphs and
 // the advances.
-bool digitRulesAreLocal(const QRawFont &font);
+//
+// Only the lookups that a feature of the font lists, or a rule of such a
+// lookup runs, are read. However the tables are made, the check does a
+// bounded amount of work, and a font whose tables need more is not proven.
+// `stopRequested`, when given, is asked every few milliseconds; once it says
+// yes the check ends at once, unproven.
+bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested = {});
 
 #endif // NUMBERGLYPHSRULES_H
