@@ -3,6 +3,7 @@
 #include "numberglyphsrules.h"
 #include "pdfreader.h"
 #include "printjob.h"
+#include "sheetpainter.h"
 #include "testpdfprinter.h"
 #include "workdir.h"
 
@@ -400,23 +401,47 @@ void TestNumberGlyphs::hostileTables()
 // unproven, and the check asks all along a long read.
 void TestNumberGlyphs::stopWhileTheTablesAreRead()
 {
-    const QRawFont font(hostileFont(QStringLiteral("Artnum Hostile Wide Calt")), 14);
+    const QString family = QStringLiteral("Artnum Hostile Wide Calt");
+    const QRawFont font(hostileFont(family), 14);
     QVERIFY(font.isValid());
     int asked = 0;
-    QVERIFY(!digitRulesAreLocal(font, [&] { return ++asked > 0; }));
+    const auto stopNow = [&] {
+        ++asked;
+        return true;
+    };
+    QVERIFY(!digitRulesAreLocal(font, stopNow));
     QCOMPARE(asked, 1);
+
     asked = 0;
-    QVERIFY(!digitRulesAreLocal(font, [&] { return ++asked < 0; }));
+    const auto goOn = [&] {
+        ++asked;
+        return false;
+    };
+    QVERIFY(!digitRulesAreLocal(font, goOn));
     QVERIFY2(asked > 10, qPrintable(QString::number(asked)));
 
-    QVERIFY(QFontDatabase::addApplicationFont(
-                hostileFont(QStringLiteral("Artnum Hostile Wide Calt"))) >= 0);
+    // Stopped, the font is not usable, and says why.
+    QVERIFY(QFontDatabase::addApplicationFont(hostileFont(family)) >= 0);
     QPrinter printer(QPrinter::ScreenResolution);
-    const NumberGlyphs glyphs(
-        numberFont(QStringLiteral("Artnum Hostile Wide Calt"), 14, false, false, false), &printer,
-        [] { return true; });
+    const NumberGlyphs glyphs(numberFont(family, 14, false, false, false), &printer, stopNow);
     QVERIFY(glyphs.wasStopped());
     QVERIFY(!glyphs.isUsable());
+
+    // So is a sheet painter that checks the font before its first sheet: the
+    // sheet is given up.
+    PrintJob job;
+    job.start = 1;
+    job.grid = {2, 2, 1};
+    job.stepX = 100;
+    job.stepY = 120;
+    job.copies = {{20, 40, 0}};
+    job.font = numberFont(family, 14, false, false, false);
+    WorkDir dir;
+    TestPdfPrinter pdf(dir.file(QStringLiteral("stopped.pdf")));
+    QPainter painter(&pdf);
+    SheetPainter sheets(job);
+    sheets.preparePainter(painter);
+    QVERIFY(!sheets.paintSheet(painter, 1, stopNow));
 }
 #endif
 
