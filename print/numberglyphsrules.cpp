@@ -296,9 +296,10 @@ void forEachCalledLookup(const Table &table, int at, bool chained,
         readRuleSets(at + 4);
     else if (format == 2)
         readRuleSets(chained ? at + 10 : at + 6);
-    else if (format == 3 && chained)
-        readRecords(past(past(past(at + 2, 0), 0), 0), past(past(past(at + 2, 0), 0), 0) + 2);
-    else if (format == 3)
+    else if (format == 3 && chained) {
+        const int recordCount = past(past(past(at + 2, 0), 0), 0);
+        readRecords(recordCount, recordCount + 2);
+    } else if (format == 3)
         readRecords(at + 4, past(at + 2, 0) + 2);
     else
         table.u16(-1); // an unknown format: not proven
@@ -343,16 +344,6 @@ QVector<bool> lookupsThatRun(const Table &table, const LookupTypes &types)
     return runs;
 }
 
-// Calls `visit(type, at)` for every subtable of the lookups that `runs`
-// marks, with the subtables behind extension lookups in place of these.
-void forEachSubtable(const Table &table, const QVector<bool> &runs, int extensionType,
-                     const std::function<void(int type, int at)> &visit)
-{
-    for (int l = 0; l < runs.size() && !table.isBroken(); ++l)
-        if (runs[l])
-            forEachSubtableOf(table, l, extensionType, visit);
-}
-
 // A GSUB or GPOS table, with the lookups that can run on a text of digits.
 struct LookupTable
 {
@@ -366,9 +357,13 @@ struct LookupTable
         runs = lookupsThatRun(table, types);
     }
 
+    // Calls `visit(type, at)` for every subtable of the lookups that can run,
+    // with the subtables behind extension lookups in place of these.
     void forEachSubtable(const std::function<void(int type, int at)> &visit) const
     {
-        ::forEachSubtable(table, runs, types.extension, visit);
+        for (int l = 0; l < runs.size() && !table.isBroken(); ++l)
+            if (runs[l])
+                forEachSubtableOf(table, l, types.extension, visit);
     }
 
     Table table;

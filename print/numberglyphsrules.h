@@ -10,9 +10,10 @@ class QRawFont;
 // glyph and the one after it, never by a longer stretch of the text. That holds
 // when every rule of the font's substitution and positioning tables (GSUB,
 // GPOS, the old kern table) that such a text can reach is one of the
-// following; a lookup that only features applied on request (alternates,
-// stylistic sets, fractions, ...) list is not reached, since Qt 5 asks for
-// none of them:
+// following. A text reaches the lookups that the font's features list and,
+// in turn, those that the contextual rules of reached lookups run; the
+// features applied on request only (alternates, stylistic sets, fractions,
+// ...) reach nothing, since Qt 5 asks for none of them:
 //   - a substitution of one glyph by one other,
 //   - a ligature whose parts are not all reachable from digits,
 //   - a change of one glyph's advance, alone or before the glyph after it.
@@ -27,8 +28,7 @@ class QRawFont;
 // three digits, which is what NumberGlyphs lays out to learn the glyphs and
 // the advances.
 //
-// Only the lookups that a feature of the font lists, or a rule of such a
-// lookup runs, are read. However the tables are made, the check does a
+// A font is outside input: however its tables are made, the check does a
 // bounded amount of work, and a font whose tables need more is not proven.
 // `stopRequested`, when given, is asked every few milliseconds; once it says
 // yes the check ends at once, unproven.
