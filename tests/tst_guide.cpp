@@ -163,7 +163,9 @@ void TestGuide::keyF1OpensTheGuide()
     SeenUrls seen;
     ArtNum dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // A key reaches a window's shortcuts only while the window is active.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QTest::keyClick(&dialog, Qt::Key_F1);
     QCOMPARE(seen.urls, builtGuide());
 }
