@@ -169,10 +169,16 @@ int main(int argc, char *argv[])
     if (!writeFile(html, document.toHtml("utf-8").toUtf8()))
         return fail(QStringLiteral("cannot write %1").arg(html));
 
-    QPdfWriter pdf(output.filePath(QStringLiteral("guide.pdf")));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setTitle(title);
-    pdf.setCreator(QStringLiteral("makeguide"));
-    document.print(&pdf);
+    const QString pdfFile = output.filePath(QStringLiteral("guide.pdf"));
+    {
+        QPdfWriter pdf(pdfFile);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("makeguide"));
+        document.print(&pdf);
+    }
+    // The writer reports no failure of its own: an empty or missing file is one.
+    if (QFileInfo(pdfFile).size() == 0)
+        return fail(QStringLiteral("cannot write %1").arg(pdfFile));
     return 0;
 }
