@@ -3,6 +3,7 @@
 #include "calibrationdialog.h"
 #include "profilejob.h"
 #include "runsummary.h"
+#include "userguide.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -35,6 +36,9 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
     calibrate->setObjectName(QStringLiteral("btnCalibration"));
     connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
+    QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
+    guide->setObjectName(QStringLiteral("btnGuide"));
+    connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
     const bool takesLifts = numbering::definition(job.order).takesLifts;
     labStackSheets->setEnabled(takesLifts);
     sboxStackSheets->setEnabled(takesLifts);
