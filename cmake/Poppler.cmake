@@ -9,7 +9,7 @@ if(WIN32)
     find_library(POPPLER_LIBRARY poppler REQUIRED)
     find_library(POPPLER_FREETYPE_LIBRARY freetype REQUIRED)
     add_library(poppler_qt5 INTERFACE)
-    target_include_directories(poppler_qt5 INTERFACE ${POPPLER_QT5_INCLUDE_DIR})
+    target_include_directories(poppler_qt5 SYSTEM INTERFACE ${POPPLER_QT5_INCLUDE_DIR})
     target_link_libraries(poppler_qt5 INTERFACE ${POPPLER_QT5_LIBRARY} ${POPPLER_LIBRARY}
         ${POPPLER_FREETYPE_LIBRARY} Qt5::Xml Qt5::Gui)
     add_library(PkgConfig::POPPLER ALIAS poppler_qt5)
