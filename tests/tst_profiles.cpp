@@ -1127,7 +1127,8 @@ void TestProfiles::fileMatchesEarlierVersion()
     }
     // On Windows the store wrote that copy with CR LF; the program writes its
     // own file with LF there as well, byte for byte the file Linux writes.
-    QCOMPARE(readStore(), readStore(expected).replace("\r\n", "\n"));
+    // Compared line by line, so that a failure names the first line that differs.
+    QCOMPARE(readStore().split('\n'), readStore(expected).replace("\r\n", "\n").split('\n'));
 }
 
 // A profile saved where its font was installed, applied where it is not:
