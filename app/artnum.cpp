@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "profilejob.h"
+#include "userguide.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 
 ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResolution)
 {
@@ -30,6 +32,9 @@ ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResol
     connect(btnPrint, &QPushButton::clicked, this, &ArtNum::Print);
     connect(btnAbout, &QPushButton::clicked, this, &ArtNum::ShowAbout);
     connect(btnRunSettings, &QPushButton::clicked, this, &ArtNum::ShowRunSettings);
+    // A key, not a button: the fixed form has no room, and «?» keeps the About box.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { userguide::open(this); });
     // Last in the chain, so that the form's own order of the fields stays.
     setTabOrder(btnFontColor, btnRunSettings);
     connect(btnSaveProfile, &QPushButton::clicked, this, &ArtNum::SaveProfile);

@@ -15,8 +15,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidget *parent)
-    : QDialog(parent), job(shownJob), firstShown(firstPrintedSheet(shownJob))
+PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer,
+                             const Backdrop &shownBackdrop, QWidget *parent)
+    : QDialog(parent), job(shownJob), backdrop(shownBackdrop),
+      firstShown(firstPrintedSheet(shownJob))
 {
     preview = new QPrintPreviewWidget(printer, this);
     preview->setObjectName(QStringLiteral("preview"));
@@ -43,6 +45,11 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer, QWidge
     auto *counts = new QVBoxLayout;
     counts->addWidget(offPaper);
     counts->addWidget(offObject);
+    if (!backdrop.problem.isEmpty()) {
+        auto *problem = new QLabel(backdrop.problem, this);
+        problem->setObjectName(QStringLiteral("labBackdropProblem"));
+        counts->addWidget(problem);
+    }
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(9, 0, 9, 0);
     bottom->addLayout(counts, 1);
@@ -159,6 +166,7 @@ void PreviewWindow::paintSheets(QPrinter *printer)
     for (int sheet = firstShown; sheet <= lastShown(); ++sheet) {
         if (sheet > firstShown)
             printer->newPage();
+        drawBackdrop(painter, backdrop, printer->resolution());
         sheets.paintSheet(painter, sheet);
         found += check.checkSheet(painter, sheet, shown.outlines);
     }

@@ -1,6 +1,7 @@
 #ifndef PREVIEWWINDOW_H
 #define PREVIEWWINDOW_H
 
+#include "backdrop.h"
 #include "printjob.h"
 #include "sheetcheck.h"
 
@@ -29,8 +30,10 @@ class PreviewWindow : public QDialog
 public:
     static constexpr int mostSheets = 20;
 
-    // `printer` is set up for the job and must outlive the window.
-    PreviewWindow(const PrintJob &job, QPrinter *printer, QWidget *parent = nullptr);
+    // `printer` is set up for the job and must outlive the window. The
+    // backdrop, if any, lies under every sheet shown and is never printed.
+    PreviewWindow(const PrintJob &job, QPrinter *printer, const Backdrop &backdrop,
+                  QWidget *parent = nullptr);
 
     int shownSheets() const;
     CopyFaults faults() const { return found; }
@@ -49,6 +52,7 @@ private:
     int lastShown() const { return firstShown + shownSheets() - 1; }
 
     PrintJob job;
+    Backdrop backdrop;
     int firstShown = 1;
     int chosenFirst = 0;
     int chosenLast = 0;

@@ -119,7 +119,8 @@ bool ArtNum::ShowPreview(PrintJob &job)
         ShowPrintError(tooBig);
         return false;
     }
-    PreviewWindow window(job, &sheets, this);
+    PreviewWindow window(job, &sheets,
+                         loadBackdrop(production.backdrop, production.backdropOpacity), this);
     if (window.exec() != QDialog::Accepted)
         return false;
     if (window.chosenFirstSheet() > 0) {

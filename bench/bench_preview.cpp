@@ -1,8 +1,9 @@
 // The preview of a job, timed as a user waits for it: the real main dialog
 // filled as a user fills it, the print button clicked, "Просмотр…" chosen in
 // the question; the clock runs from that click until the preview window
-// stands with its sheets drawn and checked. It is then closed, and the
-// question answered No.
+// stands with its sheets drawn and checked. Then its «В конец» is timed, to
+// the job's last sheets drawn and checked, the way an operator goes to the
+// end of a long job. It is then closed, and the question answered No.
 
 #include "artnum.h"
 #include "benchjob.h"
@@ -10,6 +11,7 @@
 #include "pagememory.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -39,6 +41,8 @@ public:
     CpuClock cpuClock;
     double previewMs = 0.0;
     double previewCpuMs = 0.0;
+    double lastSheetsMs = 0.0;
+    double lastSheetsCpuMs = 0.0;
     int pages = 0;
     QString unexpectedText;
 
@@ -53,6 +57,7 @@ private:
             previewMs = clock.nsecsElapsed() / 1e6;
             previewCpuMs = cpuClock.elapsedMs();
             pages = preview->pageCount();
+            timeLastSheets(modal);
             qobject_cast<QDialog *>(modal)->reject();
             return;
         }
@@ -73,6 +78,19 @@ private:
         unexpectedText = box ? box->text() : modal->windowTitle();
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
+    }
+
+    // The preview draws the sheets it goes to before the action returns.
+    void timeLastSheets(QWidget *preview)
+    {
+        auto *toEnd = preview->findChild<QAction *>(QStringLiteral("actionLastSheets"));
+        if (!toEnd)
+            return;
+        clock.restart();
+        cpuClock.start();
+        toEnd->trigger();
+        lastSheetsMs = clock.nsecsElapsed() / 1e6;
+        lastSheetsCpuMs = cpuClock.elapsedMs();
     }
 
     QTimer timer;
@@ -112,5 +130,7 @@ int main(int argc, char *argv[])
         return 3;
     }
     printReport("preview", job, answerer.previewMs, answerer.previewCpuMs, 0);
+    printReport("preview, to the last sheets", job, answerer.lastSheetsMs, answerer.lastSheetsCpuMs,
+                0);
     return 0;
 }

@@ -3,7 +3,11 @@
 #include "calibrationdialog.h"
 #include "profilejob.h"
 #include "runsummary.h"
+#include "userguide.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 
 RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const PrintJob &formJob,
@@ -17,6 +21,10 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     chkReverseSheets->setChecked(shown.reverseSheets);
     txtPrefix->setText(shown.prefix);
     txtSuffix->setText(shown.suffix);
+    sboxBackdropOpacity->setValue(shown.backdropOpacity);
+    showBackdrop(shown.backdrop);
+    connect(btnBackdrop, &QPushButton::clicked, this, &RunSettingsDialog::chooseBackdrop);
+    connect(btnNoBackdrop, &QPushButton::clicked, this, [this] { showBackdrop(QString()); });
 
     const auto changed = [this] { showSummary(); };
     connect(sboxStep, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
@@ -28,6 +36,9 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
     calibrate->setObjectName(QStringLiteral("btnCalibration"));
     connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
+    QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
+    guide->setObjectName(QStringLiteral("btnGuide"));
+    connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
     const bool takesLifts = numbering::definition(job.order).takesLifts;
     labStackSheets->setEnabled(takesLifts);
     sboxStackSheets->setEnabled(takesLifts);
@@ -36,7 +47,7 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     // beforehand; the window then keeps the size its contents ask for.
     const int textWidth = fontMetrics().averageCharWidth() * 60;
     for (QLabel *hint : {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint,
-                         labTextHint, labSummary})
+                         labTextHint, labBackdropHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -62,6 +73,8 @@ ProductionSettings RunSettingsDialog::settings() const
     chosen.reverseSheets = chkReverseSheets->isChecked();
     chosen.prefix = txtPrefix->text();
     chosen.suffix = txtSuffix->text();
+    chosen.backdrop = backdrop;
+    chosen.backdropOpacity = sboxBackdropOpacity->value();
     return chosen;
 }
 
@@ -70,4 +83,26 @@ void RunSettingsDialog::showSummary()
     PrintJob shown = job;
     takeProduction(shown, settings());
     labSummary->setText(runSummary(shown));
+}
+
+void RunSettingsDialog::chooseBackdrop()
+{
+    const QString folder = backdrop.isEmpty() ? QDir::currentPath() : QFileInfo(backdrop).path();
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Подложка: скан или PDF бланка"), folder,
+                                     tr("Сканы и PDF (*.png *.jpg *.jpeg *.pdf);;Все файлы (*)"));
+    if (!chosen.isEmpty())
+        showBackdrop(QDir::toNativeSeparators(chosen));
+}
+
+void RunSettingsDialog::showBackdrop(const QString &path)
+{
+    backdrop = path;
+    const bool missing = !path.isEmpty() && !QFileInfo(path).isFile();
+    labBackdropFile->setText(path.isEmpty() ? tr("нет")
+                             : missing      ? tr("%1 (файл не найден)").arg(path)
+                                            : QFileInfo(path).fileName());
+    labBackdropFile->setToolTip(path);
+    btnNoBackdrop->setEnabled(!path.isEmpty());
+    sboxBackdropOpacity->setEnabled(!path.isEmpty());
 }

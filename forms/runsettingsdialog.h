@@ -8,9 +8,9 @@
 #include <QDialog>
 
 // «Тираж…»: the production settings of the main form's job (step, lifts,
-// sets, the last sheet first, text around the number), each with a line on
-// what it does, and below them a live line on what the job then prints;
-// «Калибровка…» from here.
+// sets, the last sheet first, text around the number, the backdrop of the
+// preview), each with a line on what it does, and below them a live line on
+// what the job then prints; «Калибровка…» and the guide («Справка») from here.
 class RunSettingsDialog : public QDialog, public Ui::RunSettingsDialog
 {
     Q_OBJECT
@@ -29,8 +29,11 @@ signals:
 private:
     void showCalibration();
     void showSummary();
+    void chooseBackdrop();
+    void showBackdrop(const QString &path);
 
     PrintJob job;
+    QString backdrop;
 };
 
 #endif // RUNSETTINGSDIALOG_H

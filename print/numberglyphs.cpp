@@ -189,12 +189,14 @@ private:
 
 } // namespace
 
-NumberGlyphs::NumberGlyphs(const QFont &font, QPaintDevice *device)
+NumberGlyphs::NumberGlyphs(const QFont &font, QPaintDevice *device,
+                           const std::function<bool()> &stopRequested)
 {
     run.setOverline(font.overline());
     run.setStrikeOut(font.strikeOut());
     placeUnderline(font, device);
-    usable = lookUpDigits(font, device) && digitRulesAreLocal(run.rawFont()) &&
+    const auto stop = [&] { return stopped = stopped || (stopRequested && stopRequested()); };
+    usable = lookUpDigits(font, device) && digitRulesAreLocal(run.rawFont(), stop) &&
              drawsAsDrawText(font, device);
 }
 

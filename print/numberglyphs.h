@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QFont;
 class QPainter;
 class QPaintDevice;
@@ -24,9 +26,14 @@ class QPaintDevice;
 class NumberGlyphs
 {
 public:
-    NumberGlyphs(const QFont &font, QPaintDevice *device);
+    // `stopRequested`, when given, is asked while the font's tables are read,
+    // which a hostile font can make long.
+    NumberGlyphs(const QFont &font, QPaintDevice *device,
+                 const std::function<bool()> &stopRequested = {});
 
     bool isUsable() const { return usable; }
+    // Whether `stopRequested` said yes: then the font is not usable, unproven.
+    bool wasStopped() const { return stopped; }
 
     // Makes `text` the text that draw() draws. Returns false when the font is
     // not usable or the text is empty or holds anything but digits: then the
@@ -49,6 +56,7 @@ private:
     void drawUnderline(QPainter &painter, const QPointF &origin) const;
 
     bool usable = false;
+    bool stopped = false;
     quint32 digitGlyph[10] = {};
     // The advance of a digit before each digit, and (at atEnd) at the end.
     static constexpr int atEnd = 10;

@@ -6,25 +6,76 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <vector>
 
 namespace {
 
+// The work one check of a font may do: a font is outside input, and its
+// tables can be made to take any time to walk. Counted in reads and in glyphs
+// of coverages; a check that runs out is not proven, and its numbers are
+// drawn with drawText. The stop request is asked every few milliseconds.
+class Budget
+{
+public:
+    Budget(quint64 steps, const std::function<bool()> &stopRequested)
+        : left(steps), stop(stopRequested)
+    {
+    }
+
+    // Takes `steps` from what is left; false once nothing is left or a stop
+    // is requested.
+    bool spend(quint64 steps)
+    {
+        if (over)
+            return false;
+        untilAsked = untilAsked > steps ? untilAsked - steps : 0;
+        if (untilAsked == 0) {
+            untilAsked = askEvery;
+            over = stop && stop();
+        }
+        over = over || steps > left;
+        left -= over ? left : steps;
+        return !over;
+    }
+
+private:
+    static constexpr quint64 askEvery = 1 << 18;
+    quint64 left;
+    quint64 untilAsked = askEvery;
+    const std::function<bool()> &stop;
+    bool over = false;
+};
+
+// Reads and glyphs of coverages a check may take: the fonts of a desktop
+// take a few thousand, and this many take about a tenth of a second.
+constexpr quint64 stepsOfACheck = 8'000'000;
+
 // A font table read with bounds checks: a read outside the table gives 0 and
-// marks the table broken, so that a damaged font is simply not proven.
+// marks the table broken, so that a damaged font is simply not proven. So
+// does a read beyond the check's budget, which every read spends.
 class Table
 {
 public:
-    explicit Table(const QByteArray &bytes) : data(bytes) {}
+    Table(const QByteArray &bytes, Budget &checkBudget) : data(bytes), budget(checkBudget) {}
 
     bool isEmpty() const { return data.isEmpty(); }
     bool isBroken() const { return broken; }
 
+    // Spends `steps` of the budget on work other than reads; marks the table
+    // broken once it runs out.
+    bool spend(quint64 steps) const
+    {
+        if (!budget.spend(steps))
+            broken = true;
+        return !broken;
+    }
+
     quint16 u16(int at) const
     {
-        if (at < 0 || at + 2 > data.size()) {
+        if (at < 0 || at + 2 > data.size() || !spend(1)) {
             broken = true;
             return 0;
         }
@@ -49,6 +100,7 @@ public:
 
 private:
     QByteArray data;
+    Budget &budget;
     mutable bool broken = false;
 };
 
@@ -88,7 +140,8 @@ QVector<quint16> coverageGlyphs(const Table &table, int at)
             const int last = table.u16(range + 2);
             // Ranges cover each glyph once: more than all glyphs is damage,
             // which must not cost the memory it claims.
-            if (last < first || glyphs.size() + (last - first + 1) > 0x10000)
+            if (last < first || glyphs.size() + (last - first + 1) > 0x10000 ||
+                !table.spend(quint64(last - first + 1)))
                 table.u16(-1);
             for (int glyph = first; glyph <= last && !table.isBroken(); ++glyph)
                 glyphs.append(quint16(glyph));
@@ -147,64 +200,176 @@ bool appliedOnRequestOnly(const QByteArray &tag)
     return numbered || onRequest.contains(tag);
 }
 
-// Which lookups of a GSUB or GPOS table can run on a text of digits: all but
-// those that only features applied on request list. With feature variations
-// (which swap the lookups of features by the font's variation) all of them.
-QVector<bool> lookupsThatRun(const Table &table, int lookupCount)
+enum SubstitutionType
 {
+    SingleSubstitution = 1,
+    MultipleSubstitution,
+    AlternateSubstitution,
+    LigatureSubstitution,
+    ContextSubstitution,
+    ChainedContextSubstitution,
+    ExtensionSubstitution,
+    ReverseChainedSubstitution
+};
+
+enum PositioningType
+{
+    SingleAdjustment = 1,
+    PairAdjustment,
+    CursiveAttachment,
+    MarkToBaseAttachment,
+    MarkToLigatureAttachment,
+    MarkToMarkAttachment,
+    ContextPositioning,
+    ChainedContextPositioning,
+    ExtensionPositioning
+};
+
+// The lookup types of a GSUB or GPOS table that run other lookups, or hold
+// another lookup's subtable.
+struct LookupTypes
+{
+    int context;
+    int chainedContext;
+    int extension;
+};
+constexpr LookupTypes substitutionTypes{ContextSubstitution, ChainedContextSubstitution,
+                                        ExtensionSubstitution};
+constexpr LookupTypes positioningTypes{ContextPositioning, ChainedContextPositioning,
+                                       ExtensionPositioning};
+
+// Calls `visit(type, at)` for every subtable of lookup `index`, with the
+// subtables behind extension lookups in place of these.
+void forEachSubtableOf(const Table &table, int index, int extensionType,
+                       const std::function<void(int type, int at)> &visit)
+{
+    const int lookupList = table.offset16(0, 8);
+    const int lookup = table.offset16(lookupList, lookupList + 2 + 2 * index);
+    const int type = table.u16(lookup);
+    const int subtableCount = table.u16(lookup + 4);
+    for (int s = 0; s < subtableCount && !table.isBroken(); ++s) {
+        const int subtable = table.offset16(lookup, lookup + 6 + 2 * s);
+        if (type == extensionType)
+            visit(table.u16(subtable + 2), table.offset32(subtable, subtable + 4));
+        else
+            visit(type, subtable);
+    }
+}
+
+// Calls `call(lookup)` for each lookup that the rules of a contextual or
+// chained subtable at `at` run, in any of the three formats.
+void forEachCalledLookup(const Table &table, int at, bool chained,
+                         const std::function<void(int lookup)> &call)
+{
+    // A count of lookup records at `countAt`, the records at `recordsAt`.
+    const auto readRecords = [&](int countAt, int recordsAt) {
+        const int count = table.u16(countAt);
+        for (int i = 0; i < count && !table.isBroken(); ++i)
+            call(table.u16(recordsAt + 4 * i + 2));
+    };
+    // Past a sequence of glyphs, classes or offsets that starts with its
+    // count; an input sequence leaves out its first glyph.
+    const auto past = [&](int countAt, int leftOut) {
+        return countAt + 2 + 2 * std::max(0, table.u16(countAt) - leftOut);
+    };
+    const auto readRule = [&](int rule) {
+        if (chained) {
+            const int recordCount = past(past(past(rule, 0), 1), 0);
+            readRecords(recordCount, recordCount + 2);
+        } else {
+            readRecords(rule + 2, past(rule, 1) + 2);
+        }
+    };
+    const auto readRuleSets = [&](int countAt) {
+        const int setCount = table.u16(countAt);
+        for (int s = 0; s < setCount && !table.isBroken(); ++s) {
+            if (table.u16(countAt + 2 + 2 * s) == 0)
+                continue; // no rules start with this glyph or class
+            const int set = table.offset16(at, countAt + 2 + 2 * s);
+            const int ruleCount = table.u16(set);
+            for (int r = 0; r < ruleCount && !table.isBroken(); ++r)
+                readRule(table.offset16(set, set + 2 + 2 * r));
+        }
+    };
+    const quint16 format = table.u16(at);
+    if (format == 1)
+        readRuleSets(at + 4);
+    else if (format == 2)
+        readRuleSets(chained ? at + 10 : at + 6);
+    else if (format == 3 && chained) {
+        const int recordCount = past(past(past(at + 2, 0), 0), 0);
+        readRecords(recordCount, recordCount + 2);
+    } else if (format == 3)
+        readRecords(at + 4, past(at + 2, 0) + 2);
+    else
+        table.u16(-1); // an unknown format: not proven
+}
+
+// Which lookups of a GSUB or GPOS table can run on a text of digits: those
+// that a feature not applied on request only lists, and those that the
+// contextual rules of these run. With feature variations (which swap the
+// lookups of features by the font's variation) all of them.
+QVector<bool> lookupsThatRun(const Table &table, const LookupTypes &types)
+{
+    const int lookupCount = table.u16(table.offset16(0, 8));
     const bool variations = table.u16(2) >= 1 && table.u32(10) != 0;
-    QVector<bool> requested(lookupCount, false);
-    QVector<bool> always(lookupCount, variations);
+    QVector<bool> runs(lookupCount, variations);
+    QVector<int> toWalk;
+    const auto reached = [&](int lookup) {
+        if (lookup < lookupCount && !runs[lookup]) {
+            runs[lookup] = true;
+            toWalk.append(lookup);
+        }
+    };
     const int featureList = table.offset16(0, 6);
     const int featureCount = table.u16(featureList);
     for (int f = 0; f < featureCount && !table.isBroken(); ++f) {
         const int record = featureList + 2 + 6 * f;
         const quint32 code = table.u32(record);
         const char name[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
-        const QByteArray tag(name, 4);
+        if (appliedOnRequestOnly(QByteArray(name, 4)))
+            continue;
         const int feature = table.offset16(featureList, record + 4);
         const int count = table.u16(feature + 2);
-        for (int i = 0; i < count && !table.isBroken(); ++i) {
-            const int lookup = table.u16(feature + 4 + 2 * i);
-            if (lookup < lookupCount)
-                (appliedOnRequestOnly(tag) ? requested : always)[lookup] = true;
-        }
+        for (int i = 0; i < count && !table.isBroken(); ++i)
+            reached(table.u16(feature + 4 + 2 * i));
     }
-    // A lookup that no feature lists runs where a contextual lookup calls it.
-    QVector<bool> runs(lookupCount);
-    for (int l = 0; l < lookupCount; ++l)
-        runs[l] = always[l] || !requested[l];
+    // Each lookup is walked once, however many rules call it.
+    while (!toWalk.isEmpty() && !table.isBroken()) {
+        forEachSubtableOf(table, toWalk.takeLast(), types.extension, [&](int type, int at) {
+            if (type == types.context || type == types.chainedContext)
+                forEachCalledLookup(table, at, type == types.chainedContext, reached);
+        });
+    }
     return runs;
 }
 
-// Calls `visit(type, at)` for every subtable of every lookup of a GSUB or GPOS
-// table that can run on a text of digits, with the subtables behind extension
-// lookups in place of these.
-void forEachSubtable(const Table &table, int extensionType,
-                     const std::function<void(int type, int at)> &visit)
+// A GSUB or GPOS table, with the lookups that can run on a text of digits.
+struct LookupTable
 {
-    if (table.isEmpty())
-        return;
-    if (table.u16(0) != 1)
-        table.u16(-1);
-    const int lookupList = table.offset16(0, 8);
-    const int lookupCount = table.u16(lookupList);
-    const QVector<bool> runs = lookupsThatRun(table, lookupCount);
-    for (int l = 0; l < lookupCount && !table.isBroken(); ++l) {
-        if (!runs[l])
-            continue;
-        const int lookup = table.offset16(lookupList, lookupList + 2 + 2 * l);
-        const int type = table.u16(lookup);
-        const int subtableCount = table.u16(lookup + 4);
-        for (int s = 0; s < subtableCount && !table.isBroken(); ++s) {
-            const int subtable = table.offset16(lookup, lookup + 6 + 2 * s);
-            if (type == extensionType)
-                visit(table.u16(subtable + 2), table.offset32(subtable, subtable + 4));
-            else
-                visit(type, subtable);
-        }
+    LookupTable(const QByteArray &bytes, Budget &budget, const LookupTypes &lookupTypes)
+        : table(bytes, budget), types(lookupTypes)
+    {
+        if (table.isEmpty())
+            return;
+        if (table.u16(0) != 1)
+            table.u16(-1);
+        runs = lookupsThatRun(table, types);
     }
-}
+
+    // Calls `visit(type, at)` for every subtable of the lookups that can run,
+    // with the subtables behind extension lookups in place of these.
+    void forEachSubtable(const std::function<void(int type, int at)> &visit) const
+    {
+        for (int l = 0; l < runs.size() && !table.isBroken(); ++l)
+            if (runs[l])
+                forEachSubtableOf(table, l, types.extension, visit);
+    }
+
+    Table table;
+    LookupTypes types;
+    QVector<bool> runs;
+};
 
 // The coverages of a rule given by coverages (format 3), one for each glyph
 // it looks at: with `chained`, those of the glyphs before, of the input and of
@@ -242,39 +407,15 @@ bool contextTouches(const Table &table, int at, bool chained, const GlyphSet &re
     return !coverages.isEmpty();
 }
 
-enum SubstitutionType
-{
-    SingleSubstitution = 1,
-    MultipleSubstitution,
-    AlternateSubstitution,
-    LigatureSubstitution,
-    ContextSubstitution,
-    ChainedContextSubstitution,
-    ExtensionSubstitution,
-    ReverseChainedSubstitution
-};
-
-enum PositioningType
-{
-    SingleAdjustment = 1,
-    PairAdjustment,
-    CursiveAttachment,
-    MarkToBaseAttachment,
-    MarkToLigatureAttachment,
-    MarkToMarkAttachment,
-    ContextPositioning,
-    ChainedContextPositioning,
-    ExtensionPositioning
-};
-
 // Adds the glyphs that single substitutions make of glyphs in `reach`, until
 // no more come.
-void addSingleSubstitutes(const Table &gsub, GlyphSet &reach)
+void addSingleSubstitutes(const LookupTable &lookups, GlyphSet &reach)
 {
+    const Table &gsub = lookups.table;
     bool grew = true;
     while (grew && !gsub.isBroken()) {
         grew = false;
-        forEachSubtable(gsub, ExtensionSubstitution, [&](int type, int at) {
+        lookups.forEachSubtable([&](int type, int at) {
             if (type != SingleSubstitution)
                 return;
             const QVector<quint16> inputs = coverageGlyphs(gsub, gsub.offset16(at, at + 2));
@@ -307,7 +448,7 @@ bool ligatureOfReach(const Table &gsub, int at, const GlyphSet &reach)
             const int ligature = gsub.offset16(set, set + 2 + 2 * l);
             const int componentCount = gsub.u16(ligature + 2);
             bool allReached = true;
-            for (int c = 1; c < componentCount && allReached; ++c)
+            for (int c = 1; c < componentCount && allReached && !gsub.isBroken(); ++c)
                 allReached = reach.contains(gsub.u16(ligature + 4 + 2 * (c - 1)));
             if (allReached)
                 return true;
@@ -316,10 +457,11 @@ bool ligatureOfReach(const Table &gsub, int at, const GlyphSet &reach)
     return false;
 }
 
-bool substitutionsAreLocal(const Table &gsub, const GlyphSet &reach)
+bool substitutionsAreLocal(const LookupTable &lookups, const GlyphSet &reach)
 {
+    const Table &gsub = lookups.table;
     bool local = true;
-    forEachSubtable(gsub, ExtensionSubstitution, [&](int type, int at) {
+    lookups.forEachSubtable([&](int type, int at) {
         switch (type) {
         case SingleSubstitution:
             break;
@@ -346,10 +488,11 @@ bool substitutionsAreLocal(const Table &gsub, const GlyphSet &reach)
 // horizontal text leaves alone) and their device tables.
 constexpr quint16 advanceValues = 0x0004 | 0x0008 | 0x0040 | 0x0080;
 
-bool positionsAreLocal(const Table &gpos, const GlyphSet &reach)
+bool positionsAreLocal(const LookupTable &lookups, const GlyphSet &reach)
 {
+    const Table &gpos = lookups.table;
     bool local = true;
-    forEachSubtable(gpos, ExtensionPositioning, [&](int type, int at) {
+    lookups.forEachSubtable([&](int type, int at) {
         if (!local)
             return;
         const bool touches = type >= SingleAdjustment && type <= MarkToMarkAttachment
@@ -433,14 +576,9 @@ bool kernTableIsPairwise(const Table &kern)
     return !kern.isBroken();
 }
 
-Table fontTable(const QRawFont &font, const char *tag)
-{
-    return Table(font.fontTable(tag));
-}
-
 } // namespace
 
-bool digitRulesAreLocal(const QRawFont &font)
+bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested)
 {
     for (const char *program : {"morx", "mort", "kerx", "Silf"})
         if (!font.fontTable(program).isEmpty())
@@ -449,10 +587,12 @@ bool digitRulesAreLocal(const QRawFont &font)
     GlyphSet reach;
     for (const quint32 glyph : font.glyphIndexesForString(QStringLiteral("0123456789")))
         reach.add(glyph);
-    const Table gsub = fontTable(font, "GSUB");
+    Budget budget(stepsOfACheck, stopRequested);
+    const LookupTable gsub(font.fontTable("GSUB"), budget, substitutionTypes);
     addSingleSubstitutes(gsub, reach);
     return substitutionsAreLocal(gsub, reach) &&
-           positionsAreLocal(fontTable(font, "GPOS"), reach) &&
-           reachIsBases(fontTable(font, "GDEF"), reach) &&
-           kernTableIsPairwise(fontTable(font, "kern"));
+           positionsAreLocal(LookupTable(font.fontTable("GPOS"), budget, positioningTypes),
+                             reach) &&
+           reachIsBases(Table(font.fontTable("GDEF"), budget), reach) &&
+           kernTableIsPairwise(Table(font.fontTable("kern"), budget));
 }

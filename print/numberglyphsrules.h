@@ -1,6 +1,8 @@
 #ifndef NUMBERGLYPHSRULES_H
 #define NUMBERGLYPHSRULES_H
 
+#include <functional>
+
 class QRawFont;
 
 // Whether the font's own layout rules, applied to a text of the digits 0 to 9
@@ -8,9 +10,10 @@ class QRawFont;
 // glyph and the one after it, never by a longer stretch of the text. That holds
 // when every rule of the font's substitution and positioning tables (GSUB,
 // GPOS, the old kern table) that such a text can reach is one of the
-// following; a lookup that only features applied on request (alternates,
-// stylistic sets, fractions, ...) list is not reached, since Qt 5 asks for
-// none of them:
+// following. A text reaches the lookups that the font's features list and,
+// in turn, those that the contextual rules of reached lookups run; the
+// features applied on request only (alternates, stylistic sets, fractions,
+// ...) reach nothing, since Qt 5 asks for none of them:
 //   - a substitution of one glyph by one other,
 //   - a ligature whose parts are not all reachable from digits,
 //   - a change of one glyph's advance, alone or before the glyph after it.
@@ -24,6 +27,11 @@ class QRawFont;
 // What such rules do to the digits then shows in full in every string of
 // three digits, which is what NumberGlyphs lays out to learn the glyphs and
 // the advances.
-bool digitRulesAreLocal(const QRawFont &font);
+//
+// A font is outside input: however its tables are made, the check does a
+// bounded amount of work, and a font whose tables need more is not proven.
+// `stopRequested`, when given, is asked every few milliseconds; once it says
+// yes the check ends at once, unproven.
+bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested = {});
 
 #endif // NUMBERGLYPHSRULES_H

@@ -84,13 +84,15 @@ void SheetPainter::preparePainter(QPainter &painter) const
     painter.setPen(job.color);
 }
 
-const SheetPainter::Layout &SheetPainter::layoutFor(QPainter &painter)
+// None when `giveUp` said yes while the font was checked.
+const SheetPainter::Layout *SheetPainter::layoutFor(QPainter &painter,
+                                                    const std::function<bool()> &giveUp)
 {
     QPaintDevice *device = painter.device();
     const QTransform transform = painter.combinedTransform();
     if (layout && layout->device == device && layout->font == painter.font() &&
         layout->transform == transform)
-        return *layout;
+        return layout.get();
 
     layout = std::make_unique<Layout>();
     layout->device = device;
@@ -112,17 +114,24 @@ const SheetPainter::Layout &SheetPainter::layoutFor(QPainter &painter)
     const bool digitsOnly = job.prefix.isEmpty() && job.suffix.isEmpty();
     if (digitsOnly && painter.paintEngine()->type() == QPaintEngine::Pdf &&
         painter.backgroundMode() == Qt::TransparentMode) {
-        auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device);
+        auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device, giveUp);
+        if (glyphs->wasStopped()) {
+            layout.reset();
+            return nullptr;
+        }
         if (glyphs->isUsable())
             layout->glyphs = std::move(glyphs);
     }
-    return *layout;
+    return layout.get();
 }
 
 bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
                               const std::function<bool()> &giveUp)
 {
-    const Layout &sheet = layoutFor(painter);
+    const Layout *layoutOfSheet = layoutFor(painter, giveUp);
+    if (!layoutOfSheet)
+        return false;
+    const Layout &sheet = *layoutOfSheet;
     // Often enough to answer within a fraction of a second on the biggest
     // sheets, rarely enough to cost nothing on the others.
     constexpr unsigned askEvery = 256;

@@ -31,8 +31,9 @@ public:
     // Draws sheet `sheet` (from 1) of the job on the painter's current page,
     // with the objects' outlines when the job asks for them. Starting a new
     // page is the caller's business. `giveUp`, when given, is asked every few
-    // hundred objects; once it says yes the sheet is left half drawn and
-    // false is returned.
+    // hundred objects, and every few milliseconds while the font is checked
+    // before the first sheet; once it says yes the sheet is left half drawn
+    // and false is returned.
     bool paintSheet(QPainter &painter, int sheet, const std::function<bool()> &giveUp = {});
 
     // All copies of one object's number, the object's top-left corner at (x0, y0).
@@ -41,7 +42,7 @@ public:
 
 private:
     struct Layout;
-    const Layout &layoutFor(QPainter &painter);
+    const Layout *layoutFor(QPainter &painter, const std::function<bool()> &giveUp);
 
     PrintJob job;
     numbering::Run run;

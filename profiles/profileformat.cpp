@@ -125,6 +125,8 @@ const std::vector<Key> &keys()
         all.push_back(productionKey("ReverseSheets", &ProductionSettings::reverseSheets));
         all.push_back(productionKey("Prefix", &ProductionSettings::prefix));
         all.push_back(productionKey("Suffix", &ProductionSettings::suffix));
+        all.push_back(productionKey("Backdrop", &ProductionSettings::backdrop));
+        all.push_back(productionKey("BackdropOpacity", &ProductionSettings::backdropOpacity));
         return all;
     }();
     return table;
@@ -256,6 +258,7 @@ ProductionSettings settledProduction(ProductionSettings production)
     production.sheetCopies = settled(production.sheetCopies, range::sheetCopies);
     production.prefix.truncate(range::labelTextLength);
     production.suffix.truncate(range::labelTextLength);
+    production.backdropOpacity = settled(production.backdropOpacity, range::backdropOpacity);
     return production;
 }
 

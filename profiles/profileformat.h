@@ -30,6 +30,8 @@ struct ProductionSettings
     bool reverseSheets = false;
     QString prefix;
     QString suffix;
+    QString backdrop;         // the pre-printed form shown under the preview; never printed
+    int backdropOpacity = 50; // per cent
 };
 
 // A profile as plain values, in the form's own terms: texts, check states,
@@ -72,8 +74,10 @@ inline auto settingsFields(const PositionSettings &p)
 
 inline auto settingsFields(const ProductionSettings &p)
 {
-    const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix] = p;
-    return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix);
+    const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
+                 backdropOpacity] = p;
+    return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
+                    backdropOpacity);
 }
 
 inline auto settingsFields(const ProfileSettings &s)
@@ -137,9 +141,9 @@ namespace range {
 constexpr Range digits{2, 99, 0};
 constexpr Range sheets{1, 9999, 0};
 constexpr Range objects{1, 9999, 0}; // across and down
-constexpr Range size{0, 99, 1};
+constexpr Range size{0, 99, 2};
 constexpr Range coefficient{0, 999, 1};
-constexpr Range offset{0, 99, 1};
+constexpr Range offset{0, 99, 2};
 constexpr Range fontSize{4, 99, 0};
 constexpr int startNumberLength = 99;
 constexpr int rotationItems = 8; // 0, 45, … 315 degrees
@@ -147,6 +151,7 @@ constexpr Range step{1, 1000000000, 0};
 constexpr Range stackSheets{0, 9999, 0};
 constexpr Range sheetCopies{1, 99, 0};
 constexpr int labelTextLength = 40; // prefix and suffix each
+constexpr Range backdropOpacity{10, 100, 0};
 } // namespace range
 
 // Degrees counter-clockwise of an item of the rotation list; 0 for an index

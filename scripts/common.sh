@@ -1,6 +1,7 @@
 # Shared by ./run and ./test: install missing Debian packages and build.
 
-RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-dev fonts-dejavu-core fonts-liberation
+RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-dev libpoppler-qt5-dev
+fonts-dejavu-core fonts-liberation
 qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind

@@ -8,8 +8,11 @@
 //                                      program's (for measuring candidates)
 //   desktopprobe print                 prints one page to print.pdf in the
 //                                      working directory through the dialog
-//   desktopprobe show                  shows the filled dialog until it is
-//                                      closed (docs/make-screenshots)
+//   desktopprobe show [WINDOW]         shows the filled dialog until it is
+//                                      closed (docs/make-screenshots), with
+//                                      one of its windows open over it:
+//                                      confirm, preview, run-settings or
+//                                      calibration (docs/guide/make-screenshots)
 
 #include "aboutdialog.h"
 #include "artnum.h"
@@ -17,13 +20,17 @@
 #include "fitcheck.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
+#include "qttranslation.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -86,6 +93,51 @@ int printOnePage(ArtNum &dialog)
     return answerer.pendingCount() == 0 ? 0 : 1;
 }
 
+// Clicks a button later, from the event loop, so that a modal window it
+// opens does not hold up the caller.
+void clickLater(QAbstractButton *button)
+{
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+QAbstractButton *buttonWithText(QWidget *box, const QString &text)
+{
+    for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+        if (button->text() == text)
+            return button;
+    qFatal("no button %s", qPrintable(text));
+}
+
+// Opens `window` over the filled dialog as a user would and leaves it open.
+bool openWindow(ArtNum &dialog, const QString &window, ModalAnswerer &answerer)
+{
+    if (window == QLatin1String("confirm") || window == QLatin1String("preview")) {
+        if (window == QLatin1String("preview"))
+            answerer.then([](QWidget *box) {
+                clickLater(buttonWithText(box, QString::fromUtf8("Просмотр…")));
+            });
+        clickLater(control<QPushButton>(&dialog, "btnPrint"));
+        return true;
+    }
+    if (window == QLatin1String("run-settings") || window == QLatin1String("calibration")) {
+        control<QComboBox>(&dialog, "cmbOrder")->setCurrentIndex(3); // «по стопкам, для резки»
+        answerer.then([window](QWidget *run) {
+            control<QSpinBox>(run, "sboxStackSheets")->setValue(50);
+            control<QLineEdit>(run, "txtPrefix")->setText(QString::fromUtf8("Серия АА №"));
+            if (window == QLatin1String("calibration"))
+                clickLater(control<QPushButton>(run, "btnCalibration"));
+        });
+        if (window == QLatin1String("calibration"))
+            answerer.then([](QWidget *calibration) {
+                QTest::keyClicks(control<QLineEdit>(calibration, "txtMeasuredX"), "9,6");
+                QTest::keyClicks(control<QLineEdit>(calibration, "txtMeasuredY"), "10,2");
+            });
+        clickLater(control<QPushButton>(&dialog, "btnRunSettings"));
+        return true;
+    }
+    return window.isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -111,8 +163,12 @@ int main(int argc, char *argv[])
         return reportFit(dialog);
     if (command == QLatin1String("print"))
         return printOnePage(dialog);
-    if (command == QLatin1String("show"))
-        return app.exec();
-    std::fprintf(stderr, "usage: desktopprobe fit [family points] | print | show\n");
+    if (command == QLatin1String("show")) {
+        installQtTranslation(); // the standard buttons as the program shows them
+        ModalAnswerer answerer;
+        if (openWindow(dialog, arguments.value(2), answerer))
+            return app.exec();
+    }
+    std::fprintf(stderr, "usage: desktopprobe fit [family points] | print | show [WINDOW]\n");
     return 2;
 }

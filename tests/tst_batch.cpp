@@ -3,6 +3,7 @@
 
 #include "artnum.h"
 #include "consolerun.h"
+#include "fontsetup.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
@@ -154,23 +155,6 @@ QString pageText(const pdf::Page &page)
 }
 
 #ifndef Q_OS_WIN
-// A fontconfig set-up of its own (FONTCONFIG_FILE): these font folders only.
-QProcessEnvironment fontSetup(const QString &name, const QStringList &folders)
-{
-    QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                     "<fontconfig>\n";
-    for (const QString &folder : folders)
-        xml += "  <dir>" + QDir(folder).absolutePath().toUtf8() + "</dir>\n";
-    xml += "  <cachedir>" + QDir::current().absoluteFilePath("fontcache").toUtf8() +
-           "</cachedir>\n</fontconfig>\n";
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
-        qFatal("cannot write %s", qPrintable(name));
-    QProcessEnvironment variables;
-    variables.insert(QStringLiteral("FONTCONFIG_FILE"), QDir::current().absoluteFilePath(name));
-    return variables;
-}
-
 // The fonts of a PDF as pdffonts lists them, without the subset prefix.
 QStringList pdfFonts(const QString &path)
 {
@@ -375,7 +359,7 @@ void TestBatch::samePagesAsTheDialog()
     profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
     profile.sheets = 3;
     profile.order = 3;
-    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26")};
+    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26"), {}, 50};
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     printFromTheDialog(QString::fromUtf8("Билеты"));

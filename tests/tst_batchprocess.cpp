@@ -1,8 +1,9 @@
 // artnum-batch under what the system does to a process: an inherited
-// platform variable, signals (caught, ignored, inside one huge sheet), and
-// files and folders that belong to other users.
+// platform variable, signals (caught, ignored, inside one huge sheet), files
+// and folders that belong to other users, and fonts made to hold it up.
 
 #include "consolerun.h"
+#include "fontsetup.h"
 #include "pdfreader.h"
 #include "profileformat.h"
 #include "profilejob.h"
@@ -11,8 +12,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -101,6 +104,40 @@ bool waitForText(QProcess &process, const QString &text, QString &seen)
 }
 
 #ifndef Q_OS_WIN
+// The Small and Huge profiles in `family`.
+void writeProfilesInFont(const QString &family)
+{
+    QSettings store(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+    ProfileSettings small = profile();
+    small.fontFamily = family;
+    profileformat::write(store, QStringLiteral("Small"), small);
+    ProfileSettings huge = profile(1800, 2000);
+    huge.fontFamily = family;
+    profileformat::write(store, QStringLiteral("Huge"), huge);
+}
+
+// Each word of the page with its place, in the order the page holds them.
+QStringList placedWords(const QString &path)
+{
+    const QList<pdf::Page> pages = pdf::readPages(path);
+    QStringList words;
+    for (const pdf::Page &page : pages)
+        for (const pdf::Word &word : page.words)
+            words << QStringLiteral("%1 at %2,%3")
+                         .arg(word.text)
+                         .arg(word.box.x(), 0, 'f', 1)
+                         .arg(word.box.y(), 0, 'f', 1);
+    return words;
+}
+
+QStringList wordTexts(const QString &path)
+{
+    QStringList texts;
+    for (const QString &word : placedWords(path))
+        texts << word.section(QLatin1String(" at "), 0, 0);
+    return texts;
+}
+
 struct stat statOf(const QString &path)
 {
     struct stat info = {};
@@ -143,7 +180,35 @@ private slots:
     void replacingOthersFiles();
 #endif
     void longestFileName();
+#ifndef Q_OS_WIN // fontconfig set-ups (FONTCONFIG_FILE) and SIGTERM are Linux matters
+    void initTestCase();
+    void hostileFontsPrintAsDrawTextDraws_data();
+    void hostileFontsPrintAsDrawTextDraws();
+    void stopWithAHostileFont();
+
+private:
+    // The hostile fonts, and the set-up that shows them with DejaVu Sans.
+    QProcessEnvironment hostileFontSetup();
+    QTemporaryDir hostileFonts;
+#endif
 };
+
+#ifndef Q_OS_WIN
+void TestBatchProcess::initTestCase()
+{
+    QVERIFY(hostileFonts.isValid());
+    const QString failure = makeHostileFonts(hostileFonts.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+QProcessEnvironment TestBatchProcess::hostileFontSetup()
+{
+    QProcessEnvironment environment = consoleEnvironment();
+    environment.insert(fontSetup(QStringLiteral("fonts.conf"),
+                                 {hostileFonts.path(), QFileInfo(DEJAVU_SANS_FILE).path()}));
+    return environment;
+}
+#endif
 
 void TestBatchProcess::anyInheritedPlatform_data()
 {
@@ -382,6 +447,77 @@ void TestBatchProcess::replacingOthersFiles()
 // The longest name a file may have in a folder, 255 bytes on Unix and 255
 // characters on Windows: the run writes it, whatever name its temporary file
 // has on the way.
+#ifndef Q_OS_WIN
+void TestBatchProcess::hostileFontsPrintAsDrawTextDraws_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("words"); // none: those of DejaVu Sans, in its places
+    QTest::addRow("a chain of substitutions that no feature lists")
+        << "Artnum Hostile Chain" << QStringList();
+    // Applied once, the chain draws each digit as the glyph before it.
+    QTest::addRow("the chain in calt")
+        << "Artnum Hostile Chain Calt" << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8"};
+    QTest::addRow("4 million subtables that no feature lists")
+        << "Artnum Hostile Wide" << QStringList();
+    QTest::addRow("4 million subtables in calt") << "Artnum Hostile Wide Calt" << QStringList();
+    QTest::addRow("an extension lookup that calls itself and the chain")
+        << "Artnum Hostile Cycle" << QStringList();
+}
+
+// A font's tables are outside input: however they are made, a job in that font
+// prints in about the time of any other, and as drawText draws the numbers.
+void TestBatchProcess::hostileFontsPrintAsDrawTextDraws()
+{
+    QFETCH(QString, family);
+    QFETCH(QStringList, words);
+    WorkDir dir;
+    const QProcessEnvironment environment = hostileFontSetup();
+    const QStringList job = {"--profile", "Small", "--sheets", "1", "--pdf"};
+
+    writeProfilesInFont(QStringLiteral("DejaVu Sans"));
+    QProcess plain;
+    plain.setProcessEnvironment(environment);
+    plain.start(batchProgram, job + QStringList{"plain.pdf"});
+    QVERIFY(plain.waitForFinished(60000));
+    QCOMPARE(plain.exitCode(), 0);
+
+    writeProfilesInFont(family);
+    QProcess hostile;
+    hostile.setProcessEnvironment(environment);
+    hostile.start(batchProgram, job + QStringList{"hostile.pdf"});
+    // Generous: the plain font takes a tenth of a second.
+    QVERIFY2(hostile.waitForFinished(10000), "the font holds the job up");
+    QCOMPARE(hostile.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(hostile.exitCode() == 0, hostile.readAllStandardError().constData());
+    if (words.isEmpty())
+        QCOMPARE(placedWords("hostile.pdf"), placedWords("plain.pdf"));
+    else
+        QCOMPARE(wordTexts("hostile.pdf"), words);
+}
+
+// SIGTERM a second into a job in a font whose tables take long to read ends
+// the job within seconds, as a stop inside a sheet does: nothing is written.
+void TestBatchProcess::stopWithAHostileFont()
+{
+    WorkDir dir;
+    writeProfilesInFont(QStringLiteral("Artnum Hostile Wide Calt"));
+    QProcess batch;
+    batch.setProcessEnvironment(hostileFontSetup());
+    batch.start(batchProgram, {"--profile", "Huge", "--sheets", "2", "--pdf", "out.pdf"});
+    QVERIFY(batch.waitForStarted());
+    QTest::qWait(1000);
+    QCOMPARE(batch.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(batch.processId()), SIGTERM), 0);
+    QVERIFY2(batch.waitForFinished(10000), "SIGTERM not honoured");
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(batch.exitCode(), 128 + SIGTERM);
+    QCOMPARE(stderrLines(batch),
+             QStringList{consolerun::shown("artnum-batch: остановлено сигналом на листе 1 из 2; "
+                                           "ничего не отправлено в файл «out.pdf».")});
+    QVERIFY(!QFile::exists(dir.file("out.pdf")));
+}
+#endif
+
 void TestBatchProcess::longestFileName()
 {
     WorkDir dir;

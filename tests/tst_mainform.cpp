@@ -390,27 +390,29 @@ void TestMainForm::spinBoxes_data()
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<int>("decimals"); // -1: an integer spin box
+    QTest::addColumn<double>("step");
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("centred");
 
-    const auto add = [](const QString &name, double min, double max, int decimals, double value,
-                        bool centred) {
-        QTest::addRow("%s", qPrintable(name)) << min << max << decimals << value << centred;
+    const auto add = [](const QString &name, double min, double max, int decimals, double step,
+                        double value, bool centred) {
+        QTest::addRow("%s", qPrintable(name)) << min << max << decimals << step << value << centred;
     };
 
-    add("sboxNumLists", 1, 9999, -1, 1, true);
-    add("sboxRazr", 2, 99, -1, 2, true);
-    add("sboxSizeX", 0, 99, 1, 0, false);
-    add("sboxSizeY", 0, 99, 1, 0, false);
+    add("sboxNumLists", 1, 9999, -1, 1, 1, true);
+    add("sboxRazr", 2, 99, -1, 1, 2, true);
+    // Two decimals hold half an A4 (14,85 cm); offsets step by a millimetre.
+    add("sboxSizeX", 0, 99, 2, 1, 0, false);
+    add("sboxSizeY", 0, 99, 2, 1, 0, false);
     // The constructor replaces the form's coefficients.
-    add("sboxKoeffX", 0, 999, 1, 36.0, false);
-    add("sboxKoeffY", 0, 999, 1, 38.0, false);
-    add("sboxNumWidth", 1, 9999, -1, 1, true);
-    add("sboxNumHeigth", 1, 9999, -1, 1, true);
-    add("sboxFontSize", 4, 99, -1, 14, true);
+    add("sboxKoeffX", 0, 999, 1, 1, 36.0, false);
+    add("sboxKoeffY", 0, 999, 1, 1, 38.0, false);
+    add("sboxNumWidth", 1, 9999, -1, 1, 1, true);
+    add("sboxNumHeigth", 1, 9999, -1, 1, 1, true);
+    add("sboxFontSize", 4, 99, -1, 1, 14, true);
     for (const PositionRow &row : positionRows) {
-        add(positioned("sboxX", row.n), 0, 99, 1, 0, false);
-        add(positioned("sboxY", row.n), 0, 99, 1, 0, false);
+        add(positioned("sboxX", row.n), 0, 99, 2, 0.1, 0, false);
+        add(positioned("sboxY", row.n), 0, 99, 2, 0.1, 0, false);
     }
 }
 
@@ -419,6 +421,7 @@ void TestMainForm::spinBoxes()
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(int, decimals);
+    QFETCH(double, step);
     QFETCH(double, value);
     QFETCH(bool, centred);
 
@@ -426,7 +429,7 @@ void TestMainForm::spinBoxes()
     QVERIFY2(box, "no such spin box");
     QCOMPARE(box->property("minimum").toDouble(), minimum);
     QCOMPARE(box->property("maximum").toDouble(), maximum);
-    QCOMPARE(box->property("singleStep").toDouble(), 1.0);
+    QCOMPARE(box->property("singleStep").toDouble(), step);
     QCOMPARE(box->property("value").toDouble(), value);
     if (decimals < 0)
         QVERIFY(qobject_cast<QSpinBox *>(box));
@@ -999,30 +1002,37 @@ void TestMainForm::escapeLeavesDialogOpen()
 // Typed through key events into a fresh dialog under each locale. A comma
 // and a full stop are both the decimal separator; a blank is refused like a
 // letter, and the digits after it keep the field's range (99 for a size,
-// 999 for a coefficient), so "1 000" never becomes 1000.
+// 999 for a coefficient), so "1 000" never becomes 1000. A refused
+// character is named in a tip under the field; `refused` is the last one.
 void TestMainForm::decimalsAsTyped_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("refused");
 
     for (const char *locale : {"ru_RU", "C"}) {
-        const auto add = [locale](const char *field, const char *typed, double value) {
+        const auto add = [locale](const char *field, const char *typed, double value,
+                                  const char *refused) {
             QTest::addRow("%s %s \"%s\"", locale, field, typed)
                 << QString::fromLatin1(locale) << QString::fromLatin1(field)
-                << QString::fromUtf8(typed) << value;
+                << QString::fromUtf8(typed) << value << QString::fromUtf8(refused);
         };
-        add("sboxSizeX", "2.9", 2.9);
-        add("sboxSizeX", "2,9", 2.9);
-        add("sboxX1", "10.5см", 10.5);
-        add("sboxY1", "0,25", 0.2);
-        add("sboxKoeffX", "37.8", 37.8);
-        add("sboxKoeffY", "2,9.5", 2.9);
-        add("sboxSizeY", "1 000", 10);
-        add("sboxKoeffX", "1 000", 100);
-        add("sboxKoeffY", "1\u00a0000", 100);
-        add("sboxSizeX", "1,000", 1);
+        add("sboxSizeX", "2.9", 2.9, "");
+        add("sboxSizeX", "2,9", 2.9, "");
+        add("sboxX1", "10.5см", 10.5, "");
+        add("sboxY1", "0,25", 0.25, "");
+        add("sboxSizeY", "14,85", 14.85, "");
+        add("sboxY1", "14,857", 14.85, "7");
+        add("sboxKoeffX", "37,55", 37.5, "5");
+        add("sboxKoeffX", "37.8", 37.8, "");
+        add("sboxKoeffY", "2,9.5", 2.9, "5");
+        add("sboxX1", "4ж", 4, "ж");
+        add("sboxSizeY", "1 000", 10, "0");
+        add("sboxKoeffX", "1 000", 100, "0");
+        add("sboxKoeffY", "1\u00a0000", 100, "0");
+        add("sboxSizeX", "1,000", 1, "0");
     }
 }
 
@@ -1032,7 +1042,9 @@ void TestMainForm::decimalsAsTyped()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(double, value);
+    QFETCH(QString, refused);
 
+    QToolTip::hideText();
     QLocale::setDefault(QLocale(locale));
     ArtNum fresh;
     QLocale::setDefault(QLocale::system());
@@ -1048,10 +1060,18 @@ void TestMainForm::decimalsAsTyped()
         QTest::sendKeyEvent(QTest::Click, box, key, QString(c), Qt::NoModifier);
     }
     QCOMPARE(box->value(), value);
+    if (refused.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString tip = QToolTip::text();
+        QVERIFY2(tip.startsWith(QStringLiteral("«%1»").arg(refused)), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral(" до %1,").arg(box->maximum())), qPrintable(tip));
+    }
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(!box->hasFocus());
     QCOMPARE(box->value(), value);
-    QCOMPARE(box->cleanText(), QLocale(locale).toString(value, 'f', 1));
+    QCOMPARE(box->cleanText(), QLocale(locale).toString(value, 'f', box->decimals()));
 }
 
 void TestMainForm::swatchShowsBlack()

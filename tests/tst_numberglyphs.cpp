@@ -1,7 +1,9 @@
+#include "fontsetup.h"
 #include "numberglyphs.h"
 #include "numberglyphsrules.h"
 #include "pdfreader.h"
 #include "printjob.h"
+#include "sheetpainter.h"
 #include "testpdfprinter.h"
 #include "workdir.h"
 
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QtEndian>
@@ -202,6 +205,15 @@ private slots:
     void damagedTablesAreNotProven();
     void fontWithoutDigitsFallsBack();
     void onlyDigitTextsTakeTheGlyphRun();
+#ifndef Q_OS_WIN // the fonts are made by the build machine's python, which Wine cannot start
+    void hostileTables_data();
+    void hostileTables();
+    void stopWhileTheTablesAreRead();
+
+private:
+    QString hostileFont(const QString &family);
+    QTemporaryDir hostileFonts;
+#endif
 };
 
 void TestNumberGlyphs::samePagesAsDrawText_data()
@@ -339,6 +351,99 @@ void TestNumberGlyphs::onlyDigitTextsTakeTheGlyphRun()
     QVERIFY(!glyphs.setText(QStringLiteral("-1")));
     QVERIFY(!glyphs.setText(QStringLiteral("١٢"))); // Arabic-Indic digits
 }
+
+#ifndef Q_OS_WIN
+// A copy of DejaVu Sans with a hostile GSUB (tests/support/hostilefont.py),
+// made on first use.
+QString TestNumberGlyphs::hostileFont(const QString &family)
+{
+    const QString file = hostileFonts.filePath(family + QStringLiteral(".ttf"));
+    if (!QFile::exists(file)) {
+        const QString failure = makeHostileFonts(hostileFonts.path());
+        if (!failure.isEmpty())
+            qWarning("%s", qPrintable(failure));
+    }
+    return file;
+}
+
+void TestNumberGlyphs::hostileTables_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("glyphRuns");
+    // Read, these would take minutes; a lookup no feature reaches is not read.
+    QTest::addRow("a chain of substitutions that no feature lists")
+        << "Artnum Hostile Chain" << true;
+    QTest::addRow("4 million subtables that no feature lists") << "Artnum Hostile Wide" << true;
+    // Reached: more to read than a check may, so unproven.
+    QTest::addRow("the chain in calt") << "Artnum Hostile Chain Calt" << false;
+    QTest::addRow("4 million subtables in calt") << "Artnum Hostile Wide Calt" << false;
+    QTest::addRow("an extension lookup that calls itself and the chain")
+        << "Artnum Hostile Cycle" << false;
+}
+
+// Substitution tables made to hold a reader up: the check of the digit rules
+// reads what a feature can reach, and no more than a bounded amount of it.
+// (That the same fonts print quickly and as drawText draws is tst_batchprocess'.)
+void TestNumberGlyphs::hostileTables()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, glyphRuns);
+    QVERIFY(QFontDatabase::addApplicationFont(hostileFont(family)) >= 0);
+    const QFont font = numberFont(family, 14, false, false, false);
+    QCOMPARE(QFontInfo(font).family(), family);
+    QPrinter printer(QPrinter::ScreenResolution);
+    const NumberGlyphs glyphs(font, &printer);
+    QCOMPARE(glyphs.isUsable(), glyphRuns);
+    QVERIFY(!glyphs.wasStopped());
+}
+
+// A stop asked for while the tables are read ends the check at the next ask,
+// unproven, and the check asks all along a long read.
+void TestNumberGlyphs::stopWhileTheTablesAreRead()
+{
+    const QString family = QStringLiteral("Artnum Hostile Wide Calt");
+    const QRawFont font(hostileFont(family), 14);
+    QVERIFY(font.isValid());
+    int asked = 0;
+    const auto stopNow = [&] {
+        ++asked;
+        return true;
+    };
+    QVERIFY(!digitRulesAreLocal(font, stopNow));
+    QCOMPARE(asked, 1);
+
+    asked = 0;
+    const auto goOn = [&] {
+        ++asked;
+        return false;
+    };
+    QVERIFY(!digitRulesAreLocal(font, goOn));
+    QVERIFY2(asked > 10, qPrintable(QString::number(asked)));
+
+    // Stopped, the font is not usable, and says why.
+    QVERIFY(QFontDatabase::addApplicationFont(hostileFont(family)) >= 0);
+    QPrinter printer(QPrinter::ScreenResolution);
+    const NumberGlyphs glyphs(numberFont(family, 14, false, false, false), &printer, stopNow);
+    QVERIFY(glyphs.wasStopped());
+    QVERIFY(!glyphs.isUsable());
+
+    // So is a sheet painter that checks the font before its first sheet: the
+    // sheet is given up.
+    PrintJob job;
+    job.start = 1;
+    job.grid = {2, 2, 1};
+    job.stepX = 100;
+    job.stepY = 120;
+    job.copies = {{20, 40, 0}};
+    job.font = numberFont(family, 14, false, false, false);
+    WorkDir dir;
+    TestPdfPrinter pdf(dir.file(QStringLiteral("stopped.pdf")));
+    QPainter painter(&pdf);
+    SheetPainter sheets(job);
+    sheets.preparePainter(painter);
+    QVERIFY(!sheets.paintSheet(painter, 1, stopNow));
+}
+#endif
 
 QTEST_MAIN(TestNumberGlyphs)
 #include "tst_numberglyphs.moc"

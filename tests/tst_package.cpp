@@ -93,6 +93,9 @@ void TestPackage::installs_data()
     QTest::addRow("icon") << "usr/share/icons/hicolor/32x32/apps/artnum.png";
     QTest::addRow("manual page") << "usr/share/man/man1/artnum.1.gz";
     QTest::addRow("copyright") << "usr/share/doc/artnum/copyright";
+    QTest::addRow("guide") << "usr/share/doc/artnum/guide/guide.html";
+    QTest::addRow("guide's picture") << "usr/share/doc/artnum/guide/order-3.png";
+    QTest::addRow("guide to print") << "usr/share/doc/artnum/guide/guide.pdf";
 }
 
 void TestPackage::installs()

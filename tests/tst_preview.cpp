@@ -14,11 +14,14 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -171,6 +174,31 @@ int longestInkRun(const QImage &page, bool down)
     return longest;
 }
 
+// A pre-printed form as the operator scans or exports it: a green square of
+// one inch in its top-left corner, as a 200 dpi PNG or a 2 × 2 inch PDF.
+const QColor formGreen(0, 170, 0);
+
+void writeScannedForm(const QString &path)
+{
+    QImage scan(400, 400, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QPainter(&scan).fillRect(0, 0, 200, 200, formGreen);
+    const int dotsPerMetre = qRound(200 / 0.0254);
+    scan.setDotsPerMeterX(dotsPerMetre);
+    scan.setDotsPerMeterY(dotsPerMetre);
+    QVERIFY(scan.save(path));
+}
+
+void writeFormPdf(const QString &path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QSizeF(2, 2), QPageSize::Inch));
+    pdf.setPageMargins(QMarginsF());
+    pdf.setResolution(72);
+    QPainter painter(&pdf);
+    painter.fillRect(QRect(0, 0, 72, 72), formGreen);
+}
+
 } // namespace
 
 class TestPreview : public QObject
@@ -188,6 +216,8 @@ private slots:
     void reachesEverySheet();
     void testSheetWithRulers();
     void sheetTooBigRefusedBeforeThePreview();
+    void backdropShownNeverPrinted_data();
+    void backdropShownNeverPrinted();
 
 private:
     void clickPrint();
@@ -455,3 +485,85 @@ void TestPreview::sheetTooBigRefusedBeforeThePreview()
 
 QTEST_MAIN(TestPreview)
 #include "tst_preview.moc"
+
+void TestPreview::backdropShownNeverPrinted_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("problem");
+    QTest::addRow("a scan") << "form.png" << QString();
+    QTest::addRow("a PDF") << "form.pdf" << QString();
+    QTest::addRow("a file since removed") << "gone.png"
+                                          << "Подложка не найдена";
+}
+
+// The form chosen in «Тираж…» lies under the sheets in the preview at its
+// true size (one inch is 96 units) and is never printed; a file that has
+// gone since is said in the preview, which shows the sheets all the same.
+void TestPreview::backdropShownNeverPrinted()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, problem);
+    const QString path = workDir->file(file);
+    if (file.endsWith(QLatin1String(".pdf")))
+        writeFormPdf(path);
+    else
+        writeScannedForm(path);
+    const PrintJob job = faultyTickets(2);
+    QVERIFY(fillForm(*dialog, job));
+    // The desktop's own file chooser (GTK's, say) is no widget to answer.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    // The chooser opens from within the answer to «Тираж…»: its clicks are
+    // queued, so that the answerer is free to answer the chooser.
+    answerer->then([&](QWidget *settings) {
+        QTimer::singleShot(0, settings, [&, settings] {
+            QTest::mouseClick(control<QPushButton>(settings, QStringLiteral("btnBackdrop")),
+                              Qt::LeftButton);
+            control<QSpinBox>(settings, QStringLiteral("sboxBackdropOpacity"))->setValue(100);
+            if (!problem.isEmpty())
+                QVERIFY(QFile::remove(path));
+            qobject_cast<QDialog *>(settings)->accept();
+        });
+    });
+    answerer->then([&](QWidget *chooser) {
+        auto *files = qobject_cast<QFileDialog *>(chooser);
+        QVERIFY(files);
+        // Typed, as a user may: selectFile() waits for the folder to be read.
+        control<QLineEdit>(files, QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog *>(files)->accept(); // QFileDialog's own is protected
+    });
+    QTest::mouseClick(control<QPushButton>(dialog.get(), QStringLiteral("btnRunSettings")),
+                      Qt::LeftButton);
+    QCOMPARE(answerer->pendingCount(), 0);
+
+    QList<QImage> shown;
+    QString said;
+    answerWithPreview();
+    answerer->then([&](QWidget *window) {
+        QTest::mouseClick(toolButton(window, "actionOutlines"), Qt::LeftButton);
+        shown = previewPages(window, paperOf(job));
+        if (auto *label = window->findChild<QLabel *>(QStringLiteral("labBackdropProblem")))
+            said = label->text();
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnPreviewPrint")),
+                          Qt::LeftButton);
+    });
+    clickPrint();
+
+    QCOMPARE(shown.size(), 2);
+    const QRect inside(4, 30, 88, 60); // below the first row's numbers
+    const QRect beyond(100, 0, 60, 100);
+    for (const QImage &page : shown) {
+        QCOMPARE(pixelsOf(page, formGreen, inside) > inside.width() * inside.height() * 9 / 10,
+                 problem.isEmpty());
+        QCOMPARE(pixelsOf(page, formGreen, beyond), 0);
+    }
+    QVERIFY2(said.startsWith(problem), qPrintable(said));
+    QCOMPARE(said.isEmpty(), problem.isEmpty());
+    const QList<pdf::Page> printed = pdf::readPages(printPdf());
+    QCOMPARE(printed.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        QCOMPARE(printed[page].words.first().text, QString::number(6 * page + 1));
+        const QImage paper = pdf::renderPage(printPdf(), page, printUnitsPerInch);
+        QCOMPARE(pixelsOf(paper, formGreen, paper.rect()), 0);
+    }
+}

@@ -146,7 +146,8 @@ void TestProfileFormat::writesTheFile()
     // Besides the new keys, the file is the earlier one line for line: an
     // older program reads it as before and passes over the keys it does not know.
     const QList<QByteArray> newKeys = {
-        "Order=", "Step=", "StackSheets=", "SheetCopies=", "ReverseSheets=", "Prefix=", "Suffix="};
+        "Order=",  "Step=",   "StackSheets=", "SheetCopies=",    "ReverseSheets=",
+        "Prefix=", "Suffix=", "Backdrop=",    "BackdropOpacity="};
     QList<QByteArray> lines = readFile(written).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&](const QByteArray &line) {
@@ -365,7 +366,7 @@ void TestProfileFormat::settledLikeTheForm()
     s.startNumber = QString(100, QLatin1Char('7'));
     s.digits = 1;
     s.sheets = 10000;
-    s.sizeX = 2.35;
+    s.sizeX = 2.354;
     s.sizeY = -3;
     s.coefficientX = 1e9;
     s.coefficientY = 37.84;
@@ -375,18 +376,19 @@ void TestProfileFormat::settledLikeTheForm()
     s.orientation = profileformat::portraitCaption();
     s.fontIndex = 3;
     s.fontSize = 100;
-    s.positions[0] = {true, 99.96, 0.04, 8};
-    s.positions[1] = {false, 12.25, 7, -2};
+    s.positions[0] = {true, 99.996, 0.004, 8};
+    s.positions[1] = {false, 12.254, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
     s.order = 4;
-    s.production = {0, 10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26")};
+    s.production = {0,       10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26"),
+                    "a.png", 5};
 
     const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const ProfileSettings settled = profileformat::settledInForm(s, fonts);
     QCOMPARE(settled.startNumber, QString(99, QLatin1Char('7')));
     QCOMPARE(settled.digits, 2);
     QCOMPARE(settled.sheets, 9999);
-    QCOMPARE(settled.sizeX, 2.4); // rounded to one decimal, then clamped
+    QCOMPARE(settled.sizeX, 2.35); // rounded to two decimals, then clamped
     QCOMPARE(settled.sizeY, 0.0);
     QCOMPARE(settled.coefficientX, 999.0);
     QCOMPARE(settled.coefficientY, 37.8);
@@ -398,12 +400,12 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.fontFamily, QString());
     QCOMPARE(settled.fontSize, 99);
     QCOMPARE(settled.positions[0], (PositionSettings{true, 99, 0, -1}));
-    QCOMPARE(settled.positions[1], (PositionSettings{false, 12.3, 7, -1}));
+    QCOMPARE(settled.positions[1], (PositionSettings{false, 12.25, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
     QCOMPARE(settled.order, -1);
     QCOMPARE(settled.production,
              (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
-                                 QStringLiteral("/26")}));
+                                 QStringLiteral("/26"), "a.png", 10}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());

@@ -182,7 +182,7 @@ const QStringList generalKeys = {
     "KoeffX",        "KoeffY",    "NumX",       "NumY",     "ShowPrintDialog", "Driver",
     "Orientation",   "FontName",  "FontFamily", "FontSize", "FontBold",        "FontItalic",
     "FontUnderline", "FontColor", "Order",      "Step",     "StackSheets",     "SheetCopies",
-    "ReverseSheets", "Prefix",    "Suffix"};
+    "ReverseSheets", "Prefix",    "Suffix",     "Backdrop", "BackdropOpacity"};
 
 QStringList allKeys()
 {
@@ -553,6 +553,10 @@ void TestProfiles::storedValuesAsRead_data()
         << QByteArray("SizeX=5") << QByteArray("SizeX=abc") << "sboxSizeX" << QVariant(0.0);
     QTest::addRow("SizeX fraction")
         << QByteArray("SizeX=5") << QByteArray("SizeX=2.5") << "sboxSizeX" << QVariant(2.5);
+    QTest::addRow("SizeX half an A4")
+        << QByteArray("SizeX=5") << QByteArray("SizeX=14.85") << "sboxSizeX" << QVariant(14.85);
+    QTest::addRow("X1 to two decimals")
+        << QByteArray("DispX1=5") << QByteArray("DispX1=5.256") << "sboxX1" << QVariant(5.26);
     QTest::addRow("FontName outside list")
         << QByteArray("FontName=1") << QByteArray("FontName=99999") << "cmbFont" << QVariant(-1);
     const QStringList fonts = proportionalFontFamilies();
@@ -1102,28 +1106,27 @@ void TestProfiles::fileMatchesEarlierVersion()
     }
     QCOMPARE(answerer.seen().size(), 1);
     // The earlier file names the families at places 0 and 1 of the list of
-    // the machine that wrote it; the rest is compared byte for byte.
-    const QString expected = QStringLiteral("expected.conf");
-    QVERIFY(QFile::copy(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"),
-                        expected));
-    QVERIFY(QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner));
-    {
-        const QStringList fonts = proportionalFontFamilies();
-        QSettings golden(expected, QSettings::IniFormat);
-        golden.setValue("Defaults/FontFamily", fonts.at(0));
-        golden.setValue(QString::fromUtf8("Всё иначе/FontFamily"), fonts.at(1));
-        // The keys newer than the earlier file, as a form that never opened
-        // «Тираж…» keeps them.
-        for (const QString &profile : {QStringLiteral("Defaults"), QString::fromUtf8("Всё иначе")})
-            profileformat::write(golden, profile, [&] {
-                ProfileSettings s = profileformat::read(golden, profile);
-                s.order = 0;
-                return s;
-            }());
+    // the machine that wrote it; those lines are this machine's. Besides the
+    // keys newer than that file, which a form that never opened «Тираж…»
+    // writes with their defaults, the rest is the same line for line, and on
+    // Windows too with LF line ends.
+    const QStringList fonts = proportionalFontFamilies();
+    QList<QByteArray> expected;
+    int section = -1;
+    const QByteArray earlier =
+        readStore(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf"));
+    for (const QByteArray &line : earlier.split('\n')) {
+        section += line.startsWith('[');
+        expected << (line.startsWith("FontFamily=") ? "FontFamily=" + fonts.at(section).toUtf8()
+                                                    : line);
     }
-    // On Windows the store wrote that copy with CR LF; the program writes its
-    // own file with LF there as well, byte for byte the file Linux writes.
-    QCOMPARE(readStore(), readStore(expected).replace("\r\n", "\n"));
+    const QList<QByteArray> newer = {
+        "Backdrop=",     "BackdropOpacity=50", "Order=0", "Prefix=", "ReverseSheets=false",
+        "SheetCopies=1", "StackSheets=0",      "Step=1",  "Suffix="};
+    QList<QByteArray> written = readStore().split('\n');
+    for (const QByteArray &line : newer)
+        QCOMPARE(written.removeAll(line), 2);
+    QCOMPARE(written, expected);
 }
 
 // A profile saved where its font was installed, applied where it is not:

@@ -17,8 +17,11 @@ zip="$(ls "$work"/package/artnum-*-windows-x64.zip)"
 unzip -q "$zip" -d "$work/unpacked"
 folder="$(ls -d "$work"/unpacked/artnum-*-windows-x64)"
 listed="$(cd "$folder" && LC_ALL=C ls | LC_ALL=C sort | tr '\n' ' ')"
-[ "$listed" = "README.txt artnum-batch.exe artnum.exe " ] || fail "the zip holds: $listed"
-echo "ok   the zip holds artnum.exe, artnum-batch.exe and README.txt"
+[ "$listed" = "README.txt artnum-batch.exe artnum.exe guide " ] || fail "the zip holds: $listed"
+for page in guide.html guide.pdf; do
+    [ -s "$folder/guide/$page" ] || fail "the zip has no guide/$page"
+done
+echo "ok   the zip holds artnum.exe, artnum-batch.exe, README.txt and the guide"
 
 cp "$profiles" "$folder/profiles.conf"
 cp "$profiles" "$work/profiles.conf"
