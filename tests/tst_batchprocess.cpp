@@ -484,7 +484,8 @@ void TestBatchProcess::hostileFontsPrintAsDrawTextDraws()
     writeProfilesInFont(family);
     QProcess hostile;
     hostile.setProcessEnvironment(environment);
-    hostile.start(batchProgram, job + QStringList{"hostile.pdf"});
+    // The same numbers again, on purpose.
+    hostile.start(batchProgram, job + QStringList{"hostile.pdf", "--allow-repeat"});
     // Generous: the plain font takes a tenth of a second.
     QVERIFY2(hostile.waitForFinished(10000), "the font holds the job up");
     QCOMPARE(hostile.exitStatus(), QProcess::NormalExit);
