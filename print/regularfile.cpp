@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,8 +11,38 @@
 #include <sys/stat.h>
 #endif
 
+namespace {
+
+#ifdef Q_OS_WIN
+// Windows opens its devices under these names in every folder, with any
+// extension and with trailing spaces or a colon (C:\jobs\nul .pdf is NUL),
+// and any device through the \\.\ prefix.
+bool isWindowsDeviceName(const QString &path)
+{
+    if (path.startsWith(QLatin1String("\\\\.\\")) || path.startsWith(QLatin1String("//./")))
+        return true;
+    const QString fileName = path.section(QRegularExpression(QStringLiteral("[\\\\/:]")), -1);
+    QString base = fileName.section(QLatin1Char('.'), 0, 0);
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    // "CON:" names the device too; the colon leaves an empty name behind it.
+    if (fileName.isEmpty() && path.endsWith(QLatin1Char(':')) && path.size() > 2)
+        return isWindowsDeviceName(path.chopped(1));
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]|CONIN\\$|CONOUT\\$)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return device.match(base).hasMatch();
+}
+#endif
+
+} // namespace
+
 QString notRegularFileCause(const QString &path)
 {
+#ifdef Q_OS_WIN
+    if (isWindowsDeviceName(path))
+        return QCoreApplication::translate("RegularFile", "это имя устройства Windows, а не файла");
+#endif
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return QString();

@@ -6,7 +6,9 @@
 // Why the file at `path` must not be opened, in the user's words: a folder,
 // a FIFO, a socket or a device. Empty for a missing file and for a regular
 // file, also behind a symlink. Looks at the file without opening it, so a
-// FIFO never blocks.
+// FIFO never blocks. On Windows also any name Windows takes for a device
+// (NUL, CON, PRN, AUX, COM1–COM9, LPT1–LPT9, in any folder, with any
+// extension), which exists nowhere on the disk.
 QString notRegularFileCause(const QString &path);
 
 // True when both names lead to one existing file, however they are named:

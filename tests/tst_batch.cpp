@@ -548,7 +548,9 @@ void TestBatch::stopSignal_data()
     QTest::addColumn<int>("signal");
     // On Windows: Ctrl+C, which the program sees as SIGINT.
     QTest::addRow("SIGINT") << int(SIGINT);
-#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
+#ifdef Q_OS_WIN // nothing sends SIGTERM to a program there, Ctrl+Break is SIGBREAK
+    QTest::addRow("Ctrl+Break") << int(SIGBREAK);
+#else
     QTest::addRow("SIGTERM") << int(SIGTERM);
 #endif
 }
@@ -651,7 +653,30 @@ void TestBatch::profileFileStates_data()
         << "" << QStringList{"--profiles", "conf-link", "--profile", "T", "--pdf", "profiles.conf"}
         << 2 << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link.";
 #endif
-#ifndef Q_OS_WIN // Windows has no /dev
+#ifdef Q_OS_WIN
+    // Names Windows opens as its devices, not as files, in any folder.
+    const QStringList devices{"NUL",
+                              "CON",
+                              "con.pdf",
+                              "PRN",
+                              "AUX.pdf",
+                              "COM1",
+                              "LPT9.txt",
+                              "nul .pdf",
+                              "CON:",
+                              "folder\\nul",
+                              "C:\\jobs\\Com3.pdf",
+                              "\\\\.\\NUL"};
+    for (const QString &device : devices)
+        QTest::addRow("output %s", qPrintable(device))
+            << "" << QStringList{"--profile", "T", "--pdf", device} << 2
+            << QStringLiteral("Не удалось записать файл «%1»: это имя устройства Windows, а не "
+                              "файла.")
+                   .arg(device);
+    QTest::addRow("profile file NUL")
+        << "" << QStringList{"--profiles", "NUL", "--profile", "T", "--pdf", "out.pdf"} << 2
+        << "Файл профилей «NUL» не открыт: это имя устройства Windows, а не файла.";
+#else // Windows has no /dev
     // stdout of the program is a pipe to this test.
     QTest::addRow("output /dev/stdout into a pipe")
         << "" << QStringList{"--profile", "T", "--pdf", "/dev/stdout"} << 2
