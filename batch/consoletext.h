@@ -11,7 +11,9 @@
 // (the OEM one, 866 on a Russian Windows, not the ANSI one of the locale).
 QByteArray consoleBytes(const QString &text);
 
-// Writes `text` to `stream` in that encoding and flushes it.
+// Writes `text` to `stream` in that encoding and flushes it. A Windows
+// console gets the text itself instead, so that it shows the signs its code
+// page lacks; a pipe or a file still gets the code page's bytes.
 void writeConsoleText(std::FILE *stream, const QString &text);
 
 #endif // CONSOLETEXT_H
