@@ -2,6 +2,10 @@
 
 #include <csignal>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
@@ -12,12 +16,38 @@ extern "C" void noteStop(int signal)
 }
 
 #ifdef _WIN32
-const int stopSignals[] = {SIGINT, SIGTERM};
+const int stopSignals[] = {SIGTERM};
 
 void catchUnlessIgnored(int signal)
 {
     if (std::signal(signal, noteStop) == SIG_IGN)
         std::signal(signal, SIG_IGN);
+}
+
+// Called on a thread of its own. Ctrl+C and Ctrl+Break stop the run as
+// signals do (Windows passes no Ctrl+C on to a program started with it
+// turned off). A closed console window, a logoff or a shutdown end the
+// process as soon as this returns: it waits instead, and the process ends
+// when the run has stopped and cleaned up, or when Windows' grace of a few
+// seconds runs out.
+BOOL WINAPI noteConsoleStop(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+        noteStop(SIGINT);
+        return TRUE;
+    case CTRL_BREAK_EVENT:
+        noteStop(SIGBREAK);
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        noteStop(SIGTERM);
+        Sleep(INFINITE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 #else
 const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
@@ -41,6 +71,9 @@ void catchStopSignals()
 {
     for (const int signal : stopSignals)
         catchUnlessIgnored(signal);
+#ifdef _WIN32
+    SetConsoleCtrlHandler(noteConsoleStop, TRUE);
+#endif
 }
 
 int stopSignal()
