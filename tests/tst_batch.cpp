@@ -548,9 +548,7 @@ void TestBatch::stopSignal_data()
     QTest::addColumn<int>("signal");
     // On Windows: Ctrl+C, which the program sees as SIGINT.
     QTest::addRow("SIGINT") << int(SIGINT);
-#ifdef Q_OS_WIN // nothing sends SIGTERM to a program there, Ctrl+Break is SIGBREAK
-    QTest::addRow("Ctrl+Break") << int(SIGBREAK);
-#else
+#ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows; Wine sends no Ctrl+Break
     QTest::addRow("SIGTERM") << int(SIGTERM);
 #endif
 }

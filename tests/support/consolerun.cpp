@@ -64,19 +64,16 @@ QString shown(const QString &text)
 bool askToStop(const QProcess &process, int signal)
 {
 #ifdef Q_OS_WIN
-    if (signal != SIGINT && signal != SIGBREAK)
+    if (signal != SIGINT)
         return false;
-    QStringList arguments{QString::number(process.processId())};
-    if (signal == SIGBREAK)
-        arguments << QStringLiteral("break");
-    // A program of its own joins the program's console and presses the keys
+    // A program of its own joins the program's console and presses Ctrl+C
     // there, which would stop this test too if it did so itself.
     // On a busy machine Wine sometimes refuses to attach to the console at
     // the first try; a press that was not sent is tried again.
     for (int attempt = 0; attempt < 5; ++attempt) {
         QProcess ctrlC;
         ctrlC.start(QCoreApplication::applicationDirPath() + QStringLiteral("/consolectrlc.exe"),
-                    arguments);
+                    {QString::number(process.processId())});
         if (!ctrlC.waitForFinished(30000) || ctrlC.exitStatus() != QProcess::NormalExit)
             return false;
         if (ctrlC.exitCode() == 0)

@@ -27,8 +27,8 @@ QString text(const QByteArray &bytes);
 QString shown(const QString &text);
 
 // Asks the running program to stop: on Unix with `signal`; on Windows with
-// Ctrl+C (SIGINT) or Ctrl+Break (SIGBREAK) in its console, the only signals
-// that can be sent to a program there. True once the request is made.
+// Ctrl+C in its console, which reaches it as SIGINT (no other signal can be
+// sent to a program there). True once the request is made.
 bool askToStop(const QProcess &process, int signal);
 
 } // namespace consolerun
