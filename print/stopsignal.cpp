@@ -26,10 +26,11 @@ void catchUnlessIgnored(int signal)
 
 // Called on a thread of its own. Ctrl+C and Ctrl+Break stop the run as
 // signals do (Windows passes no Ctrl+C on to a program started with it
-// turned off). A closed console window, a logoff or a shutdown end the
-// process as soon as this returns: it waits instead, and the process ends
-// when the run has stopped and cleaned up, or when Windows' grace of a few
-// seconds runs out.
+// turned off). A closed console window ends the process as soon as this
+// returns: it waits instead, and the process ends when the run has stopped
+// and cleaned up, or when Windows' grace of a few seconds runs out. Logoff
+// and shutdown never reach a program that loads user32.dll, as this one
+// does through Qt.
 BOOL WINAPI noteConsoleStop(DWORD event)
 {
     switch (event) {
@@ -40,8 +41,6 @@ BOOL WINAPI noteConsoleStop(DWORD event)
         noteStop(SIGBREAK);
         return TRUE;
     case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
         noteStop(SIGTERM);
         Sleep(INFINITE);
         return TRUE;

@@ -6,8 +6,8 @@
 // removes its temporary one instead of dying with it half written. A signal
 // the calling shell set to be ignored (a job started with `&` ignores SIGINT
 // and SIGQUIT, nohup ignores SIGHUP) stays ignored. On Windows Ctrl+C
-// (SIGINT), Ctrl+Break (SIGBREAK) and closing the console window, logging off
-// or shutting down (SIGTERM) ask the same.
+// (SIGINT), Ctrl+Break (SIGBREAK) and closing the console window (SIGTERM)
+// ask the same.
 void catchStopSignals();
 
 // The signal that asked to stop, 0 while none has.
