@@ -65,8 +65,15 @@ class LockedJournal
 public:
     explicit LockedJournal(const QString &path)
     {
-        handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
-                             FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+        // Asked first: Windows refuses to write a file with the read-only
+        // attribute, but Wine run as root writes through it.
+        const auto *name = reinterpret_cast<const wchar_t *>(path.utf16());
+        const DWORD attributes = GetFileAttributesW(name);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            failure = systemCause(ERROR_ACCESS_DENIED);
+            return;
+        }
+        handle = CreateFileW(name, FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {

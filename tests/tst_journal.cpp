@@ -406,7 +406,7 @@ void TestJournal::journalNumbersAreThePdfNumbers()
     QCOMPARE(entry.reprint, reprint);
     QCOMPARE(entry.outcome,
              cancelAtSheet > 0 ? QStringLiteral("прервано") : QStringLiteral("готово"));
-    QCOMPARE(entry.destination, QFileInfo(pdfFile).absoluteFilePath());
+    QCOMPARE(entry.destination, QDir::toNativeSeparators(QFileInfo(pdfFile).absoluteFilePath()));
 
     // The end of the run is told beside the form.
     auto *end = shownRunEnd();
