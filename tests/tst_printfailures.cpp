@@ -376,7 +376,8 @@ void TestPrintFailures::batchKeepsWhatItCannotReplace()
              consoleBytes("artnum-batch: Не удалось записать файл «out.pdf»: " + cause + ".\r\n"));
     holder.reset();
     QCOMPARE(readFile(target), earlier);
-    QCOMPARE(filesHere(), (QStringList{"out.pdf", "profiles.conf"}));
+    // The journal records the failed job.
+    QCOMPARE(filesHere(), (QStringList{"journal.csv", "out.pdf", "profiles.conf"}));
 }
 #endif
 
