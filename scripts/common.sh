@@ -74,7 +74,17 @@ configure_sanitizer_build() {
     local reports="$build/sanitizer-reports"
     mkdir -p "$reports"
     SANITIZER_REPORTS="$reports"
-    SANITIZER_ASAN_OPTIONS="abort_on_error=1:log_path=$reports/report:detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1"
-    SANITIZER_UBSAN_OPTIONS="abort_on_error=1:log_path=$reports/report:print_stacktrace=1"
+    local asan="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
     SANITIZER_LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+    # The tests: each report in a file of its own. Qt is built without frame
+    # pointers: the full unwind of every allocation lets a leak's stack reach
+    # the library it comes from (lsan.supp).
+    SANITIZER_ASAN_OPTIONS="$asan:log_path=$reports/report:fast_unwind_on_malloc=0"
+    SANITIZER_UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
+    # The fuzzers report in their log. They keep their application for the
+    # whole run, so nothing of Qt's leaks at its end; the quick unwind and a
+    # smaller quarantine of freed memory keep inputs fast and the memory
+    # within the fuzzer's limit.
+    FUZZ_ASAN_OPTIONS="$asan:quarantine_size_mb=32"
+    FUZZ_UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1"
 }

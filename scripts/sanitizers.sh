@@ -4,11 +4,11 @@
 # UndefinedBehaviorSanitizer in build-sanitizers/, runs those tests and fails
 # on any finding, in a test or in a program a test starts; then runs each
 # fuzz target for a minute (fuzz/run). ./test calls it after the main suite;
-# it can be run alone once ./test has installed the packages (these tests
-# need neither CUPS nor the X displays).
+# it can be run alone once ./test has installed the packages.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
+. "$ROOT/scripts/cups.sh"
 BUILD="$ROOT/build-sanitizers"
 
 # Chosen by what they cover against what they cost to build and run: the
@@ -43,6 +43,10 @@ run_tests() {
 }
 
 configure_sanitizer_build "$BUILD"
+# The batch tests ask the print service for printers; ./test has started it
+# already, and then it is left running.
+trap stop_cups EXIT
+start_cups || echo "WARNING: CUPS could not be started; the printer cases will fail." >&2
 cmake --build "$BUILD" -j "$(nproc)" --target $PROGRAMS fuzzreplay
 status=0
 run_tests || status=1
