@@ -78,8 +78,9 @@ configure_sanitizer_build() {
     SANITIZER_LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
     # The tests: each report in a file of its own. Qt is built without frame
     # pointers: the full unwind of every allocation lets a leak's stack reach
-    # the library it comes from (lsan.supp).
-    SANITIZER_ASAN_OPTIONS="$asan:log_path=$reports/report:fast_unwind_on_malloc=0"
+    # the library it comes from (lsan.supp); ten frames reach it, and cost
+    # less than the whole stack.
+    SANITIZER_ASAN_OPTIONS="$asan:log_path=$reports/report:fast_unwind_on_malloc=0:malloc_context_size=10"
     SANITIZER_UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
     # The fuzzers report in their log. They keep their application for the
     # whole run, so nothing of Qt's leaks at its end; the quick unwind and a
