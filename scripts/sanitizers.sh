@@ -20,8 +20,8 @@ BUILD="$ROOT/build-sanitizers"
 #   tst_pagememory  checks a setting of glibc's malloc, which ASan replaces;
 #   tst_printservice, tst_nativeprint, tst_jobname  start, stop and kill a
 #                   print service of their own and wait on its answers;
-#   the dialog's tests, the desktop and the package: the widgets reach the
-#                   same libraries the batch tests reach, and their build and
+#   the other tests of the dialog, the desktop and the package: the widgets
+#                   reach the same libraries the batch tests reach, and their
 #                   run under the sanitizers would cost the most.
 PROGRAMS="tst_numbering tst_sheetpainter tst_sheetcheck tst_culling tst_numberglyphs
 tst_profileformat tst_profilefile tst_batch tst_batchprocess"
