@@ -123,7 +123,7 @@ QToolBar *PreviewWindow::makeToolBar()
 {
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto add = [bar, this](const QString &text, const char *name) {
+    const auto add = [bar](const QString &text, const char *name) {
         QAction *action = bar->addAction(text);
         action->setObjectName(QLatin1String(name));
         return action;

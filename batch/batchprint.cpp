@@ -22,6 +22,16 @@ namespace {
 // a sheet that would take longer is given up.
 constexpr qint64 stopGraceMs = 500;
 
+// A painter and printer given up in the middle of a sheet: never ended nor
+// deleted, since either would write out the half-drawn sheet. Held here to
+// the end of the process, so that they are kept on purpose, not lost.
+struct GivenUpOutput
+{
+    QPainter *painter = nullptr;
+    QPrinter *printer = nullptr;
+};
+GivenUpOutput givenUpOutput;
+
 BatchOutcome refused(const QString &error)
 {
     return {BatchOutcome::Refused, 0, error, QString()};
@@ -126,8 +136,7 @@ BatchOutcome printBatchJob(const PrintJob &job, const QString &printerName, cons
             // the process to end, and the temporary file and the spool
             // folder go with `output` and `spool`.
             printer->abort();
-            painter.release();
-            printer.release();
+            givenUpOutput = {painter.release(), printer.release()};
             return {BatchOutcome::GivenUp, outcome.sheetsDone, QString(), QString()};
         }
         // A sheet is done once every page of its set is.

@@ -227,6 +227,14 @@ QStringList unreadSections(const QSettings &store, const QByteArray &raw)
     return unread;
 }
 
+// A key read whose name ends in the group separator ("DispY/=1") is written
+// by the store with a backslash before the '=', a line it then cannot read:
+// the first save would make the file unreadable.
+bool storeWritesBack(const QString &keyPath)
+{
+    return !keyPath.endsWith(QLatin1Char('/'));
+}
+
 QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
 {
     const QSet<QString> groups = asStoreCompares(store.childGroups());
@@ -238,7 +246,7 @@ QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
             continue;
         bool whole = !section.keyRunsOn && profileformat::listValuedKeys(store, group).isEmpty();
         for (const QString &key : section.keyPaths)
-            whole = whole && keys.contains(asStoreCompares(key));
+            whole = whole && keys.contains(asStoreCompares(key)) && storeWritesBack(key);
         if (!whole)
             incomplete << group;
     }

@@ -27,9 +27,10 @@ QStringList unreadSections(const QSettings &store, const QByteArray &raw);
 
 // The sections that the store lists but did not read whole: a value whose
 // quote is not closed on its line takes in the lines after it (in the last
-// section too), a key of the raw text that the store does not have, and a
-// key of a profile read as a list where it holds one value (a comma outside
-// quotes; see listValuedKeyNotes).
+// section too), a key of the raw text that the store does not have, a key
+// whose name ends in the group separator (which the store cannot write back),
+// and a key of a profile read as a list where it holds one value (a comma
+// outside quotes; see listValuedKeyNotes).
 QStringList incompleteSections(const QSettings &store, const QByteArray &raw);
 
 // For the user, one sentence for each profile of the raw text, in file

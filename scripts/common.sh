@@ -7,7 +7,7 @@ TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printe
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
 file dpkg-dev lintian desktop-file-utils locales
 fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
-clang-format git"
+clang-format git clang libclang-rt-14-dev"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -58,4 +58,34 @@ build_project() {
     local testing="$1" werror="${2:-OFF}"
     cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" -DARTNUM_WERROR="$werror" >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)"
+}
+
+# The build with AddressSanitizer and UndefinedBehaviorSanitizer (clang), its
+# readers' libraries with libFuzzer's coverage: scripts/sanitizers.sh and
+# fuzz/run. Every finding ends the program that made it and is written to a
+# file of its own under the build's sanitizer-reports/.
+SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+configure_sanitizer_build() {
+    local build="$1"
+    cmake -S "$ROOT" -B "$build" -DBUILD_TESTING=ON -DARTNUM_WERROR=ON -DARTNUM_FUZZ=ON \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
+        -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only $SANITIZE_FLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="$SANITIZE_FLAGS" >/dev/null
+    local reports="$build/sanitizer-reports"
+    mkdir -p "$reports"
+    SANITIZER_REPORTS="$reports"
+    local asan="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+    SANITIZER_LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+    # The tests: each report in a file of its own. Qt is built without frame
+    # pointers: the full unwind of every allocation lets a leak's stack reach
+    # the library it comes from (lsan.supp); ten frames reach it, and cost
+    # less than the whole stack.
+    SANITIZER_ASAN_OPTIONS="$asan:log_path=$reports/report:fast_unwind_on_malloc=0:malloc_context_size=10"
+    SANITIZER_UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
+    # The fuzzers report in their log. They keep their application for the
+    # whole run, so nothing of Qt's leaks at its end; the quick unwind and a
+    # smaller quarantine of freed memory keep inputs fast and the memory
+    # within the fuzzer's limit.
+    FUZZ_ASAN_OPTIONS="$asan:quarantine_size_mb=32"
+    FUZZ_UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1"
 }

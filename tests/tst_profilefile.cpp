@@ -176,6 +176,10 @@ void TestProfileFile::damagedFileKeptWhole_data()
     QTest::addRow("line run on by a backslash")
         << QByteArray("[A]\nName=a\\\nDispX1=1\n[B]\nDispX1=2\n") << QStringList{"A", "B"}
         << QStringList() << QStringList{"A"} << QString();
+    // Read, but written back by the store as a line it cannot read.
+    QTest::addRow("key name ending in the group separator")
+        << "[A]\nDispY/=92\nStartNumber=5\n" + tail << QStringList{"A", "Keep", "Other"}
+        << QStringList() << QStringList{"A"} << QString();
     // Read as lists: the keys read as empty, and the profile as another one.
     QTest::addRow("unquoted commas")
         << "[A]\nFontFamily=Liberation Sans,DejaVu Sans\nStartNumber=1,000\n" + tail

@@ -20,7 +20,7 @@ const QString storeName = QStringLiteral("profiles.conf");
 // Written before the order and the production settings were kept.
 const QString golden = QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-golden.conf");
 // The same two profiles as the program writes them now.
-const QString written = QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-written.conf");
+const QString writtenFile = QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-written.conf");
 
 QByteArray readFile(const QString &path)
 {
@@ -142,13 +142,13 @@ void TestProfileFormat::writesTheFile()
                              savedNow(everythingElse(), true));
         QVERIFY(profilefile::syncStore(store));
     }
-    QCOMPARE(readFile(storeName), readFile(written));
+    QCOMPARE(readFile(storeName), readFile(writtenFile));
     // Besides the new keys, the file is the earlier one line for line: an
     // older program reads it as before and passes over the keys it does not know.
     const QList<QByteArray> newKeys = {
         "Order=",  "Step=",   "StackSheets=", "SheetCopies=",    "ReverseSheets=",
         "Prefix=", "Suffix=", "Backdrop=",    "BackdropOpacity="};
-    QList<QByteArray> lines = readFile(written).split('\n');
+    QList<QByteArray> lines = readFile(writtenFile).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&](const QByteArray &line) {
                                    return std::any_of(
@@ -238,7 +238,7 @@ void TestProfileFormat::readsTheEarlierFile()
 
 void TestProfileFormat::readsTheFile()
 {
-    QSettings store(written, QSettings::IniFormat);
+    QSettings store(writtenFile, QSettings::IniFormat);
     QCOMPARE(profileformat::read(store, QStringLiteral("Defaults")),
              savedNow(formDefaults(), false));
     QCOMPARE(profileformat::read(store, QString::fromUtf8("Всё иначе")),

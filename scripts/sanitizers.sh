@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libraries and the tests that read outside input (profile files,
+# fonts, command lines) and draw with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-sanitizers/, runs those tests and fails
+# on any finding, in a test or in a program a test starts; then runs each
+# fuzz target for a minute (fuzz/run). ./test calls it after the main suite;
+# it can be run alone once ./test has installed the packages.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/scripts/common.sh"
+. "$ROOT/scripts/cups.sh"
+BUILD="$ROOT/build-sanitizers"
+
+# Chosen by what they cover against what they cost to build and run: the
+# numbering, the painter and its glyph runs with the font-table reader, the
+# culling and sheet check, the profile format and file, the batch printer end
+# to end (which brings in the dialog library its tests link), and the replay
+# of the inputs the fuzz targets once failed on.
+# Left out:
+#   tst_pagememory  checks a setting of glibc's malloc, which ASan replaces;
+#   tst_printservice, tst_nativeprint, tst_jobname  start, stop and kill a
+#                   print service of their own and wait on its answers;
+#   the other tests of the dialog, the desktop and the package: the widgets
+#                   reach the same libraries the batch tests reach, and their
+#                   run under the sanitizers would cost the most.
+PROGRAMS="tst_numbering tst_sheetpainter tst_sheetcheck tst_culling tst_numberglyphs
+tst_profileformat tst_profilefile tst_batch tst_batchprocess"
+TESTS="$PROGRAMS fuzz_regressions_profilefile fuzz_regressions_fonttables"
+
+run_tests() {
+    local regex status=0
+    rm -f "$SANITIZER_REPORTS"/report.*
+    regex="^($(echo $TESTS | tr ' ' '|'))$"
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="$SANITIZER_ASAN_OPTIONS" \
+        UBSAN_OPTIONS="$SANITIZER_UBSAN_OPTIONS" LSAN_OPTIONS="$SANITIZER_LSAN_OPTIONS" \
+        ctest --output-on-failure -j 1 -R "$regex") || status=$?
+    if compgen -G "$SANITIZER_REPORTS/report.*" >/dev/null; then
+        echo "FAILED: the sanitizers reported (files in $SANITIZER_REPORTS):" >&2
+        cat "$SANITIZER_REPORTS"/report.* >&2
+        status=1
+    fi
+    return "$status"
+}
+
+configure_sanitizer_build "$BUILD"
+# The batch tests ask the print service for printers; ./test has started it
+# already, and then it is left running.
+trap stop_cups EXIT
+start_cups || echo "WARNING: CUPS could not be started; the printer cases will fail." >&2
+cmake --build "$BUILD" -j "$(nproc)" --target $PROGRAMS fuzzreplay
+status=0
+run_tests || status=1
+"$ROOT/fuzz/run" "profilefile fonttables" 60 || status=1
+exit "$status"
