@@ -14,7 +14,8 @@ BUILD="$ROOT/build-sanitizers"
 # Chosen by what they cover against what they cost to build and run: the
 # numbering, the painter and its glyph runs with the font-table reader, the
 # culling and sheet check, the profile format and file, the batch printer end
-# to end (which brings in the dialog library its tests link), and the replay
+# to end (which brings in the dialog library its tests link), the journal
+# (a file anyone may edit, read before every job), and the replay
 # of the inputs the fuzz targets once failed on.
 # Left out:
 #   tst_pagememory  checks a setting of glibc's malloc, which ASan replaces;
@@ -24,7 +25,7 @@ BUILD="$ROOT/build-sanitizers"
 #                   reach the same libraries the batch tests reach, and their
 #                   run under the sanitizers would cost the most.
 PROGRAMS="tst_numbering tst_sheetpainter tst_sheetcheck tst_culling tst_numberglyphs
-tst_profileformat tst_profilefile tst_batch tst_batchprocess"
+tst_profileformat tst_profilefile tst_batch tst_batchprocess tst_journal"
 TESTS="$PROGRAMS fuzz_regressions_profilefile fuzz_regressions_fonttables"
 
 run_tests() {
