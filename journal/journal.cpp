@@ -1,8 +1,8 @@
 #include "journal.h"
 
+#include "journaltext.h"
 #include "printjob.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,11 +12,6 @@
 namespace journal {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Journal", text);
-}
 
 // The columns, in the order of the file.
 enum Column

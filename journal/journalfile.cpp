@@ -2,10 +2,9 @@
 // before the program says a job is done.
 
 #include "journal.h"
-
+#include "journaltext.h"
 #include "regularfile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -26,11 +25,6 @@
 namespace journal {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Journal", text);
-}
 
 #ifdef Q_OS_WIN
 QString systemCause(DWORD code)

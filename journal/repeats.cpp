@@ -1,9 +1,9 @@
 #include "repeats.h"
 
+#include "journaltext.h"
 #include "printjob.h"
 #include "russiancount.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -11,15 +11,7 @@ namespace journal {
 
 namespace {
 
-const char context[] = "Journal";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-// How many ranges and jobs a warning names; the rest is counted.
-constexpr int shownRanges = 3;
+// How many jobs a warning names; the rest is counted.
 constexpr int shownJobs = 3;
 
 bool sameNumbering(const Entry &entry, const PrintJob &job)

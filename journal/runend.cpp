@@ -1,26 +1,13 @@
 #include "runend.h"
 
 #include "journal.h"
+#include "journaltext.h"
 #include "printjob.h"
 #include "russiancount.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 namespace journal {
-
-namespace {
-
-const char context[] = "Journal";
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-constexpr int shownRanges = 3;
-
-} // namespace
 
 QString numbersText(const QVector<Comb> &numbers, quint64 step, int fillWidth)
 {
