@@ -72,9 +72,17 @@ Finished runBatch(const QStringList &arguments,
 {
     QProcess process;
     startBatch(process, arguments, variables);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    const bool finished = process.waitForFinished(120000);
+    const QString errors = consolerun::text(process.readAllStandardError());
+    if (!finished || process.exitStatus() != QProcess::NormalExit) {
+        // Said, so that a failure shows whether the run hung, crashed or
+        // could not start.
+        qWarning("artnum-batch %s: %s (exit code %#x); stderr: %s", qPrintable(arguments.join(' ')),
+                 qPrintable(process.errorString()), unsigned(process.exitCode()),
+                 qPrintable(errors));
         return {};
-    return {process.exitCode(), consolerun::text(process.readAllStandardError())};
+    }
+    return {process.exitCode(), errors};
 }
 
 // Three objects of 4 × 2 cm across, two down, on two sheets; 40 units per
