@@ -53,6 +53,11 @@ public:
 
     struct FormField;
 
+    // How often a print run lets the window take its events, in
+    // milliseconds (50). At 0 it does so before every sheet, so that a test
+    // can stop a run at the sheet it chooses.
+    static void setEventInterval(int milliseconds);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

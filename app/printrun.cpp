@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -276,6 +277,37 @@ QString ArtNum::PrinterOpenFailure() const
               "Ничего не напечатано.");
 }
 
+namespace {
+
+// Tells when a run should let the window take its events: before the first
+// page, then once `interval` has passed since the last time. A pass of the
+// event loop costs about 2 ms under Wine, more than many sheets take to draw,
+// so a pass before every sheet would make the run several times slower there.
+class EventPacer
+{
+public:
+    explicit EventPacer(qint64 interval) : intervalMs(interval) {}
+
+    bool due() const { return !sinceLastPass.isValid() || sinceLastPass.elapsed() >= intervalMs; }
+    // Counted from the end of a pass, so that a slow pass still leaves the
+    // run its time to draw.
+    void passed() { sinceLastPass.start(); }
+
+private:
+    const qint64 intervalMs;
+    QElapsedTimer sinceLastPass;
+};
+
+// Often enough that Cancel and the window answer at once to the eye.
+qint64 eventIntervalMs = 50;
+
+} // namespace
+
+void ArtNum::setEventInterval(int milliseconds)
+{
+    eventIntervalMs = milliseconds;
+}
+
 // Returns the sheets of the job that reached the output, a sheet of a set
 // counted once any page of it has: its numbers are on paper.
 int ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
@@ -294,9 +326,16 @@ int ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
 
     const int pages = pageCount(job);
     int pagesDone = 0;
+    EventPacer pacer(eventIntervalMs);
     for (int page = 1; page <= pages; ++page) {
-        progress.setValue((page - 1) / job.sheetCopies + 1);
-        QCoreApplication::processEvents();
+        // The progress is set only on a pass: setting it processes the
+        // events of a modal dialog as well. A cancel pressed in a pass stops
+        // the run before the sheet the progress shows then.
+        if (pacer.due()) {
+            progress.setValue((page - 1) / job.sheetCopies + 1);
+            QCoreApplication::processEvents();
+            pacer.passed();
+        }
         // A signal stops the run as the cancel button does (see main.cpp).
         if (progress.wasCanceled() || stopSignal() != 0)
             break;

@@ -11,6 +11,7 @@
 #include "pdfreader.h"
 #include "profileformat.h"
 #include "profilejob.h"
+#include "progresswatch.h"
 #include "repeats.h"
 #include "stopsignal.h"
 
@@ -26,7 +27,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 #include <limits>
@@ -315,22 +315,18 @@ void TestJournal::commonNumbersAreTheSharedOnes()
 }
 
 // Fills the form, prints with Yes, and with `cancelAtSheet` cancels the
-// progress when it reaches that sheet. False when the run did not end.
+// progress when it reaches that sheet or a later one. False when the run did
+// not end, or ended before the cancel.
 bool TestJournal::printInDialog(const PrintJob &job, int cancelAtSheet)
 {
     if (!fillForm(*dialog, job))
         return false;
     answerer->thenPress(QMessageBox::Yes);
-    QTimer canceller;
-    canceller.setInterval(0);
-    connect(&canceller, &QTimer::timeout, [this, cancelAtSheet] {
-        auto *progress = dialog->findChild<QProgressDialog *>();
-        if (progress && cancelAtSheet > 0 && progress->value() == cancelAtSheet)
-            progress->cancel();
-    });
-    canceller.start();
+    const ProgressWatch watch(dialog.get(),
+                              cancelAtSheet > 0 ? cancelAtSheet : std::numeric_limits<int>::max(),
+                              cancelRun());
     clickPrint();
-    return answerer->pendingCount() == 0;
+    return answerer->pendingCount() == 0 && (cancelAtSheet == 0 || watch.shown() > 0);
 }
 
 void TestJournal::journalNumbersAreThePdfNumbers_data()
@@ -342,19 +338,28 @@ void TestJournal::journalNumbersAreThePdfNumbers_data()
     job.prefix = QStringLiteral("A-");
     job.suffix = QStringLiteral("/26");
     job.fillWidth = 4;
+    // A cancelled run is long enough that its events are let through more
+    // than once; its objects are wide enough for numbers of five digits.
+    const auto long_ = [](PrintJob longer) {
+        longer.grid.sheets = 9999;
+        longer.stepX = 200;
+        return longer;
+    };
     for (const numbering::OrderDefinition &order : numbering::orders()) {
         job.order = order.order;
         QTest::addRow("order %d", int(order.order)) << job << 0 << false;
-        QTest::addRow("order %d, cancelled at sheet 4", int(order.order)) << job << 4 << false;
+        QTest::addRow("order %d, cancelled from sheet 4", int(order.order))
+            << long_(job) << 4 << false;
     }
     job.liftSheets = 4;
     job.numberStep = 5;
     QTest::addRow("order 3, lifts of 4, step 5") << job << 0 << false;
-    QTest::addRow("order 3, lifts of 4, cancelled at sheet 6") << job << 6 << false;
+    QTest::addRow("order 3, lifts of 4, cancelled from sheet 6") << long_(job) << 6 << false;
     job.sheetCopies = 2;
     job.reverseSheets = true;
     QTest::addRow("sets of 2, the last sheet first") << job << 0 << false;
-    QTest::addRow("sets of 2, the last sheet first, cancelled at sheet 3") << job << 3 << false;
+    QTest::addRow("sets of 2, the last sheet first, cancelled from sheet 3")
+        << long_(job) << 3 << false;
 #ifndef Q_OS_WIN // the print dialog is the system's own on Windows
     QTest::addRow("a reprint of sheets 2-4, sets, last first") << job << 0 << true;
     job.sheetCopies = 1;
@@ -401,8 +406,14 @@ void TestJournal::journalNumbersAreThePdfNumbers()
     const Numbers printed = pdfNumbers(pdfFile, job, &words);
     QVERIFY(!printed.empty());
     QCOMPARE(combNumbers(entry.printed()), printed);
+    const int pages = pdf::pageCount(pdfFile);
+    QCOMPARE(words, pages * job.grid.across * job.grid.down);
+    // A sheet of a set is on paper once a page of it is: a cancel may come
+    // between the pages of a set.
     const int sheets = entry.lastDone - entry.firstDone + 1;
-    QCOMPARE(words, sheets * job.sheetCopies * job.grid.across * job.grid.down);
+    QCOMPARE((pages + job.sheetCopies - 1) / job.sheetCopies, sheets);
+    if (cancelAtSheet == 0)
+        QCOMPARE(pages, sheets * job.sheetCopies);
     QCOMPARE(entry.reprint, reprint);
     QCOMPARE(entry.outcome,
              cancelAtSheet > 0 ? QStringLiteral("прервано") : QStringLiteral("готово"));
@@ -878,8 +889,12 @@ void TestJournal::twoWeeksOfAShop()
     QVERIFY2(tooEarly.errors.contains(QStringLiteral("продолжать не с чего")),
              qPrintable(tooEarly.errors));
 
-    // Week 1, Monday: the paper jams at sheet 10 of the dialog's run.
+    // Week 1, Monday: the paper jams at sheet 10 of the dialog's run (a
+    // run this short would otherwise end before its events are let through).
+    ArtNum::setEventInterval(0);
+    const auto pacedAgain = qScopeGuard([] { ArtNum::setEventInterval(50); });
     QVERIFY(printInDialog(raffle, 10));
+    ArtNum::setEventInterval(50);
     keepPrintPdf(QStringLiteral("monday.pdf"));
     // The rest of the job, and two jammed sheets again: reprints, not warned.
     QCOMPARE(batch("monday-rest.pdf", {"--sheet-range", "10-25"}).exitCode, 0);
@@ -975,23 +990,16 @@ void TestJournal::signalStopsTheDialogsRun()
 {
     QVERIFY(openDialog());
     catchStopSignals();
-    PrintJob job = smallJob({2, 2, 30});
+    PrintJob job = smallJob({2, 2, 9999});
     QVERIFY(fillForm(*dialog, job));
     answerer->thenPress(QMessageBox::Yes);
-    QTimer signaller;
-    signaller.setInterval(0);
-    connect(&signaller, &QTimer::timeout, [this] {
-        auto *progress = dialog->findChild<QProgressDialog *>();
-        if (progress && progress->value() == 4 && stopSignal() == 0)
-            std::raise(SIGTERM);
-    });
-    signaller.start();
+    const ProgressWatch watch(dialog.get(), 4, [](QProgressDialog &) { std::raise(SIGTERM); });
     clickPrint();
-    signaller.stop();
     QCOMPARE(stopSignal(), int(SIGTERM));
 
     const int pages = pdf::pageCount(workDir->file(QStringLiteral("print.pdf")));
-    QVERIFY2(pages >= 3 && pages < 30, qPrintable(QString::number(pages)));
+    QVERIFY2(watch.shown() >= 4, qPrintable(QString::number(watch.shown())));
+    QCOMPARE(pages, watch.shown() - 1);
     const journal::Contents contents = journalHere();
     QCOMPARE(contents.entries.size(), 1);
     QCOMPARE(contents.entries.first().outcome, QStringLiteral("прервано"));

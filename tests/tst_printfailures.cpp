@@ -3,6 +3,7 @@
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
+#include "progresswatch.h"
 #include "safepdfoutput.h"
 #include "workdir.h"
 
@@ -418,34 +419,26 @@ void TestPrintFailures::incompletePdfIsRecognised()
 }
 
 // Before the progress dialog shows itself the form takes clicks. Landscape
-// and a second Print are clicked during sheet 3: the running job stays as it
-// started, the second Print does nothing, and landscape holds for the next run.
+// and a second Print are clicked while the run is under way (from sheet 3
+// on): the running job stays as it started, the second Print does nothing,
+// and landscape holds for the next run.
 void TestPrintFailures::secondPrintDuringRun()
 {
-    const int sheets = 40;
+    const int sheets = 2000; // long enough that the run lets events through more than once
     setUpJob(sheets);
     answerer->thenPress(QMessageBox::Yes);
     // Whatever a second run would ask is answered as the user in the report did.
     answerer->thenPress(QMessageBox::Yes);
     answerer->thenPress(QMessageBox::Ok);
     auto *landscape = control<QRadioButton>("rbLandscape");
-    bool clicked = false;
-    QTimer meddler;
-    meddler.setInterval(0);
-    connect(&meddler, &QTimer::timeout, [&] {
-        auto *progress = dialog->findChild<QProgressDialog *>();
-        if (clicked || !progress || progress->value() != 3)
-            return;
-        clicked = true;
+    const ProgressWatch meddler(dialog.get(), 3, [&](QProgressDialog &) {
         QTest::mouseClick(landscape, Qt::LeftButton);
         QTest::keyClicks(control<QLineEdit>("txtStartNum"), "7");
         clickPrint();
     });
-    meddler.start();
     clickPrint();
-    meddler.stop();
 
-    QVERIFY(clicked);
+    QVERIFY(meddler.shown() > 0);
     QVERIFY2(landscape->isChecked(), "the click did not reach the form");
     QCOMPARE(control<QLineEdit>("txtStartNum")->text(), QStringLiteral("17"));
     QCOMPARE(answerer->seen().size(), 1);

@@ -4,6 +4,7 @@
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
+#include "progresswatch.h"
 #include "workdir.h"
 
 #include <QColorDialog>
@@ -78,7 +79,7 @@ private slots:
     void noToConfirmationWritesNothing();
     void badStartNumber_data();
     void badStartNumber();
-    void cancelBeforeThirdSheet();
+    void cancelStopsBeforeTheShownSheet();
     void unwritableOutput();
 #ifndef Q_OS_WIN
     // On Windows the print dialog is the system's own, not a Qt window that
@@ -532,28 +533,23 @@ void TestPrintRun::badStartNumber()
     QCOMPARE(printPdfContent(), QByteArray("earlier job"));
 }
 
-// The cancel is pressed in the event processing that comes before sheet 3.
-void TestPrintRun::cancelBeforeThirdSheet()
+// A cancel pressed while the progress shows sheet N stops the run before
+// that sheet: print.pdf holds sheets 1 to N - 1, the last of them whole.
+void TestPrintRun::cancelStopsBeforeTheShownSheet()
 {
     PrintJob job = smallJob();
-    job.grid.sheets = 5;
+    job.grid.sheets = 9999; // long enough that the run lets events through more than once
     setUp(job);
     answerer->thenPress(QMessageBox::Yes);
-    QTimer canceller;
-    canceller.setInterval(0);
-    connect(&canceller, &QTimer::timeout, [this] {
-        auto *progress = dialog->findChild<QProgressDialog *>();
-        if (progress && progress->value() == 3)
-            progress->cancel();
-    });
-    canceller.start();
+    const ProgressWatch watch(dialog.get(), 3, cancelRun());
     clickPrint();
-    canceller.stop();
 
+    const int shown = watch.shown();
+    QVERIFY2(shown >= 3 && shown < job.grid.sheets, qPrintable(QString::number(shown)));
     const QList<QList<Placed>> found = readNumbers(printPdf(), job.font);
-    QCOMPARE(found.size(), 2);
-    QCOMPARE(found[1].size(), 1);
-    QCOMPARE(found[1][0].text, QStringLiteral("2"));
+    QCOMPARE(found.size(), shown - 1);
+    QCOMPARE(found.last().size(), 1);
+    QCOMPARE(found.last()[0].text, QString::number(shown - 1));
     QVERIFY(!dialog->findChild<QProgressDialog *>());
 }
 
