@@ -54,8 +54,9 @@ public:
     struct FormField;
 
     // How often a print run lets the window take its events, in
-    // milliseconds (50). At 0 it does so before every sheet, so that a test
-    // can stop a run at the sheet it chooses.
+    // milliseconds. At 0 it does so before every sheet, so that a test can
+    // stop a run at the sheet it chooses.
+    static constexpr int defaultEventInterval = 50;
     static void setEventInterval(int milliseconds);
 
 protected:

@@ -298,8 +298,8 @@ private:
     QElapsedTimer sinceLastPass;
 };
 
-// Often enough that Cancel and the window answer at once to the eye.
-qint64 eventIntervalMs = 50;
+// Often enough by default that Cancel and the window answer at once to the eye.
+qint64 eventIntervalMs = ArtNum::defaultEventInterval;
 
 } // namespace
 

@@ -891,10 +891,12 @@ void TestJournal::twoWeeksOfAShop()
 
     // Week 1, Monday: the paper jams at sheet 10 of the dialog's run (a
     // run this short would otherwise end before its events are let through).
-    ArtNum::setEventInterval(0);
-    const auto pacedAgain = qScopeGuard([] { ArtNum::setEventInterval(50); });
-    QVERIFY(printInDialog(raffle, 10));
-    ArtNum::setEventInterval(50);
+    {
+        ArtNum::setEventInterval(0);
+        const auto pacedAgain =
+            qScopeGuard([] { ArtNum::setEventInterval(ArtNum::defaultEventInterval); });
+        QVERIFY(printInDialog(raffle, 10));
+    }
     keepPrintPdf(QStringLiteral("monday.pdf"));
     // The rest of the job, and two jammed sheets again: reprints, not warned.
     QCOMPARE(batch("monday-rest.pdf", {"--sheet-range", "10-25"}).exitCode, 0);

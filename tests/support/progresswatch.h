@@ -36,7 +36,7 @@ private:
     int shownSheet = 0;
 };
 
-// Presses the run's Cancel as the progress reaches `sheet` or a later one.
+// What a watch does to cancel the run: presses its Cancel.
 inline std::function<void(QProgressDialog &)> cancelRun()
 {
     return [](QProgressDialog &progress) { progress.cancel(); };
