@@ -1041,9 +1041,15 @@ void TestProfiles::returnInProfileField()
     QLineEdit *field = profileList(dialog)->lineEdit();
     field->setFocus();
     QVERIFY(field->hasFocus());
-    for (const QChar letter : typed)
+    // What the field held after each key, and whether the window still had
+    // the keyboard: a completion lost on the way shows where.
+    QStringList afterEachKey;
+    for (const QChar letter : typed) {
         QTest::keyClick(dialog.windowHandle(), letter.toLatin1());
-    QCOMPARE(field->text(), typed);
+        afterEachKey << QStringLiteral("%1[%2]%3").arg(field->text(), field->selectedText(),
+                                                       dialog.isActiveWindow() ? "" : " inactive");
+    }
+    QVERIFY2(field->text() == typed, qPrintable(afterEachKey.join(QStringLiteral(", "))));
     QVERIFY(!QApplication::activePopupWidget());
     QTest::keyClick(dialog.windowHandle(), Qt::Key(key));
     QTest::qWait(100);

@@ -4,6 +4,8 @@
 # to Windows under Wine on a virtual X display, through CTest.
 #
 #   windows/test.sh [ctest options, e.g. -R tst_batch]
+#
+# A test that fails is run once more (see below); give --repeat to choose.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
@@ -44,5 +46,14 @@ unset LC_ALL
 export WINEQT_QPA_PLATFORM="windows:fontengine=freetype"
 timed "Wine prefix" prepare_wine
 
+# Wine is not Windows: in CI a test has now and then failed once under Wine
+# and passed in every rerun here (a batch run ending as if it had crashed, a
+# letter typed into a field that lost its inline completion). A failed test is
+# run once more; one that fails twice fails the suite, and the output of every
+# failed run stays in the log. The Linux suite runs each test once.
+repeat=(--repeat until-pass:2)
+for arg in "$@"; do
+    case "$arg" in --repeat*) repeat=() ;; esac
+done
 cd "$ROOT/build-windows"
-timed "tests under Wine" ctest --output-on-failure -j "$(nproc)" "$@"
+timed "tests under Wine" ctest --output-on-failure -j "$(nproc)" "${repeat[@]}" "$@"
