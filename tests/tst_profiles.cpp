@@ -1046,8 +1046,9 @@ void TestProfiles::returnInProfileField()
     QStringList afterEachKey;
     for (const QChar letter : typed) {
         QTest::keyClick(dialog.windowHandle(), letter.toLatin1());
-        afterEachKey << QStringLiteral("%1[%2]%3").arg(field->text(), field->selectedText(),
-                                                       dialog.isActiveWindow() ? "" : " inactive");
+        afterEachKey << QStringLiteral("%1[%2]%3")
+                            .arg(field->text(), field->selectedText(),
+                                 dialog.isActiveWindow() ? "" : " inactive");
     }
     QVERIFY2(field->text() == typed, qPrintable(afterEachKey.join(QStringLiteral(", "))));
     QVERIFY(!QApplication::activePopupWidget());
