@@ -241,7 +241,11 @@ void ArtNum::RefreshProfileList()
 {
     cmbProfile->clear();
     cmbProfile->clearEditText();
-    cmbProfile->addItems(profileStore->childGroups());
+    QStringList names = profileStore->childGroups();
+    // Keys of a damaged file that the store files under no name; the start
+    // has reported them.
+    names.removeAll(QString());
+    cmbProfile->addItems(names);
     cmbProfile->setCurrentIndex(-1);
 }
 

@@ -120,8 +120,13 @@ ScannedLine scanLine(const QByteArray &line)
 // A section of the raw text, read line by line as the user sees it.
 struct RawSection
 {
-    QString name; // as the store names it; top level for the [General] section
+    QString name;   // as the store names it; top level for the [General] section
+    QString header; // as written between the brackets
     bool topLevel = false;
+    // The store lists its keys under an empty name: a header with no name
+    // before a group separator, or none at all ([\Defaults], [/Lead], []).
+    // No profile has that name, so the store cannot give them back as one.
+    bool nameless = false;
     bool holdsLines = false;
     QStringList keyPaths; // every key with its section, as the store lists it
     bool keyRunsOn = false;
@@ -143,6 +148,8 @@ QList<RawSection> rawSections(QByteArray raw)
         if (header.startsWith('[')) {
             RawSection section;
             section.topLevel = !sectionOfHeader(header, &section.name);
+            section.header = QString::fromUtf8(header.mid(1, header.indexOf(']') - 1));
+            section.nameless = !section.topLevel && topLevelGroup(section.name).isEmpty();
             section.strayLine = !header.contains(']');
             sections << section;
             continue;
@@ -173,6 +180,12 @@ QString asStoreCompares(const QString &name)
 #else
     return name;
 #endif
+}
+
+// How the user finds a nameless section in the file.
+QString shownName(const RawSection &section)
+{
+    return section.header.isEmpty() ? QStringLiteral("[]") : section.header;
 }
 
 QSet<QString> asStoreCompares(const QStringList &names)
@@ -210,9 +223,12 @@ bool readWhole(const QString &path, QByteArray *raw, QString *error)
 QStringList sectionNames(const QByteArray &raw)
 {
     QStringList names;
-    for (const RawSection &section : rawSections(raw))
-        if (!section.topLevel && section.holdsLines)
+    for (const RawSection &section : rawSections(raw)) {
+        if (section.holdsLines && section.nameless)
+            names << shownName(section);
+        else if (section.holdsLines && !section.topLevel)
             names << topLevelGroup(section.name);
+    }
     names.removeDuplicates();
     return names;
 }
@@ -221,9 +237,15 @@ QStringList unreadSections(const QSettings &store, const QByteArray &raw)
 {
     const QSet<QString> read = asStoreCompares(store.childGroups());
     QStringList unread;
-    for (const QString &name : sectionNames(raw))
-        if (!read.contains(asStoreCompares(name)))
-            unread << name;
+    for (const RawSection &section : rawSections(raw)) {
+        if (!section.holdsLines)
+            continue;
+        if (section.nameless)
+            unread << shownName(section);
+        else if (!section.topLevel && !read.contains(asStoreCompares(topLevelGroup(section.name))))
+            unread << topLevelGroup(section.name);
+    }
+    unread.removeDuplicates();
     return unread;
 }
 
@@ -242,7 +264,7 @@ QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
     QStringList incomplete;
     for (const RawSection &section : rawSections(raw)) {
         const QString group = topLevelGroup(section.name);
-        if (section.topLevel || !groups.contains(asStoreCompares(group)))
+        if (section.topLevel || section.nameless || !groups.contains(asStoreCompares(group)))
             continue;
         bool whole = !section.keyRunsOn && profileformat::listValuedKeys(store, group).isEmpty();
         for (const QString &key : section.keyPaths)

@@ -18,11 +18,14 @@ namespace profilefile {
 bool readWhole(const QString &path, QByteArray *raw, QString *error);
 
 // The names under which the store would list the sections of the raw file
-// text that hold at least one line.
+// text that hold at least one line, in file order. A section that the store
+// lists under an empty name, which no profile can have ([\Defaults], [/Lead],
+// []), is named as written in the file ("\Defaults").
 QStringList sectionNames(const QByteArray &raw);
 
 // The sections of the raw text that the store did not read: an unbalanced
 // quote or a stray byte makes it take the rest of the file for one value.
+// The sections listed under an empty name are among them.
 QStringList unreadSections(const QSettings &store, const QByteArray &raw);
 
 // The sections that the store lists but did not read whole: a value whose

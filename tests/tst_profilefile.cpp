@@ -180,6 +180,13 @@ void TestProfileFile::damagedFileKeptWhole_data()
     QTest::addRow("key name ending in the group separator")
         << "[A]\nDispY/=92\nStartNumber=5\n" + tail << QStringList{"A", "Keep", "Other"}
         << QStringList() << QStringList{"A"} << QString();
+    // Sections the store lists under an empty name, which no profile has.
+    QTest::addRow("section name after a group separator")
+        << "[\\Defaults]\nStartNumber=5\n" + tail << QStringList{"Keep", "Other"}
+        << QStringList{"\\Defaults"} << QStringList() << QString();
+    QTest::addRow("section name after a slash, and none")
+        << "[/Lead]\nStartNumber=5\n" + tail + "[]\nDigits=4\n"
+        << QStringList{"Keep", "Other"} << QStringList{"/Lead", "[]"} << QStringList() << QString();
     // Read as lists: the keys read as empty, and the profile as another one.
     QTest::addRow("unquoted commas")
         << "[A]\nFontFamily=Liberation Sans,DejaVu Sans\nStartNumber=1,000\n" + tail
@@ -230,7 +237,12 @@ void TestProfileFile::damagedFileKeptWhole()
     QSettings rewritten(storeName, QSettings::IniFormat);
     QStringList kept = listed + QStringList{"New"};
     kept.sort();
-    QCOMPARE(rewritten.childGroups(), kept);
+    QStringList groups = rewritten.childGroups();
+    // The keys the store listed under an empty name it keeps, and writes
+    // back as top-level keys ("Defaults\StartNumber"); this process's store
+    // still lists them so, a later start as the profile "Defaults".
+    groups.removeAll(QString());
+    QCOMPARE(groups, kept);
 }
 
 // An older copy with other bytes is never overwritten; the same damaged file
@@ -260,8 +272,7 @@ void TestProfileFile::intactFilesRaiseNoAlarm_data()
         << QByteArray("[%U041C%U043E%U0439%20%U043F]\nx=1\n[a%2Fb]\ny=2\n[%41%zz]\nz=3\n");
     QTest::addRow("General sections")
         << QByteArray("[General]\nx=1\n[%General]\ny=2\n[general]\nw=4\n");
-    QTest::addRow("nested and spaced")
-        << QByteArray("[A\\B]\nq=1\n[ Spaced ]\nr=2\n[/Lead]\ns=3\n");
+    QTest::addRow("nested and spaced") << QByteArray("[A\\B]\nq=1\n[ Spaced ]\nr=2\n");
     QTest::addRow("empty section, comments, CRLF")
         << QByteArray("; note\r\n[Empty]\r\n; only a comment\r\n[Full]\r\nk=\"a;b\"\r\n");
     QTest::addRow("keys before any section") << QByteArray("top=1\n[A]\nx=1\n");
