@@ -32,12 +32,7 @@ void TestApp::exitButtonEndsEventLoopWithZero()
 
     QTimer::singleShot(100, exitButton,
                        [exitButton] { QTest::mouseClick(exitButton, Qt::LeftButton); });
-    // Only a guard against a loop that never ends; it makes the test fail.
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    guard.start(10000);
-
+    // A loop that never ended would hold the test until CTest's time limit.
     const int exitCode = QApplication::exec();
 
     QCOMPARE(exitCode, 0);
@@ -70,7 +65,7 @@ void TestApp::unknownArgumentsAreIgnored()
     process.setWorkingDirectory(workDir.path());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, {argument});
-    QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+    QVERIFY2(process.waitForStarted(-1), qPrintable(process.errorString()));
 
     const bool finished = process.waitForFinished(1500);
     QVERIFY2(
@@ -79,7 +74,7 @@ void TestApp::unknownArgumentsAreIgnored()
     QCOMPARE(process.state(), QProcess::Running);
 
     process.kill();
-    QVERIFY(process.waitForFinished(5000));
+    QVERIFY(process.waitForFinished(-1));
 }
 
 QTEST_MAIN(TestApp)

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +22,8 @@
 #include <csignal>
 
 #ifndef Q_OS_WIN
+#include "heldprocess.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -93,14 +96,32 @@ QStringList stderrLines(QProcess &process)
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Reads stderr until `text` shows; `seen` is the text of all that was read.
+// Reads stderr until `text` shows, or the run has ended without it; `seen`
+// is the text of all that was read.
 bool waitForText(QProcess &process, const QString &text, QString &seen)
 {
     process.setReadChannel(QProcess::StandardError);
     QByteArray bytes;
-    while (!(seen = consolerun::text(bytes)).contains(text) && process.waitForReadyRead(60000))
+    while (!(seen = consolerun::text(bytes)).contains(text) &&
+           process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(-1);
         bytes += process.readAllStandardError();
+    }
     return seen.contains(text);
+}
+
+// Waits until the run has made its temporary file beside `target`, which it
+// does after it has begun to catch stop signals and just before it draws the
+// first sheet. False when the run ended first.
+bool waitForTemporaryFile(QProcess &process, const QString &target)
+{
+    const QFileInfo info(target);
+    const QStringList temporary{info.fileName() + QStringLiteral(".*")};
+    while (QDir(info.absolutePath()).entryList(temporary, QDir::Files).isEmpty()) {
+        if (process.state() == QProcess::NotRunning || process.waitForFinished(10))
+            return false;
+    }
+    return true;
 }
 
 #ifndef Q_OS_WIN
@@ -235,7 +256,7 @@ void TestBatchProcess::anyInheritedPlatform()
     QProcess batch;
     batch.setProcessEnvironment(environment);
     batch.start(batchProgram, {"--profile", "Small", "--pdf", "out.pdf"});
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
     QCOMPARE(pdf::pageCount(dir.file("out.pdf")), 1);
@@ -264,7 +285,7 @@ void TestBatchProcess::moreStopSignals()
     QString seen;
     QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), qPrintable(seen));
     QCOMPARE(::kill(pid_t(batch.processId()), signal), 0);
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 128 + signal);
     const int pages = pdf::pageCount(dir.file("out.pdf"));
@@ -297,10 +318,9 @@ void TestBatchProcess::stopInsideOneHugeSheet()
     batch.setProcessEnvironment(consoleEnvironment());
     consolerun::ownConsole(batch);
     batch.start(batchProgram, {"--profile", "Huge", "--sheets", "2", "--pdf", "out.pdf"});
-    QVERIFY(batch.waitForStarted());
-    QTest::qWait(2000); // well into the first sheet
+    QVERIFY(waitForTemporaryFile(batch, dir.file("out.pdf")));
     QVERIFY(consolerun::askToStop(batch, signal));
-    QVERIFY(batch.waitForFinished(120000));
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 128 + signal);
     QCOMPARE(stderrLines(batch),
@@ -334,7 +354,17 @@ void TestBatchProcess::ignoredSignalStaysIgnored()
     writeProfiles();
     QProcess batch;
     batch.setProcessEnvironment(consoleEnvironment());
-    const QStringList arguments{"--profile", "Small", "--sheets", "2000", "--pdf", "out.pdf"};
+#ifdef Q_OS_WIN
+    // Nothing holds the run while the Ctrl+C is on its way: a long job keeps
+    // it running until the press arrives.
+    const int sheets = 2000;
+#else
+    // The run is held while the signal is sent; the job need only outlast
+    // the few sheets the run draws before it is held.
+    const int sheets = 300;
+#endif
+    const QString sheetCount = QString::number(sheets);
+    const QStringList arguments{"--profile", "Small", "--sheets", sheetCount, "--pdf", "out.pdf"};
 #ifdef Q_OS_WIN
     Q_UNUSED(shell);
     consolerun::ownConsole(batch, true);
@@ -346,11 +376,21 @@ void TestBatchProcess::ignoredSignalStaysIgnored()
 #endif
     QString seen;
     QVERIFY2(waitForText(batch, QString::fromUtf8("Лист 3 из"), seen), qPrintable(seen));
+#ifdef Q_OS_WIN
     QVERIFY(consolerun::askToStop(batch, signal));
-    QVERIFY(batch.waitForFinished(60000));
+#else
+    {
+        // Held, the run cannot end before the signal reaches it. Had it
+        // caught the signal, the signal would stop it once it is let go.
+        const HeldProcess held(batch.processId());
+        QVERIFY2(held.isHeld(), qPrintable("the run is in state " + held.state()));
+        QVERIFY(consolerun::askToStop(batch, signal));
+    }
+#endif
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 0);
-    QCOMPARE(pdf::pageCount(dir.file("out.pdf")), 2000);
+    QCOMPARE(pdf::pageCount(dir.file("out.pdf")), sheets);
 }
 
 #ifndef Q_OS_WIN
@@ -422,7 +462,7 @@ void TestBatchProcess::replacingOthersFiles()
         command =
             QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"} + command;
     batch.start(asNobody ? QStringLiteral("setpriv") : command.takeFirst(), command);
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     const QStringList lines = stderrLines(batch);
 
     if (!refusal.isEmpty()) {
@@ -477,17 +517,23 @@ void TestBatchProcess::hostileFontsPrintAsDrawTextDraws()
     writeProfilesInFont(QStringLiteral("DejaVu Sans"));
     QProcess plain;
     plain.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
     plain.start(batchProgram, job + QStringList{"plain.pdf"});
-    QVERIFY(plain.waitForFinished(60000));
+    QVERIFY(plain.waitForFinished(-1));
     QCOMPARE(plain.exitCode(), 0);
+    const qint64 plainMs = clock.elapsed();
 
     writeProfilesInFont(family);
     QProcess hostile;
     hostile.setProcessEnvironment(environment);
     // The same numbers again, on purpose.
     hostile.start(batchProgram, job + QStringList{"hostile.pdf", "--allow-repeat"});
-    // Generous: the plain font takes a tenth of a second.
-    QVERIFY2(hostile.waitForFinished(10000), "the font holds the job up");
+    // Generous: the plain font takes a tenth of a second on an idle machine.
+    // The bound grows with the plain font's time on a busy machine or in a
+    // sanitizer build.
+    const int bound = int(qMax<qint64>(10000, 20 * plainMs));
+    QVERIFY2(hostile.waitForFinished(bound), "the font holds the job up");
     QCOMPARE(hostile.exitStatus(), QProcess::NormalExit);
     QVERIFY2(hostile.exitCode() == 0, hostile.readAllStandardError().constData());
     if (words.isEmpty())
@@ -496,20 +542,36 @@ void TestBatchProcess::hostileFontsPrintAsDrawTextDraws()
         QCOMPARE(wordTexts("hostile.pdf"), words);
 }
 
-// SIGTERM a second into a job in a font whose tables take long to read ends
-// the job within seconds, as a stop inside a sheet does: nothing is written.
+// SIGTERM once a job in a font whose tables take long to read has begun
+// ends the job within seconds, about as soon as in a plain font, as a stop
+// inside a sheet does: nothing is written. Not stopped, the job runs for tens
+// of seconds.
 void TestBatchProcess::stopWithAHostileFont()
 {
     WorkDir dir;
+    const QStringList job{"--profile", "Huge", "--sheets", "2", "--pdf"};
+    writeProfilesInFont(QStringLiteral("DejaVu Sans"));
+    QProcess plain;
+    plain.setProcessEnvironment(hostileFontSetup());
+    plain.start(batchProgram, job + QStringList{"plain.pdf"});
+    QVERIFY(waitForTemporaryFile(plain, dir.file("plain.pdf")));
+    QCOMPARE(::kill(pid_t(plain.processId()), SIGTERM), 0);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(plain.waitForFinished(-1));
+    const qint64 plainStopMs = clock.elapsed();
+    QCOMPARE(plain.exitCode(), 128 + SIGTERM);
+
     writeProfilesInFont(QStringLiteral("Artnum Hostile Wide Calt"));
     QProcess batch;
     batch.setProcessEnvironment(hostileFontSetup());
-    batch.start(batchProgram, {"--profile", "Huge", "--sheets", "2", "--pdf", "out.pdf"});
-    QVERIFY(batch.waitForStarted());
-    QTest::qWait(1000);
-    QCOMPARE(batch.state(), QProcess::Running);
+    batch.start(batchProgram, job + QStringList{"out.pdf"});
+    QVERIFY(waitForTemporaryFile(batch, dir.file("out.pdf")));
     QCOMPARE(::kill(pid_t(batch.processId()), SIGTERM), 0);
-    QVERIFY2(batch.waitForFinished(10000), "SIGTERM not honoured");
+    // Half a second in a plain font on an idle machine; the bound grows with
+    // it on a busy machine or in a sanitizer build.
+    const int bound = int(qMax<qint64>(10000, 10 * plainStopMs));
+    QVERIFY2(batch.waitForFinished(bound), "SIGTERM not honoured");
     QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(batch.exitCode(), 128 + SIGTERM);
     QCOMPARE(stderrLines(batch),
@@ -527,7 +589,7 @@ void TestBatchProcess::longestFileName()
     QProcess batch;
     batch.setProcessEnvironment(consoleEnvironment());
     batch.start(batchProgram, {"--profile", "Small", "--pdf", name});
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     QVERIFY2(batch.exitCode() == 0, qPrintable(stderrLines(batch).join(QLatin1Char('\n'))));
     QCOMPARE(pdf::pageCount(dir.file(name)), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),

@@ -98,7 +98,7 @@ ProbeRun runProbe(const Setup &setup, const QStringList &arguments, const QStrin
     probe.setWorkingDirectory(workDir);
     probe.start(probeFile, arguments);
     ProbeRun run;
-    run.finished = probe.waitForFinished(60000);
+    run.finished = probe.waitForFinished(-1);
     run.exitCode = probe.exitCode();
     // Windows ends the probe's lines with \r\n.
     run.lines = QString::fromUtf8(probe.readAllStandardOutput())

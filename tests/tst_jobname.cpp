@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -18,6 +17,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+
+#include <algorithm>
 
 #include <cups/cups.h>
 #include <pwd.h>
@@ -70,8 +71,8 @@ QString pdfTitle(const QString &path)
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"),
                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
-    if (!pdfinfo.waitForFinished(30000))
-        return QStringLiteral("(pdfinfo did not finish)");
+    if (!pdfinfo.waitForFinished(-1))
+        return QStringLiteral("(pdfinfo did not run)");
     for (const QString &line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
         if (line.startsWith(QStringLiteral("Title:")))
             return line.mid(6).trimmed();
@@ -86,7 +87,7 @@ int runBatch(const QStringList &arguments)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     batch.setProcessEnvironment(environment);
     batch.start(batchProgram, arguments);
-    if (!batch.waitForFinished(60000))
+    if (!batch.waitForFinished(-1))
         return -1;
     if (batch.exitCode() != 0)
         qWarning("%s", batch.readAllStandardError().constData());
@@ -130,24 +131,27 @@ QString cupsPdfFolder()
            QStringLiteral("/PDF");
 }
 
-// The id of the job named `name` that came after the first `jobsBefore`
-// jobs of the queue, once the queue has finished it; 0 when none came
-// within the time. Its output is removed, so that no later test takes it
-// for its own.
+// The id of the job named `name` among those that came after the first
+// `jobsBefore` jobs of the queue, once the queue has finished them all; 0
+// when none of them has the name. Called once the program has handed its job
+// over, so the job is in the queue by then. Its output is removed, so that no
+// later test takes it for its own.
 int finishedJobNamed(const QString &queue, const QString &name, int jobsBefore)
 {
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired()) {
-        for (const QueueJob &job : queueJobs(queue).mid(jobsBefore)) {
-            if (job.name != name || !job.done)
-                continue;
-            QDir folder(cupsPdfFolder());
-            for (const QString &output :
-                 folder.entryList({QStringLiteral("*-job_%1.pdf").arg(job.id)}, QDir::Files))
-                folder.remove(output);
-            return job.id;
-        }
+    QList<QueueJob> added = queueJobs(queue).mid(jobsBefore);
+    const auto done = [](const QueueJob &job) { return job.done; };
+    while (!std::all_of(added.cbegin(), added.cend(), done)) {
         QTest::qWait(100);
+        added = queueJobs(queue).mid(jobsBefore);
+    }
+    for (const QueueJob &job : added) {
+        if (job.name != name)
+            continue;
+        QDir folder(cupsPdfFolder());
+        for (const QString &output :
+             folder.entryList({QStringLiteral("*-job_%1.pdf").arg(job.id)}, QDir::Files))
+            folder.remove(output);
+        return job.id;
     }
     QStringList names;
     for (const QueueJob &job : queueJobs(queue))

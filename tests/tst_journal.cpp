@@ -155,7 +155,7 @@ BatchRun runBatch(const QStringList &arguments)
     batch.setProcessEnvironment(batchEnvironment());
     batch.start(batchProgram, arguments);
     BatchRun run;
-    if (!batch.waitForFinished(120000))
+    if (!batch.waitForFinished(-1))
         return run;
     run.exitCode = batch.exitCode();
     run.errors = consolerun::text(batch.readAllStandardError());
@@ -724,7 +724,7 @@ void TestJournal::concurrentAppendsLoseNothing()
         writers << writer;
     }
     for (QProcess *writer : writers) {
-        QVERIFY(writer->waitForFinished(120000));
+        QVERIFY(writer->waitForFinished(-1));
         QCOMPARE(writer->exitCode(), 0);
         delete writer;
     }
@@ -762,7 +762,7 @@ void TestJournal::dialogAndBatchAtOnce()
     }
     for (QProcess *run : runs) {
         // Some ended while the dialog printed.
-        QVERIFY(run->state() == QProcess::NotRunning || run->waitForFinished(120000));
+        QVERIFY(run->state() == QProcess::NotRunning || run->waitForFinished(-1));
         QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
         delete run;
     }
@@ -788,11 +788,15 @@ void TestJournal::signalMidRunIsRecorded()
     batch.setProcessEnvironment(batchEnvironment());
     batch.start(batchProgram, {"--profile", "Билеты", "--sheets", "9999", "--pdf", "out.pdf"});
     batch.setReadChannel(QProcess::StandardError);
+    const QByteArray third = QString::fromUtf8("Лист 3 из").toUtf8();
     QByteArray seen;
-    while (!seen.contains(QString::fromUtf8("Лист 3 из").toUtf8()) && batch.waitForReadyRead(60000))
+    while (!seen.contains(third) && batch.state() != QProcess::NotRunning) {
+        batch.waitForReadyRead(-1);
         seen += batch.readAllStandardError();
+    }
+    QVERIFY2(seen.contains(third), seen.constData());
     QCOMPARE(::kill(pid_t(batch.processId()), SIGTERM), 0);
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitCode(), 128 + SIGTERM);
     const int pages = pdf::pageCount(dir.file("out.pdf"));
     QVERIFY(pages >= 3 && pages < 9999);
@@ -942,12 +946,15 @@ void TestJournal::twoWeeksOfAShop()
     killed.start(batchProgram,
                  lottery + QStringList{"--continue", "--sheets", "9999", "--pdf", "thursday.pdf"});
     killed.setReadChannel(QProcess::StandardError);
+    const QByteArray third = QString::fromUtf8("Лист 3 из").toUtf8();
     QByteArray seen;
-    while (!seen.contains(QString::fromUtf8("Лист 3 из").toUtf8()) &&
-           killed.waitForReadyRead(60000))
+    while (!seen.contains(third) && killed.state() != QProcess::NotRunning) {
+        killed.waitForReadyRead(-1);
         seen += killed.readAllStandardError();
+    }
+    QVERIFY2(seen.contains(third), seen.constData());
     QCOMPARE(::kill(pid_t(killed.processId()), SIGTERM), 0);
-    QVERIFY(killed.waitForFinished(60000));
+    QVERIFY(killed.waitForFinished(-1));
     QCOMPARE(killed.exitCode(), 128 + SIGTERM);
     pdfs << QStringLiteral("thursday.pdf");
     QCOMPARE(batch("friday2.pdf", {"--continue"}).exitCode, 0);

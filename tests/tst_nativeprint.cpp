@@ -4,7 +4,6 @@
 #include "pdfreader.h"
 #include "workdir.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -100,12 +99,19 @@ bool jobDone(const QString &, const QString &file)
 {
     return SafePdfOutput::isCompletePdf(file);
 }
+
+// Whether the queue is known to have finished every job it was given: never
+// under Wine, which hands its jobs to CUPS on its own time and shows none.
+bool queueFinished(const QString &)
+{
+    return false;
+}
 #else
 QString lpstat(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("lpstat"), arguments);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(-1))
         return QString();
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
@@ -125,10 +131,16 @@ QString cupsPdfFolder()
            QStringLiteral("/PDF");
 }
 
+// Whether the queue has finished every job it was given: it is empty.
+bool queueFinished(const QString &queue)
+{
+    return lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty();
+}
+
 // cups-pdf works on its own time: the job is done when the queue is empty.
 bool jobDone(const QString &queue, const QString &)
 {
-    return lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty();
+    return queueFinished(queue);
 }
 #endif
 
@@ -232,14 +244,19 @@ void TestNativePrint::print(ArtNum &dialog, bool again)
 }
 
 // The job's output: a new file in cups-pdf's folder, once the job is done.
+// Empty when the queue has finished its jobs and there is none; called once
+// the job has been handed to the queue.
 QString TestNativePrint::waitForCupsPdfOutput(const QStringList &before)
 {
     const QString folder = cupsPdfFolder();
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired()) {
+    for (;;) {
+        // Asked before the folder is read: a job finished by then has left its file.
+        const bool finished = queueFinished(queue);
         QStringList added = pdfFiles(folder);
         for (const QString &old : before)
             added.removeAll(old);
+        if (added.isEmpty() && finished)
+            return QString();
         if (!added.isEmpty()) {
             const QString file = QDir(folder).filePath(added.first());
             if (jobDone(queue, file))
@@ -247,7 +264,6 @@ QString TestNativePrint::waitForCupsPdfOutput(const QStringList &before)
         }
         QTest::qWait(200);
     }
-    return QString();
 }
 
 void TestNativePrint::sameInkAsPdf()
@@ -265,10 +281,8 @@ void TestNativePrint::sameInkAsPdf()
     QVERIFY(fillForm(dialog, job, formScale));
     print(dialog, true);
     nativeOutput = waitForCupsPdfOutput(before);
-    QVERIFY2(
-        !nativeOutput.isEmpty(),
-        qPrintable(
-            QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
+    QVERIFY2(!nativeOutput.isEmpty(),
+             qPrintable(QStringLiteral("no job output from %1 in %2").arg(queue, cupsPdfFolder())));
 
     compareInk(pdfOutput, 3);
 }
@@ -294,13 +308,11 @@ void TestNativePrint::batchPrinterSameInkAsDialog()
     batch.setProcessEnvironment(environment);
     batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX),
                 {"--profile", "Native", "--order", "2", "--allow-repeat", "--printer", queue});
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
     nativeOutput = waitForCupsPdfOutput(before);
-    QVERIFY2(
-        !nativeOutput.isEmpty(),
-        qPrintable(
-            QStringLiteral("no job output from %1 in %2 within 60 s").arg(queue, cupsPdfFolder())));
+    QVERIFY2(!nativeOutput.isEmpty(),
+             qPrintable(QStringLiteral("no job output from %1 in %2").arg(queue, cupsPdfFolder())));
     compareInk(workDir.file(QStringLiteral("print.pdf")), 3);
 }
 

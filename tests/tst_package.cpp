@@ -20,14 +20,14 @@ struct Run
     QString output; // standard output and error together
 };
 
-Run run(const QString &program, const QStringList &arguments, int timeoutMs = 300000)
+Run run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     Run result;
-    if (!process.waitForFinished(timeoutMs)) {
-        result.output = program + QStringLiteral(" did not finish: ") + process.errorString();
+    if (!process.waitForFinished(-1)) {
+        result.output = program + QStringLiteral(" did not run: ") + process.errorString();
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -369,7 +369,7 @@ void TestPrintFailures::batchKeepsWhatItCannotReplace()
     batch.setProcessEnvironment(environment);
     batch.start(QStringLiteral(ARTNUM_BINARY_DIR "/artnum-batch" ARTNUM_EXE_SUFFIX),
                 {"--profile", "Job", "--pdf", "out.pdf"});
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     const QByteArray errors = batch.readAllStandardError();
     QVERIFY2(batch.exitCode() == 2, errors.constData());
     // The C runtime ends a line of text with CR LF on Windows.

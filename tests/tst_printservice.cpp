@@ -5,6 +5,7 @@
 
 #include "artnum.h"
 #include "formdriver.h"
+#include "heldprocess.h"
 #include "modalanswerer.h"
 #include "printersetup.h"
 #include "privatecups.h"
@@ -77,6 +78,23 @@ void startBatch(QProcess &batch, const QString &queue, int sheets)
 QString filled(QString cause, const QString &queue, const QString &socket)
 {
     return cause.replace(QLatin1String("%1"), queue).replace(QLatin1String("%2"), socket);
+}
+
+// Reads the run's stderr, into `read` if given, until it reports sheet 300:
+// the sheets are being drawn, and the job will not be handed over for a while.
+// False when the run ended first.
+bool waitForSheet300(QProcess &batch, QByteArray *read = nullptr)
+{
+    const QByteArray line = QString::fromUtf8("Лист 300 из").toLocal8Bit();
+    QByteArray errors;
+    batch.setReadChannel(QProcess::StandardError);
+    while (!errors.contains(line) && batch.state() != QProcess::NotRunning) {
+        batch.waitForReadyRead(-1);
+        errors += batch.readAllStandardError();
+    }
+    if (read)
+        *read = errors;
+    return errors.contains(line);
 }
 
 // The last line on stderr, the progress lines before it left out.
@@ -193,7 +211,7 @@ void TestPrintService::refusedBeforeDrawing()
 
     QProcess batch;
     startBatch(batch, queue, 3);
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitCode(), 2);
     const QString line = lastLine(batch);
     QVERIFY2(line.startsWith("artnum-batch: " + expected), qPrintable(line));
@@ -241,14 +259,14 @@ void TestPrintService::lostOnTheWay()
 
     QString queue = freshQueue();
     QProcess batch;
-    startBatch(batch, queue, 9999);
-    batch.setReadChannel(QProcess::StandardError);
-    QByteArray progress;
-    while (!progress.contains(QString::fromUtf8("Лист 300 из").toLocal8Bit()) &&
-           batch.waitForReadyRead(30000))
-        progress += batch.readAllStandardError();
-    QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
-    QVERIFY(batch.waitForFinished(120000));
+    startBatch(batch, queue, 2000);
+    QVERIFY(waitForSheet300(batch));
+    {
+        const HeldProcess held(batch.processId());
+        QVERIFY2(held.isHeld(), qPrintable("the run is in state " + held.state()));
+        QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
+    }
+    QVERIFY(batch.waitForFinished(-1));
     QCOMPARE(batch.exitCode(), 1);
     const QString line = lastLine(batch);
     QVERIFY2(line.startsWith("artnum-batch: " + filled(cause, queue, cups->socketPath())),
@@ -321,13 +339,14 @@ void TestPrintService::takenJobIsSuccess()
     QString queue = freshQueue();
     QProcess batch;
     startBatch(batch, queue, 2000);
-    batch.setReadChannel(QProcess::StandardError);
     QByteArray errors;
-    while (!errors.contains(QString::fromUtf8("Лист 300 из").toLocal8Bit()) &&
-           batch.waitForReadyRead(30000))
-        errors += batch.readAllStandardError();
-    QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
-    QVERIFY(batch.waitForFinished(120000));
+    QVERIFY(waitForSheet300(batch, &errors));
+    {
+        const HeldProcess held(batch.processId());
+        QVERIFY2(held.isHeld(), qPrintable("the run is in state " + held.state()));
+        QVERIFY2(mishap(kind, queue)(), qPrintable(cups->whyNot()));
+    }
+    QVERIFY(batch.waitForFinished(-1));
     errors += batch.readAllStandardError();
     QVERIFY2(batch.exitCode() == 0, errors.constData());
     QCOMPARE(cups->jobCount(queue), 1);

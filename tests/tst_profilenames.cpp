@@ -73,7 +73,7 @@ QString firstNumberPrinted(const QString &typed)
     // The same numbers from each spelling of the name.
     process.start(batchProgram,
                   {"--profile", typed, "--sheets", "1", "--allow-repeat", "--pdf", "out.pdf"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return QString();
     QString smallest;
     for (const pdf::Word &word : pdf::readPages(QStringLiteral("out.pdf")).value(0).words)

@@ -220,7 +220,7 @@ void TestResources::initTestCase()
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         compileError = windres + " failed: " + QString::fromLocal8Bit(process.readAll());
         return;

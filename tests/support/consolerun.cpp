@@ -74,7 +74,7 @@ bool askToStop(const QProcess &process, int signal)
         QProcess ctrlC;
         ctrlC.start(QCoreApplication::applicationDirPath() + QStringLiteral("/consolectrlc.exe"),
                     {QString::number(process.processId())});
-        if (!ctrlC.waitForFinished(30000) || ctrlC.exitStatus() != QProcess::NormalExit)
+        if (!ctrlC.waitForFinished(-1) || ctrlC.exitStatus() != QProcess::NormalExit)
             return false;
         if (ctrlC.exitCode() == 0)
             return true;

@@ -1,14 +1,37 @@
 #include "fifowatchdog.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-FifoWatchdog::FifoWatchdog(const QString &fifo, int limit)
-    : path(QFile::encodeName(fifo)), seconds(limit)
+namespace {
+
+// Whether a thread of this process other than `self` sleeps where the kernel
+// waits for the other end of a FIFO, or for a pipe's data or room.
+bool threadWaitsOnAPipe(long self)
+{
+    static const QList<QByteArray> pipeWaits{"wait_for_partner", "pipe_read", "pipe_write",
+                                             "pipe_wait"};
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads) {
+        if (thread.toLong() == self)
+            continue;
+        QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(thread));
+        if (wchan.open(QIODevice::ReadOnly) && pipeWaits.contains(wchan.readAll().trimmed()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FifoWatchdog::FifoWatchdog(const QString &fifo) : path(QFile::encodeName(fifo))
 {
     // A writer freed by the watchdog may write after it let go of the FIFO.
     std::signal(SIGPIPE, SIG_IGN);
@@ -33,8 +56,11 @@ bool FifoWatchdog::waitForEnd(int milliseconds)
 
 void FifoWatchdog::watch()
 {
-    if (waitForEnd(seconds * 1000))
-        return;
+    const long self = ::syscall(SYS_gettid);
+    do {
+        if (waitForEnd(10))
+            return;
+    } while (!threadWaitsOnAPipe(self));
     triggered = true;
     do {
         const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK);

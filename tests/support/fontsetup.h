@@ -40,7 +40,7 @@ inline QString makeHostileFonts(const QString &folder)
     python.start(QStringLiteral(FONTTOOLS_PYTHON),
                  {QStringLiteral(ARTNUM_SOURCE_DIR "/tests/support/hostilefont.py"),
                   QStringLiteral(DEJAVU_SANS_FILE), folder});
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
+    if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit ||
         python.exitCode() != 0)
         return python.errorString() + QLatin1Char(' ') +
                QString::fromLocal8Bit(python.readAllStandardError());

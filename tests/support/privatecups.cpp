@@ -1,9 +1,7 @@
 #include "privatecups.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -49,17 +47,17 @@ bool PrivateCups::start()
     daemon.start(QStringLiteral("/usr/sbin/cupsd"),
                  {"-f", "-c", dir.filePath(QStringLiteral("cupsd.conf")), "-s",
                   dir.filePath(QStringLiteral("cups-files.conf"))});
-    if (!daemon.waitForStarted(10000)) {
+    if (!daemon.waitForStarted(-1)) {
         failure = QStringLiteral("cupsd did not start: ") + daemon.errorString();
         return false;
     }
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired() && isRunning()) {
+    // Until it answers, or ends without having answered.
+    while (isRunning()) {
         if (output(QStringLiteral("lpstat"), {"-r"}).contains(QLatin1String("is running")))
             return true;
-        QThread::msleep(100);
+        daemon.waitForFinished(100);
     }
-    failure = QStringLiteral("cupsd does not answer on ") + socketPath();
+    failure = QStringLiteral("cupsd ended without answering on ") + socketPath();
     stop();
     return false;
 }
@@ -71,7 +69,7 @@ void PrivateCups::stop()
     daemon.terminate();
     if (!daemon.waitForFinished(10000)) {
         daemon.kill();
-        daemon.waitForFinished(10000);
+        daemon.waitForFinished(-1);
     }
 }
 
@@ -84,7 +82,7 @@ bool PrivateCups::command(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
         process.exitCode() == 0)
         return true;
     failure = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") +
@@ -112,6 +110,6 @@ QString PrivateCups::output(const QString &program, const QStringList &arguments
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    process.waitForFinished(-1);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
