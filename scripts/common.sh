@@ -1,13 +1,13 @@
 # Shared by ./run and ./test: install missing Debian packages and build.
 
-RUNTIME_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-dev libpoppler-qt5-dev
+RUNTIME_PACKAGES="cmake make g++ pkg-config ccache qtbase5-dev qtbase5-dev-tools libcups2-dev libpoppler-qt5-dev
 fonts-dejavu-core fonts-liberation
 qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
 file dpkg-dev lintian desktop-file-utils locales
 fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
-clang-format git clang libclang-rt-14-dev"
+clang-format git clang libclang-rt-14-dev stress"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -52,11 +52,29 @@ check_format() {
     fi
 }
 
+# Compiles are cached on this machine (ccache), outside the work tree, so that
+# a later build, in this clone or in a fresh one elsewhere, compiles only what
+# changed: paths below the clone are hashed relative to it, and the folder a
+# compile runs in is not hashed. The gcc, clang and MinGW builds share it.
+COMPILE_CACHE_FLAGS=()
+use_compile_cache() {
+    command -v ccache >/dev/null || return 0
+    local dir="${ARTNUM_CCACHE_DIR:-/var/cache/artnum-ccache}"
+    if ! mkdir -p "$dir" 2>/dev/null || [ ! -w "$dir" ]; then
+        dir="${XDG_CACHE_HOME:-$HOME/.cache}/artnum-ccache"
+        mkdir -p "$dir"
+    fi
+    export CCACHE_DIR="$dir" CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G
+    COMPILE_CACHE_FLAGS=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+}
+
 # build_project TESTING [WERROR]: the tests' build treats warnings as errors,
 # a user's build does not (the setting is stated each time: both share build/).
 build_project() {
     local testing="$1" werror="${2:-OFF}"
-    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" -DARTNUM_WERROR="$werror" >/dev/null
+    use_compile_cache
+    cmake -S "$ROOT" -B "$ROOT/build" -DBUILD_TESTING="$testing" -DARTNUM_WERROR="$werror" \
+        "${COMPILE_CACHE_FLAGS[@]}" >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)"
 }
 
@@ -67,7 +85,9 @@ build_project() {
 SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 configure_sanitizer_build() {
     local build="$1"
+    use_compile_cache
     cmake -S "$ROOT" -B "$build" -DBUILD_TESTING=ON -DARTNUM_WERROR=ON -DARTNUM_FUZZ=ON \
+        "${COMPILE_CACHE_FLAGS[@]}" \
         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only $SANITIZE_FLAGS" \
         -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="$SANITIZE_FLAGS" >/dev/null

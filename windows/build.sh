@@ -19,14 +19,16 @@ done
 
 "$ROOT/windows/toolchain.sh"
 started=$SECONDS
+use_compile_cache
 # The guide is rendered by a makeguide built for this machine, so that the
 # Windows build needs no Wine; the guide's HTML and PDF are the same on both.
-cmake -S "$ROOT" -B "$ROOT/build-host-tools" -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build-host-tools" -DBUILD_TESTING=OFF "${COMPILE_CACHE_FLAGS[@]}" >/dev/null
 cmake --build "$ROOT/build-host-tools" --target makeguide -j "$(nproc)"
 cmake -S "$ROOT" -B "$ROOT/build-windows" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/windows/mingw-w64.cmake" \
     -DARTNUM_QT_PREFIX="$QT_PREFIX" -DARTNUM_DEPS_PREFIX="$DEPS_PREFIX" \
     -DARTNUM_HOST_MAKEGUIDE="$ROOT/build-host-tools/docs/guide/makeguide" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" -DARTNUM_WERROR=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" -DARTNUM_WERROR=OFF \
+    "${COMPILE_CACHE_FLAGS[@]}" >/dev/null
 cmake --build "$ROOT/build-windows" -j "$(nproc)"
 echo "[windows build] artnum.exe and artnum-batch.exe built in $((SECONDS - started)) s" >&2

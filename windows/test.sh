@@ -3,9 +3,10 @@
 # comes from its cache, or is built once), then runs every test that applies
 # to Windows under Wine on a virtual X display, through CTest.
 #
-#   windows/test.sh [ctest options, e.g. -R tst_batch]
+#   windows/test.sh [--no-build] [ctest options, e.g. -R tst_batch]
 #
-# A test that fails is run once more (see below); give --repeat to choose.
+# --no-build runs what windows/build.sh --tests built last (.ci/run builds it
+# beside the Linux suite). A test that fails is run once more (see below).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
@@ -22,10 +23,17 @@ timed() {
     return $rc
 }
 
-timed "tool chain and build" "$ROOT/windows/build.sh" --tests
+build=1
+ctest_options=()
+for arg in "$@"; do
+    case "$arg" in
+    --no-build) build=0 ;;
+    *) ctest_options+=("$arg") ;;
+    esac
+done
+[ "$build" = 1 ] && timed "tool chain and build" "$ROOT/windows/build.sh" --tests
 
-# What the suite reads the built files and the zip with, and its display.
-ensure_packages icoutils poppler-utils unzip x11-utils xvfb python3 locales
+ensure_packages $WIN_TEST_PACKAGES
 ensure_locale ru_RU
 
 XVFB_DENSITIES=96
@@ -36,7 +44,6 @@ start_xvfb
 # (a queue added after the prefix was made too) in the first program of a
 # Wine session that loads winspool, and in no other while that program runs:
 # the queue has to be there before prepare_wine starts the session.
-ensure_packages cups cups-client printer-driver-cups-pdf
 start_cups || echo "WARNING: CUPS could not be started; the native print test will fail." >&2
 export DISPLAY="${ARTNUM_TEST_DISPLAYS#96=}"
 # The users' locale: Russian texts, and the code pages of a Russian Windows.
@@ -44,16 +51,15 @@ export LANG=ru_RU.UTF-8
 unset LC_ALL
 # The tests lay out texts with the font engine the programs choose.
 export WINEQT_QPA_PLATFORM="windows:fontengine=freetype"
+# Wine finds the Unix side's fonts through fontconfig: the same fonts as the
+# Linux tests, whatever else is installed (each test has it from CTest too).
+export FONTCONFIG_FILE="$ROOT/tests/fonts.conf"
 timed "Wine prefix" prepare_wine
 
-# Wine is not Windows: in CI a test has now and then failed once under Wine
-# and passed in every rerun here (a batch run ending as if it had crashed, a
-# letter typed into a field that lost its inline completion). A failed test is
-# run once more; one that fails twice fails the suite, and the output of every
-# failed run stays in the log. The Linux suite runs each test once.
-repeat=(--repeat until-pass:2)
-for arg in "$@"; do
-    case "$arg" in --repeat*) repeat=() ;; esac
-done
 cd "$ROOT/build-windows"
-timed "tests under Wine" ctest --output-on-failure -j "$(nproc)" "${repeat[@]}" "$@"
+# CTest writes the log of failed tests only when a test fails.
+rm -f Testing/Temporary/LastTestsFailed.log
+status=0
+timed "tests under Wine" ctest --output-on-failure -j "$(nproc)" "${ctest_options[@]}" || status=$?
+[ "$status" = 0 ] || "$ROOT/windows/rerun-failed.sh" || status=$?
+exit "$status"

@@ -16,9 +16,6 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/common.sh"
 . "$ROOT/windows/common.sh"
 
-WIN_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-mingw-w64-tools wine wine64 fonts-wine dpkg-dev xz-utils python3 perl cmake make g++ pkg-config"
-
 QT_CONFIGURE=(-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
     -opensource -confirm-license -release -static -static-runtime
     -nomake examples -nomake tests
