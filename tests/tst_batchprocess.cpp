@@ -549,25 +549,26 @@ void TestBatchProcess::hostileFontsPrintAsDrawTextDraws()
 void TestBatchProcess::stopWithAHostileFont()
 {
     WorkDir dir;
-    const QStringList job{"--profile", "Huge", "--sheets", "2", "--pdf"};
-    writeProfilesInFont(QStringLiteral("DejaVu Sans"));
+    // Two Huge sheets into `output` in `family`, sent SIGTERM once the run
+    // has begun to draw.
+    const auto startThenStop = [&](QProcess &batch, const QString &family, const QString &output) {
+        writeProfilesInFont(family);
+        batch.setProcessEnvironment(hostileFontSetup());
+        batch.start(batchProgram, {"--profile", "Huge", "--sheets", "2", "--pdf", output});
+        return waitForTemporaryFile(batch, dir.file(output)) &&
+               ::kill(pid_t(batch.processId()), SIGTERM) == 0;
+    };
     QProcess plain;
-    plain.setProcessEnvironment(hostileFontSetup());
-    plain.start(batchProgram, job + QStringList{"plain.pdf"});
-    QVERIFY(waitForTemporaryFile(plain, dir.file("plain.pdf")));
-    QCOMPARE(::kill(pid_t(plain.processId()), SIGTERM), 0);
+    QVERIFY(startThenStop(plain, QStringLiteral("DejaVu Sans"), QStringLiteral("plain.pdf")));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(plain.waitForFinished(-1));
     const qint64 plainStopMs = clock.elapsed();
     QCOMPARE(plain.exitCode(), 128 + SIGTERM);
 
-    writeProfilesInFont(QStringLiteral("Artnum Hostile Wide Calt"));
     QProcess batch;
-    batch.setProcessEnvironment(hostileFontSetup());
-    batch.start(batchProgram, job + QStringList{"out.pdf"});
-    QVERIFY(waitForTemporaryFile(batch, dir.file("out.pdf")));
-    QCOMPARE(::kill(pid_t(batch.processId()), SIGTERM), 0);
+    QVERIFY(startThenStop(batch, QStringLiteral("Artnum Hostile Wide Calt"),
+                          QStringLiteral("out.pdf")));
     // Half a second in a plain font on an idle machine; the bound grows with
     // it on a busy machine or in a sanitizer build.
     const int bound = int(qMax<qint64>(10000, 10 * plainStopMs));
