@@ -17,6 +17,7 @@
 #include "aboutdialog.h"
 #include "artnum.h"
 #include "desktop.h"
+#include "eventwait.h"
 #include "fitcheck.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
@@ -61,7 +62,7 @@ AboutDialog *openAbout(ArtNum &dialog)
     QTest::mouseClick(control<QPushButton>(&dialog, "btnAbout"), Qt::LeftButton);
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<AboutDialog *>(window))
-            return QTest::qWaitForWindowExposed(box) ? box : nullptr;
+            return QTest::qWaitForWindowExposed(box, eventWaitMs) ? box : nullptr;
     return nullptr;
 }
 
@@ -155,7 +156,7 @@ int main(int argc, char *argv[])
     dialog.setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     fillRealisticValues(dialog);
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog))
+    if (!QTest::qWaitForWindowExposed(&dialog, eventWaitMs))
         return 2;
 
     const QString command = arguments.value(1);

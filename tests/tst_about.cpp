@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 #include "aboutlinks.h"
 #include "artnum.h"
+#include "eventwait.h"
 #include "formdriver.h"
 #include "version.h"
 #include "workdir.h"
@@ -82,7 +83,7 @@ void TestAbout::init()
     workDir = std::make_unique<WorkDir>();
     dialog = std::make_unique<ArtNum>();
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitMs));
     openedUrls.clear();
 }
 
@@ -102,7 +103,8 @@ AboutDialog *TestAbout::openAbout()
     const QList<AboutDialog *> before = aboutBoxes();
     QTest::mouseClick(control<QPushButton>(dialog.get(), "btnAbout"), Qt::LeftButton);
     for (AboutDialog *box : aboutBoxes())
-        if (!before.contains(box) && box->isVisible() && QTest::qWaitForWindowExposed(box))
+        if (!before.contains(box) && box->isVisible() &&
+            QTest::qWaitForWindowExposed(box, eventWaitMs))
             return box;
     return nullptr;
 }
@@ -224,7 +226,7 @@ void TestAbout::closedBoxIsDeleted()
             QTest::keyClick(box, Qt::Key(key));
         else
             box->close();
-        QTRY_VERIFY2(box.isNull(), "a closed box stays allocated");
+        QTRY_VERIFY2_WITH_TIMEOUT(box.isNull(), "a closed box stays allocated", eventWaitMs);
     }
     QVERIFY(aboutBoxes().isEmpty());
 }
@@ -239,7 +241,7 @@ void TestAbout::mainDialogWaitsForTheBox()
     QVERIFY2(!positionTwo->isChecked(), "the main dialog took a click while the box was open");
 
     QTest::mousePress(control<QPushButton>(box, "btnClose"), Qt::LeftButton);
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, eventWaitMs);
     clickPositionTwoThroughWindow();
     QVERIFY2(positionTwo->isChecked(), "the main dialog ignores clicks after the box closed");
 }

@@ -3,6 +3,7 @@
 
 #include "artnum.h"
 #include "consolerun.h"
+#include "eventwait.h"
 #include "fontsetup.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
@@ -148,7 +149,7 @@ void printFromTheDialog(const QString &profile)
     answerer.thenPress(QMessageBox::Yes);
     ArtNum dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, profile)));
     QTest::mouseClick(dialog.findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), 1);

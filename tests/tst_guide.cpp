@@ -3,6 +3,7 @@
 // main window and «Справка» in «Тираж…» ask the desktop to open it.
 
 #include "artnum.h"
+#include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
@@ -165,7 +166,7 @@ void TestGuide::keyF1OpensTheGuide()
     dialog.show();
     // A key reaches a window's shortcuts only while the window is active.
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, eventWaitMs));
     QTest::keyClick(&dialog, Qt::Key_F1);
     QCOMPARE(seen.urls, builtGuide());
 }

@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "workdir.h"
@@ -90,7 +91,7 @@ void TestInterlocks::init()
     workDir = std::make_unique<WorkDir>();
     dialog = std::make_unique<ArtNum>();
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitMs));
 }
 
 void TestInterlocks::cleanup()

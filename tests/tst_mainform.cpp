@@ -7,6 +7,7 @@
 #include <QtWidgets>
 
 #include "artnum.h"
+#include "eventwait.h"
 #include "numbering.h"
 
 #include "qttranslation.h"
@@ -923,7 +924,7 @@ void TestMainForm::zeroFillSwitchesDigitCount()
 {
     ArtNum fresh;
     fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh, eventWaitMs));
     auto *zeroFill = fresh.findChild<QCheckBox *>("chkZeroFill");
     auto *digits = fresh.findChild<QSpinBox *>("sboxRazr");
     QVERIFY(zeroFill && digits);
@@ -943,7 +944,7 @@ void TestMainForm::radioPairsAreIndependent()
 {
     ArtNum fresh;
     fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh, eventWaitMs));
     auto *native = fresh.findChild<QRadioButton *>("rbNative");
     auto *pdf = fresh.findChild<QRadioButton *>("rbPdf");
     auto *portrait = fresh.findChild<QRadioButton *>("rbPortrait");
@@ -967,7 +968,7 @@ void TestMainForm::closeButtonClosesDialog()
 {
     ArtNum fresh;
     fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh, eventWaitMs));
     auto *close = fresh.findChild<QPushButton *>("btnClose");
     QVERIFY(close);
 
@@ -981,7 +982,7 @@ void TestMainForm::escapeLeavesDialogOpen()
 {
     ArtNum fresh;
     fresh.show();
-    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    QVERIFY(QTest::qWaitForWindowActive(&fresh, eventWaitMs));
     for (const char *name : {"txtStartNum", "sboxSizeX", "cmbOrder", "btnPrint"}) {
         auto *widget = fresh.findChild<QWidget *>(QLatin1String(name));
         widget->setFocus();
@@ -995,7 +996,7 @@ void TestMainForm::escapeLeavesDialogOpen()
     QWidget *about = QApplication::activeModalWidget();
     QVERIFY(about && about != &fresh);
     QTest::keyClick(about, Qt::Key_Escape);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), eventWaitMs);
     QVERIFY(fresh.isVisible());
 }
 
@@ -1049,7 +1050,7 @@ void TestMainForm::decimalsAsTyped()
     ArtNum fresh;
     QLocale::setDefault(QLocale::system());
     fresh.show();
-    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    QVERIFY(QTest::qWaitForWindowActive(&fresh, eventWaitMs));
     auto *box = fresh.findChild<QDoubleSpinBox *>(field);
     QVERIFY(box);
     box->setFocus();
@@ -1063,7 +1064,7 @@ void TestMainForm::decimalsAsTyped()
     if (refused.isEmpty()) {
         QVERIFY(!QToolTip::isVisible());
     } else {
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), eventWaitMs);
         const QString tip = QToolTip::text();
         QVERIFY2(tip.startsWith(QStringLiteral("«%1»").arg(refused)), qPrintable(tip));
         QVERIFY2(tip.contains(QStringLiteral(" до %1,").arg(box->maximum())), qPrintable(tip));

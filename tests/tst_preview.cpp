@@ -3,6 +3,7 @@
 // closing; its pages read back from the preview's own scene.
 
 #include "artnum.h"
+#include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
@@ -234,7 +235,7 @@ void TestPreview::init()
     workDir = std::make_unique<WorkDir>();
     dialog = std::make_unique<ArtNum>();
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), eventWaitMs));
     answerer = std::make_unique<ModalAnswerer>();
 }
 

@@ -4,6 +4,7 @@
 // in artnum-batch alike.
 
 #include "artnum.h"
+#include "eventwait.h"
 #include "formdriver.h"
 #include "heldprocess.h"
 #include "modalanswerer.h"
@@ -276,7 +277,7 @@ void TestPrintService::lostOnTheWay()
     queue = freshQueue();
     ArtNum dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(fillForm(dialog, smallJob(3000)));
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::Yes); // the journal's warning: the batch run printed these
@@ -361,7 +362,7 @@ void TestPrintService::takenJobIsSuccess()
     queue = freshQueue();
     ArtNum dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(fillForm(dialog, smallJob(2000)));
     ModalAnswerer answerer;
     answerer.thenPress(QMessageBox::Yes); // the journal's warning: the batch run printed these

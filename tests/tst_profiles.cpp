@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
 #include "profileformat.h"
@@ -130,10 +131,10 @@ void chooseProfile(ArtNum &dialog, const QString &name)
     QVERIFY2(row >= 0, qPrintable(name));
     list->showPopup();
     QAbstractItemView *view = list->view();
-    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), eventWaitMs);
     view->setCurrentIndex(view->model()->index(row, 0));
     QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), eventWaitMs);
 }
 
 // Answers the next message box with Yes where it offers Yes, otherwise OK, so
@@ -759,7 +760,7 @@ void TestProfiles::saveRefused()
     {
         ArtNum dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, eventWaitMs));
         control<QLineEdit>(dialog, "txtStartNum")->setFocus();
         QCOMPARE(dialog.focusWidget(), control<QLineEdit>(dialog, "txtStartNum"));
         save(dialog, name);
@@ -1036,7 +1037,7 @@ void TestProfiles::returnInProfileField()
     // On an X display without a window manager nothing else gives the
     // window the keyboard.
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, eventWaitMs));
     const QStringList listed = listedProfiles(dialog);
     QLineEdit *field = profileList(dialog)->lineEdit();
     field->setFocus();
@@ -1161,25 +1162,25 @@ void TestProfiles::symbolFontWarns()
     answerer.thenPress(QMessageBox::Ok);
     ArtNum dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, eventWaitMs));
     auto *fontList = control<QFontComboBox>(dialog, "cmbFont");
     for (const QString &family : {QStringLiteral("DejaVu Sans"), symbols}) {
         fontList->showPopup();
         QAbstractItemView *view = fontList->view();
-        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), eventWaitMs);
         view->setCurrentIndex(view->model()->index(fonts.indexOf(family), 0));
         QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), eventWaitMs);
         QCOMPARE(fontList->currentText(), family);
     }
-    QTRY_COMPARE(answerer.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, eventWaitMs);
     QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Шрифт..."));
     QCOMPARE(answerer.seen().at(0).text, warning);
 
     answerer.thenPress(QMessageBox::Ok);
     chooseProfile(dialog, "Digits");
     chooseProfile(dialog, "Signs");
-    QTRY_COMPARE(answerer.seen().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 2, eventWaitMs);
     QCOMPARE(answerer.seen().at(1).text, warning);
     QCOMPARE(fontList->currentText(), symbols);
     QTest::qWait(100);
@@ -1212,7 +1213,7 @@ void TestProfiles::missingFontFamilyWarns()
     answerer.thenPress(QMessageBox::Ok);
     ArtNum dialog;
     chooseProfile(dialog, "Tickets");
-    QTRY_COMPARE(answerer.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, eventWaitMs);
     const SeenModal &box = answerer.seen().first();
     QCOMPARE(box.title, QStringLiteral("Загрузка профиля..."));
     QCOMPARE(box.icon, QMessageBox::Warning);
@@ -1368,7 +1369,7 @@ void TestProfiles::savingUnderTypedStoredName()
     ModalAnswerer answerer;
     ArtNum dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, eventWaitMs));
     control<QLineEdit>(dialog, "txtStartNum")->setText("9");
     QLineEdit *field = profileList(dialog)->lineEdit();
     field->setFocus();

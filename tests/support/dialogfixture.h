@@ -2,6 +2,7 @@
 #define DIALOGFIXTURE_H
 
 #include "artnum.h"
+#include "eventwait.h"
 #include "modalanswerer.h"
 #include "workdir.h"
 
@@ -21,7 +22,7 @@ protected:
         workDir = std::make_unique<WorkDir>();
         dialog = std::make_unique<ArtNum>();
         dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get()))
+        if (!QTest::qWaitForWindowExposed(dialog.get(), eventWaitMs))
             return false;
         answerer = std::make_unique<ModalAnswerer>();
         return true;
