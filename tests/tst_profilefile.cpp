@@ -147,52 +147,59 @@ void TestProfileFile::damagedFileKeptWhole_data()
     QTest::addColumn<QStringList>("unread");     // named in the warning
     QTest::addColumn<QStringList>("incomplete"); // listed, but not read whole
     QTest::addColumn<QString>("keys");           // what is said of list-valued keys
+    // Not listed, but written back by the next save under another name.
+    QTest::addColumn<QStringList>("writtenBack");
 
     const QByteArray tail = "[Keep]\nStartNumber=7\n[Other]\nStartNumber=8\n";
     QTest::addRow("unbalanced quote")
         << "[A]\nStartNumber=5\"\n" + tail << QStringList{"A"} << QStringList{"Keep", "Other"}
-        << QStringList{"A"} << QString();
+        << QStringList{"A"} << QString() << QStringList();
     QTest::addRow("binary block") << QByteArray("[A]\nStartNumber=5\n") +
                                          QByteArray("\x01\xff\"\x0b\x1b[\x80\n", 8) + tail
                                   << QStringList{"A"} << QStringList{"Keep", "Other"}
-                                  << QStringList() << QString();
+                                  << QStringList() << QString() << QStringList();
     QTest::addRow("truncated header")
         << QByteArray("[A]\nStartNumber=5\n[Keep]\nStartNumber=7\n[Oth") << QStringList{"A", "Keep"}
-        << QStringList() << QStringList() << QString();
+        << QStringList() << QStringList() << QString() << QStringList();
     QTest::addRow("byte-order mark and a truncated header")
         << QByteArray("\xEF\xBB\xBF[A]\nStartNumber=5\n[Oth") << QStringList{"A"} << QStringList()
-        << QStringList() << QString();
+        << QStringList() << QString() << QStringList();
     QTest::addRow("NUL before a section")
         << QByteArray("[A]\nStartNumber=5\n") + QByteArray(1, '\0') + tail
-        << QStringList{"A", "Other"} << QStringList{"Keep"} << QStringList() << QString();
+        << QStringList{"A", "Other"} << QStringList{"Keep"} << QStringList() << QString()
+        << QStringList();
     // The store lists the last section, with the lines after the quote
     // folded into one value.
     QTest::addRow("unbalanced quote in the last section")
         << QByteArray("[A]\nDispX1=0.5\n[B]\nDispX1=\"0.5\nDispX2=1\nRot1=2\n")
-        << QStringList{"A", "B"} << QStringList() << QStringList{"B"} << QString();
+        << QStringList{"A", "B"} << QStringList() << QStringList{"B"} << QString() << QStringList();
     QTest::addRow("unbalanced quote on the last line")
         << QByteArray("[A]\nDispX1=0.5\n[B]\nDispX1=0.5\nRot1=\"2") << QStringList{"A", "B"}
-        << QStringList() << QStringList{"B"} << QString();
+        << QStringList() << QStringList{"B"} << QString() << QStringList();
     QTest::addRow("line run on by a backslash")
         << QByteArray("[A]\nName=a\\\nDispX1=1\n[B]\nDispX1=2\n") << QStringList{"A", "B"}
-        << QStringList() << QStringList{"A"} << QString();
+        << QStringList() << QStringList{"A"} << QString() << QStringList();
     // Read, but written back by the store as a line it cannot read.
     QTest::addRow("key name ending in the group separator")
         << "[A]\nDispY/=92\nStartNumber=5\n" + tail << QStringList{"A", "Keep", "Other"}
-        << QStringList() << QStringList{"A"} << QString();
-    // Sections the store lists under an empty name, which no profile has.
+        << QStringList() << QStringList{"A"} << QString() << QStringList();
+    // Sections the store lists under an empty name, which no profile has. It
+    // writes their keys back at the top level ("Defaults\\StartNumber"), which
+    // the next start reads as a profile of that name.
     QTest::addRow("section name after a group separator")
         << "[\\Defaults]\nStartNumber=5\n" + tail << QStringList{"Keep", "Other"}
-        << QStringList{"\\Defaults"} << QStringList() << QString();
+        << QStringList{"\\Defaults"} << QStringList() << QString() << QStringList{"Defaults"};
     QTest::addRow("section name after a slash, and none")
         << "[/Lead]\nStartNumber=5\n" + tail + "[]\nDigits=4\n"
-        << QStringList{"Keep", "Other"} << QStringList{"/Lead", "[]"} << QStringList() << QString();
+        << QStringList{"Keep", "Other"} << QStringList{"/Lead", "[]"} << QStringList() << QString()
+        << QStringList{"Lead"};
     // Read as lists: the keys read as empty, and the profile as another one.
     QTest::addRow("unquoted commas")
         << "[A]\nFontFamily=Liberation Sans,DejaVu Sans\nStartNumber=1,000\n" + tail
         << QStringList{"A", "Keep", "Other"} << QStringList() << QStringList{"A"}
         << "В профиле «A» ключи StartNumber, FontFamily прочитаны как списки значений: в "
-           "значениях запятые вне кавычек.";
+           "значениях запятые вне кавычек."
+        << QStringList();
 }
 
 // The warning comes once, at the start, and names the file and the copy; the
@@ -205,6 +212,7 @@ void TestProfileFile::damagedFileKeptWhole()
     QFETCH(QStringList, unread);
     QFETCH(QStringList, incomplete);
     QFETCH(QString, keys);
+    QFETCH(QStringList, writtenBack);
     WorkDir dir;
     writeFile(storeName, file);
     ModalAnswerer answerer;
@@ -234,15 +242,13 @@ void TestProfileFile::damagedFileKeptWhole()
     QCOMPARE(box.text, expected);
 
     QCOMPARE(readFile(storeName + ".bak"), file);
-    QSettings rewritten(storeName, QSettings::IniFormat);
-    QStringList kept = listed + QStringList{"New"};
+    // Read afresh, as the next start reads it (a store keeps what it read of
+    // a file name for the process).
+    QVERIFY(QFile::copy(storeName, QStringLiteral("reread.conf")));
+    QSettings rewritten(QStringLiteral("reread.conf"), QSettings::IniFormat);
+    QStringList kept = listed + writtenBack + QStringList{"New"};
     kept.sort();
-    QStringList groups = rewritten.childGroups();
-    // The keys the store listed under an empty name it keeps, and writes
-    // back as top-level keys ("Defaults\StartNumber"); this process's store
-    // still lists them so, a later start as the profile "Defaults".
-    groups.removeAll(QString());
-    QCOMPARE(groups, kept);
+    QCOMPARE(rewritten.childGroups(), kept);
 }
 
 // An older copy with other bytes is never overwritten; the same damaged file
