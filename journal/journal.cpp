@@ -340,7 +340,8 @@ Contents readBytes(const QByteArray &bytes)
 {
     Contents contents;
     const Words words;
-    QString text = QString::fromUtf8(bytes);
+    // Every byte, NULs included: the QByteArray overload stops at the first.
+    QString text = QString::fromUtf8(bytes.constData(), bytes.size());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));

@@ -214,6 +214,7 @@ private slots:
     void batchRefusesRepeats();
 
     void damagedJournalIsReadAndKept();
+    void nulByteSpoilsOnlyItsLine();
     void unwritableJournalPrintsNothing_data();
     void unwritableJournalPrintsNothing();
     void dialogRefusesWithoutAJournal_data();
@@ -571,6 +572,32 @@ void TestJournal::damagedJournalIsReadAndKept()
     QCOMPARE(contents.entries.size(), 2);
     QCOMPARE(contents.entries.last().start, quint64(19));
     QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+}
+
+// A NUL byte, as a power loss can leave in a file, spoils its own line and
+// no other: the jobs after it are read, and their numbers stay guarded.
+void TestJournal::nulByteSpoilsOnlyItsLine()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    const QStringList job = {"--profile", "Билеты", "--sheets", "2", "--pdf"};
+    QVERIFY(runBatch(job + QStringList{"a.pdf"}).exitCode == 0);
+    QVERIFY(runBatch(job + QStringList{"b.pdf", "--start", "19"}).exitCode == 0);
+    QByteArray bytes = fileBytes(QStringLiteral("journal.csv"));
+    bytes.insert(bytes.indexOf("\r\n") + 5, '\0'); // in the first job's line
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.badLines, (QList<int>{2}));
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries.first().start, quint64(19));
+
+    const BatchRun again = runBatch(job + QStringList{"c.pdf", "--start", "19"});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.errors.contains("--allow-repeat"), qPrintable(again.errors));
 }
 
 void TestJournal::unwritableJournalPrintsNothing_data()
