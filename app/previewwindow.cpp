@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -96,11 +97,27 @@ QWidget *PreviewWindow::makeNavigation()
     sheetField->setToolTip(tr("Показать листы начиная с этого"));
     connect(sheetField, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &PreviewWindow::showFrom);
+    sheetField->installEventFilter(this);
     bar->addWidget(sheetField);
     add(tr("Вперёд"), "actionNextSheets", [this] { return firstShown + mostSheets; });
     add(tr("В конец"), "actionLastSheets",
         [first, last] { return qMax(first, last - mostSheets + 1); });
     return bar;
+}
+
+// Return in the sheet field shows that sheet: the field leaves the key to
+// the window, whose default button would print the whole job.
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sheetField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sheetField->interpretText();
+            sheetField->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::showFrom(int sheet)

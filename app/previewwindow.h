@@ -43,6 +43,9 @@ public:
     // After «Пробный лист»: the first sheet shown, as a test sheet.
     bool testSheetChosen() const { return testSheet; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QToolBar *makeToolBar();
     QWidget *makeNavigation();

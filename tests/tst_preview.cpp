@@ -410,6 +410,7 @@ void TestPreview::reachesEverySheet()
 
     QString title;
     QList<QImage> shown;
+    bool stayedOpen = true;
     answerer->thenPress(QMessageBox::Yes); // the journal: the whole job was printed just now
     answerWithPreview();
     answerer->then([&](QWidget *window) {
@@ -418,7 +419,8 @@ void TestPreview::reachesEverySheet()
             auto *field = control<QSpinBox>(window, QStringLiteral("sboxPreviewSheet"));
             field->selectAll();
             QTest::keyClicks(field, how.mid(5));
-            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Return); // shows the sheet, prints nothing
+            stayedOpen = window->isVisible();
         } else if (!how.isEmpty()) {
             auto *bar = window->findChild<QToolBar *>(QStringLiteral("navigation"));
             auto *action = window->findChild<QAction *>(how);
@@ -432,6 +434,7 @@ void TestPreview::reachesEverySheet()
     });
     clickPrint();
 
+    QVERIFY2(stayedOpen, "Return in the sheet field closed the preview");
     const int last = qMin(first + 19, 60);
     QCOMPARE(title, QStringLiteral("Просмотр: листы %1–%2 из 60").arg(first).arg(last));
     QCOMPARE(shown.size(), last - first + 1);
