@@ -20,6 +20,7 @@ prepare_wine() {
     # with a server that stays until stop_wine.
     wineserver -p >/dev/null 2>&1
     install_windows_fonts
+    unmanaged_windows
     wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
@@ -37,6 +38,14 @@ install_windows_fonts() {
             /v "$name (TrueType)" /t REG_SZ /d "$file" /f >/dev/null 2>&1 </dev/null &&
             cp "/usr/share/wine/fonts/$file" "$fonts/$file"
     done
+}
+
+# Wine leaves the windows to a window manager unless told otherwise, and on
+# hiding one waits up to 2 s for a manager the virtual display does not have:
+# it places and activates the windows itself.
+unmanaged_windows() {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        >/dev/null 2>&1 </dev/null
 }
 
 stop_wine() {
