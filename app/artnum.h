@@ -101,23 +101,16 @@ private:
     bool ConfirmPrint(PrintJob &job);
     bool ShowPreview(PrintJob &job);
     bool PreparePrinter(PrintJob &job);
-    void PrintToFile(const QString &outputFile, const PrintJob &job);
-    void PrintToPrinter(const PrintJob &job);
-    bool PaintJob(const PrintJob &job, int &sheetsDone);
-    QString PrinterOpenFailure() const;
-    int PrintSheets(QPainter &painter, const PrintJob &job);
+    void RunJob(const PrintJob &job);
     void ShowPrintError(const QString &text);
-    void FailRun(const PrintJob &job, const QString &destination, const QString &text);
 
     // the numbering journal
     QString JournalPath() const;
     QString ChosenProfile() const;
     bool CheckJournal(const PrintJob &job);
-    bool JournalWritable();
-    void RecordRun(const PrintJob &job, const QString &destination, int sheetsDone,
-                   const QString &outcome);
-    void ShowRunEnd(const PrintJob &job, const QString &destination, int sheetsDone,
-                    bool cancelled);
+    void ShowUnrecorded(const QString &text);
+    void ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &destination,
+                    int sheetsDone, bool cancelled);
     void WriteNextNumber(const QString &profile, quint64 next);
 
     // profiles

@@ -5,6 +5,7 @@
 #include "artnum.h"
 
 #include "journal.h"
+#include "output.h"
 #include "profilesync.h"
 #include "repeats.h"
 #include "runend.h"
@@ -33,29 +34,12 @@ QString ArtNum::ChosenProfile() const
     return cmbProfile->currentIndex() >= 0 ? cmbProfile->currentText() : QString();
 }
 
-// Asked once the output is known to take the job, the last thing before
-// the first sheet.
-bool ArtNum::JournalWritable()
-{
-    const QString path = JournalPath();
-    const QString unwritable = journal::writability(path);
-    if (unwritable.isEmpty())
-        return true;
-    ShowPrintError(tr("Журнал нумерации «%1» не записывается: %2. Задание не было бы в нём "
-                      "записано, поэтому ничего не напечатано.")
-                       .arg(QDir::toNativeSeparators(path), unwritable));
-    return false;
-}
-
 bool ArtNum::CheckJournal(const PrintJob &job)
 {
     const QString path = JournalPath();
-    const QString shown = QDir::toNativeSeparators(path);
     const journal::Contents contents = journal::readFile(path);
     if (!contents.error.isEmpty()) {
-        ShowPrintError(tr("Журнал нумерации «%1» не прочитан: %2. Повтор номеров не проверить, "
-                          "поэтому ничего не напечатано.")
-                           .arg(shown, contents.error));
+        ShowPrintError(journal::uncheckedText(path, contents.error));
         return false;
     }
     QStringList notes;
@@ -79,35 +63,17 @@ bool ArtNum::CheckJournal(const PrintJob &job)
     return box.exec() == QMessageBox::Yes;
 }
 
-// Written before the user hears how the run ended; a line that cannot be
-// written is said at once.
-void ArtNum::RecordRun(const PrintJob &job, const QString &destination, int sheetsDone,
-                       const QString &outcome)
+// Said at once, before how the run ended.
+void ArtNum::ShowUnrecorded(const QString &text)
 {
-    // A test sheet is thrown away once the printer is set.
-    if (job.outlines)
-        return;
-    PrintJob recorded = job;
-    recorded.profileName = ChosenProfile();
-    const bool toPrinter = printer.outputFormat() == QPrinter::NativeFormat;
-    const QString path = JournalPath();
-    const QString failure = journal::append(
-        path, journal::entryFor(recorded, toPrinter, destination, sheetsDone, outcome));
-    // A job that put nothing on paper loses no number with its line; its
-    // failure is told once, by the caller.
-    if (failure.isEmpty() || sheetsDone == 0)
-        return;
-    QMessageBox box(QMessageBox::Critical, tr(journalTitle),
-                    tr("Строка задания не записана в журнал нумерации «%1»: %2.")
-                        .arg(QDir::toNativeSeparators(path), failure),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, tr(journalTitle), text, QMessageBox::Ok, this);
     box.exec();
 }
 
 // Left open beside the form, not in the way of the next job; with a profile
 // chosen it offers the number the next job starts at.
-void ArtNum::ShowRunEnd(const PrintJob &job, const QString &destination, int sheetsDone,
-                        bool cancelled)
+void ArtNum::ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &destination,
+                        int sheetsDone, bool cancelled)
 {
     if (runEndBox)
         runEndBox->close();
@@ -115,15 +81,12 @@ void ArtNum::ShowRunEnd(const PrintJob &job, const QString &destination, int she
     QString text;
     if (cancelled) {
         text = journal::stoppedText(job, sheetsDone);
-        if (sheetsDone > 0 && printer.outputFormat() == QPrinter::PdfFormat)
+        if (sheetsDone > 0 && outputKind(output).isFile)
             text += QLatin1Char(' ') +
                     tr("Файл «%1» содержит только их; в его заголовке названо всё задание.")
                         .arg(QDir::toNativeSeparators(destination));
     } else {
-        text = journal::finishedText(
-            job, printer.outputFormat() == QPrinter::NativeFormat
-                     ? tr("на принтер «%1»").arg(destination)
-                     : tr("в файл «%1»").arg(QDir::toNativeSeparators(destination)));
+        text = journal::finishedText(job, destinationText(output, destination));
     }
     auto *box =
         new QMessageBox(QMessageBox::Information, tr("Печать..."), text, QMessageBox::Ok, this);
@@ -133,9 +96,7 @@ void ArtNum::ShowRunEnd(const PrintJob &job, const QString &destination, int she
     // A reprint or a test sheet is no place to go on from.
     if (!cancelled && !profile.isEmpty() && !job.outlines && job.firstSheet == 0) {
         const quint64 next =
-            journal::highestNumber(
-                journal::entryFor(job, false, QString(), sheetsDone, QString()).printed()) +
-            job.numberStep;
+            journal::highestNumber(journal::printedBy(job, sheetsDone)) + job.numberStep;
         const QString nextText = numbering::numberText(next, job.fillWidth);
         box->setText(
             text + QStringLiteral("\n\n") +

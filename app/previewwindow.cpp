@@ -1,5 +1,6 @@
 #include "previewwindow.h"
 
+#include "runengine.h"
 #include "sheetpainter.h"
 
 #include <QAction>
@@ -173,20 +174,24 @@ QToolBar *PreviewWindow::makeToolBar()
 
 void PreviewWindow::paintSheets(QPrinter *printer)
 {
+    // The sheets shown, once each, in the job's order.
     PrintJob shown = job;
     shown.outlines = outlines->isChecked();
-    SheetPainter sheets(shown);
+    shown.firstSheet = firstShown;
+    shown.lastSheet = lastShown();
+    shown.sheetCopies = 1;
+    shown.reverseSheets = false;
     CopyCheck check(shown);
     found = CopyFaults();
-    QPainter painter(printer);
-    sheets.preparePainter(painter);
-    for (int sheet = firstShown; sheet <= lastShown(); ++sheet) {
-        if (sheet > firstShown)
-            printer->newPage();
+    run::SheetExtras extras;
+    extras.before = [this, printer](QPainter &painter, int) {
         drawBackdrop(painter, backdrop, printer->resolution());
-        sheets.paintSheet(painter, sheet);
+    };
+    extras.after = [this, &check, &shown](QPainter &painter, int sheet) {
         found += check.checkSheet(painter, sheet, shown.outlines);
-    }
+    };
+    QPainter painter(printer);
+    run::paintPages(painter, *printer, shown, extras);
     painter.end();
     showFaults();
 }

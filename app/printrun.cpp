@@ -1,14 +1,12 @@
 #include "artnum.h"
 #include "checkstate.h"
-#include "journal.h"
 #include "numbering.h"
 #include "previewwindow.h"
 #include "printersetup.h"
 #include "printresolution.h"
-#include "printsystem.h"
-#include "profilefile.h"
 #include "profilejob.h"
-#include "safepdfoutput.h"
+#include "runengine.h"
+#include "runsummary.h"
 #include "sheetpainter.h"
 #include "stopsignal.h"
 
@@ -57,31 +55,7 @@ void ArtNum::Print()
         return;
     if (job.rulers)
         job.printable = printableArea(printer);
-    const QString destination = printer.outputFileName().isEmpty()
-                                    ? printer.printerName()
-                                    : QFileInfo(printer.outputFileName()).absoluteFilePath();
-    // A printer that takes no jobs would swallow the whole run without a word.
-    if (printer.outputFormat() == QPrinter::NativeFormat) {
-        const QString refusal = printsystem::refusal(printer.printerName());
-        if (!refusal.isEmpty()) {
-            FailRun(job, destination, refusal + QLatin1Char(' ') + tr("Ничего не напечатано."));
-            return;
-        }
-    }
-    // Known only now that the paper is: a sheet whose page the PDF writer
-    // cannot hold would end in a crash halfway, with print.pdf gone.
-    const QString tooBig = sheetTooBigReason(job, &printer);
-    if (!tooBig.isEmpty()) {
-        FailRun(job, destination, tooBig);
-        return;
-    }
-
-    const QString outputFile = printer.outputFileName();
-    if (outputFile.isEmpty()) {
-        PrintToPrinter(job);
-        return;
-    }
-    PrintToFile(outputFile, job);
+    RunJob(job);
 }
 
 // "Начать печать?" with Yes, No and a preview, which prints the job as Yes
@@ -136,100 +110,6 @@ bool ArtNum::ShowPreview(PrintJob &job)
     return true;
 }
 
-// The printer's engine hands the job to the print service when the painter
-// ends; a service that refuses or loses it fails the run. A job the service
-// took but holds back (held, or its queue stopped) would otherwise pass for
-// printed: the run ends with a word about it.
-void ArtNum::PrintToPrinter(const PrintJob &job)
-{
-    const QString destination = printer.printerName();
-    if (!JournalWritable())
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        FailRun(job, destination, PrinterOpenFailure());
-        return;
-    }
-    const int sheetsDone = PrintSheets(painter, job);
-    const printsystem::HandOver handOver(printer.printerName());
-    painter.end();
-    const QString failure = handOver.failure();
-    if (!failure.isEmpty()) {
-        FailRun(job, destination,
-                tr("Задание не передано на принтер «%1»: %2.").arg(printer.printerName(), failure));
-        return;
-    }
-    const bool cancelled = sheetsDone < printedSheetCount(job);
-    RecordRun(job, destination, sheetsDone,
-              cancelled ? journal::outcome::stopped() : journal::outcome::done());
-    const QString waiting = handOver.waiting();
-    if (!waiting.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, tr("Печать..."), waiting, QMessageBox::Ok, this);
-        box.exec();
-    }
-    ShowRunEnd(job, destination, sheetsDone, cancelled);
-}
-
-// The job goes to a temporary file first: a failed write must not destroy
-// the file the user had, and must not pass for a finished job.
-void ArtNum::PrintToFile(const QString &outputFile, const PrintJob &job)
-{
-    const QString destination = QFileInfo(outputFile).absoluteFilePath();
-    // The profile file too must never be replaced by a job, whatever the
-    // output is called (a symlink, a hard link to it).
-    const QString refusal = profilefile::outputRefusal(outputFile, profileStore->fileName());
-    if (!refusal.isEmpty()) {
-        FailRun(job, destination,
-                tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
-                    .arg(QDir::toNativeSeparators(outputFile), refusal));
-        return;
-    }
-    SafePdfOutput output(outputFile);
-    if (!output.open()) {
-        FailRun(job, destination,
-                tr("Не удалось записать файл «%1»: %2. Ничего не напечатано.")
-                    .arg(QDir::toNativeSeparators(outputFile), output.errorString()));
-        return;
-    }
-    if (!JournalWritable())
-        return;
-    printer.setOutputFileName(output.writtenFileName());
-    int sheetsDone = 0;
-    const bool painted = PaintJob(job, sheetsDone);
-    printer.setOutputFileName(outputFile);
-    if (!painted) {
-        FailRun(job, destination, PrinterOpenFailure());
-        return;
-    }
-    if (!output.finish(printer.printerState() == QPrinter::Error)) {
-        FailRun(job, destination, output.failureMessage());
-        return;
-    }
-    const bool cancelled = sheetsDone < printedSheetCount(job);
-    RecordRun(job, destination, sheetsDone,
-              cancelled ? journal::outcome::stopped() : journal::outcome::done());
-    ShowRunEnd(job, destination, sheetsDone, cancelled);
-}
-
-// Opened before the progress dialog exists, so that a refused printer
-// leaves no progress dialog behind its error box.
-bool ArtNum::PaintJob(const PrintJob &job, int &sheetsDone)
-{
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    sheetsDone = PrintSheets(painter, job);
-    painter.end();
-    return true;
-}
-
-// Nothing of the job reached paper or its file: recorded as the error it is.
-void ArtNum::FailRun(const PrintJob &job, const QString &destination, const QString &text)
-{
-    RecordRun(job, destination, 0, journal::outcome::failed(text));
-    ShowPrintError(text);
-}
-
 void ArtNum::ShowPrintError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, tr("Ошибка..."), text, QMessageBox::Ok, this);
@@ -265,18 +145,6 @@ bool ArtNum::PreparePrinter(PrintJob &job)
     return true;
 }
 
-QString ArtNum::PrinterOpenFailure() const
-{
-    if (!printer.outputFileName().isEmpty())
-        return tr("Не удалось открыть для записи файл «%1». Ничего не напечатано.")
-            .arg(QDir::toNativeSeparators(printer.outputFileName()));
-    if (!printer.printerName().isEmpty())
-        return tr("Не удалось открыть принтер «%1». Ничего не напечатано.")
-            .arg(printer.printerName());
-    return tr("Не удалось открыть принтер: в системе не установлен ни один принтер. "
-              "Ничего не напечатано.");
-}
-
 namespace {
 
 // Tells when a run should let the window take its events: before the first
@@ -308,42 +176,71 @@ void ArtNum::setEventInterval(int milliseconds)
     eventIntervalMs = milliseconds;
 }
 
-// Returns the sheets of the job that reached the output, a sheet of a set
-// counted once any page of it has: its numbers are on paper.
-int ArtNum::PrintSheets(QPainter &painter, const PrintJob &job)
+// The run on the printer the form or the print dialog set up, to the
+// printer or the file it names. The progress counts sheets of the job; a set
+// prints each of them several times. A printer the print service holds the
+// job on, or a journal line that could not be written, is told before the
+// end of the run.
+void ArtNum::RunJob(const PrintJob &job)
 {
-    SheetPainter sheetPainter(job);
-    sheetPainter.preparePainter(painter);
+    const bool toFile = !printer.outputFileName().isEmpty();
+    const PrintOutput kind = toFile ? PrintOutput::Pdf : PrintOutput::Native;
+    const std::unique_ptr<Output> output =
+        makeOutput(kind, {toFile ? printer.outputFileName() : printer.printerName(),
+                          profileStore->fileName()});
+    run::Journal journal;
+    // A test sheet is thrown away once the printer is set.
+    if (!job.outlines)
+        journal = {JournalPath(), ChosenProfile()};
 
-    // The progress counts sheets of the job; a set prints each of them
-    // several times.
-    const int sheets = printedSheetCount(job);
-    QProgressDialog progress(tr("Идет печать..."), tr("Отмена печати"), 0, sheets, this);
-    progress.setWindowModality(Qt::WindowModal);
-    // Reaching the last value would otherwise reset the dialog and forget a
-    // cancel pressed just then, and the last sheet would still be printed.
-    progress.setAutoReset(false);
-
-    const int pages = pageCount(job);
-    int pagesDone = 0;
+    std::unique_ptr<QProgressDialog> progress;
     EventPacer pacer(eventIntervalMs);
-    for (int page = 1; page <= pages; ++page) {
-        // The progress is set only on a pass: setting it processes the
-        // events of a modal dialog as well. A cancel pressed in a pass stops
-        // the run before the sheet the progress shows then.
-        if (pacer.due()) {
-            progress.setValue((page - 1) / job.sheetCopies + 1);
-            QCoreApplication::processEvents();
-            pacer.passed();
-        }
+    // The progress is set only on a pass: setting it processes the events
+    // of a modal dialog as well. A cancel pressed in a pass stops the run
+    // after the sheet under way.
+    const auto pass = [&](int sheet) {
+        if (!pacer.due())
+            return;
+        progress->setValue(sheet);
+        QCoreApplication::processEvents();
+        pacer.passed();
+    };
+    run::Hooks hooks;
+    // Made once the output is open, so that a refused printer leaves no
+    // progress dialog behind its error box.
+    hooks.started = [&](int sheets) {
+        progress = std::make_unique<QProgressDialog>(tr("Идет печать..."), tr("Отмена печати"), 0,
+                                                     sheets, this);
+        progress->setWindowModality(Qt::WindowModal);
+        // Reaching the last value would otherwise reset the dialog and forget
+        // a cancel pressed just then.
+        progress->setAutoReset(false);
+        pass(1);
+    };
+    int sheetsDone = 0;
+    hooks.sheetDone = [&sheetsDone](int done, int) { sheetsDone = done; };
+    hooks.stopRequested = [&] {
+        pass(sheetsDone + 1);
         // A signal stops the run as the cancel button does (see main.cpp).
-        if (progress.wasCanceled() || stopSignal() != 0)
-            break;
-        if (page > 1)
-            printer.newPage();
-        sheetPainter.paintSheet(painter, sheetOfPage(job, page));
-        pagesDone = page;
+        return progress->wasCanceled() || stopSignal() != 0;
+    };
+    const run::Outcome outcome = run::print(job, *output, journal, hooks, &printer);
+    progress.reset();
+
+    // A run on the dialog's printer finishes every sheet it starts: it is
+    // never given up.
+    if (outcome.ending == run::Ending::Refused || outcome.ending == run::Ending::Failed) {
+        // Nothing reached paper or its file: the journal line lost no number.
+        ShowPrintError(outcome.error);
+        return;
     }
-    progress.setValue(sheets);
-    return (pagesDone + job.sheetCopies - 1) / job.sheetCopies;
+    if (!outcome.unrecorded.isEmpty() && outcome.sheetsDone > 0)
+        ShowUnrecorded(outcome.unrecorded);
+    if (!outcome.waiting.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, tr("Печать..."), outcome.waiting, QMessageBox::Ok,
+                        this);
+        box.exec();
+    }
+    ShowRunEnd(job, kind, output->destination(), outcome.sheetsDone,
+               outcome.ending == run::Ending::Stopped);
 }

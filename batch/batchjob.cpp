@@ -1,6 +1,7 @@
 #include "batchjob.h"
 
 #include "batchtext.h"
+#include "output.h"
 #include "profilefile.h"
 #include "profileformat.h"
 #include "profilejob.h"
@@ -15,16 +16,6 @@ namespace {
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString outputRefusal(const BatchOptions &options)
-{
-    if (options.pdfFile.isEmpty())
-        return QString();
-    const QString cause = profilefile::outputRefusal(options.pdfFile, options.profilesFile);
-    if (cause.isEmpty())
-        return QString();
-    return batchText("Не удалось записать файл «%1»: %2.").arg(nativePath(options.pdfFile), cause);
 }
 
 // The raw text of the profile file, refused when it must not or cannot be
@@ -103,9 +94,6 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
 
 bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error, QString *notice)
 {
-    error = outputRefusal(options);
-    if (!error.isEmpty())
-        return false;
     QByteArray raw;
     if (!readProfileFile(options.profilesFile, raw, error))
         return false;
@@ -168,9 +156,8 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error, Q
     job.start = start;
     job.firstSheet = options.firstSheet;
     job.lastSheet = options.lastSheet;
-    const bool toPrinter = options.pdfFile.isEmpty();
-    job.output = toPrinter ? PrintOutput::Native : PrintOutput::Pdf;
-    job.outputFile = options.pdfFile;
+    job.output = options.output;
+    job.outputFile = outputKind(options.output).isFile ? options.outputName : QString();
     job.outlines = options.outlines;
     job.profileName = options.profileName;
     return true;

@@ -1,6 +1,7 @@
 #include "batchjournal.h"
 
 #include "batchtext.h"
+#include "output.h"
 #include "repeats.h"
 #include "runend.h"
 
@@ -20,7 +21,7 @@ journal::Contents readJournal(const BatchOptions &options, QString &error)
     const QString path = journalPath(options);
     journal::Contents contents = journal::readFile(path);
     if (!contents.error.isEmpty())
-        error = batchText("Журнал «%1» не прочитан: %2.").arg(nativePath(path), contents.error);
+        error = journal::unreadText(path, contents.error);
     return contents;
 }
 
@@ -50,14 +51,9 @@ bool takeNextNumber(BatchOptions &options, QString &error)
 QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices)
 {
     const QString path = journalPath(options);
-    const QString unwritable = journal::writability(path);
-    if (!unwritable.isEmpty())
-        return batchText("Журнал «%1» не записывается: %2. Ничего не напечатано.")
-            .arg(nativePath(path), unwritable);
-    QString error;
-    const journal::Contents contents = readJournal(options, error);
-    if (!error.isEmpty())
-        return error;
+    const journal::Contents contents = journal::readFile(path);
+    if (!contents.error.isEmpty())
+        return journal::uncheckedText(path, contents.error);
     if (!contents.badLines.isEmpty())
         notices << journal::badLinesText(path, contents.badLines);
     if (options.allowRepeat)
@@ -68,38 +64,6 @@ QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &n
     return journal::repeatText(contents.entries, repeats, job) + QLatin1Char(' ') +
            batchText("Ничего не напечатано; чтобы напечатать их ещё раз, укажите "
                      "--allow-repeat.");
-}
-
-QString record(const BatchOptions &options, const PrintJob &job, const BatchOutcome &outcome)
-{
-    int sheetsDone = 0;
-    QString result;
-    switch (outcome.kind) {
-    case BatchOutcome::Done:
-        sheetsDone = outcome.sheetsDone;
-        result = journal::outcome::done();
-        break;
-    case BatchOutcome::Stopped:
-        sheetsDone = outcome.sheetsDone;
-        result = journal::outcome::stopped();
-        break;
-    case BatchOutcome::GivenUp:
-        result = journal::outcome::stopped();
-        break;
-    case BatchOutcome::Refused:
-    case BatchOutcome::Failed:
-        result = journal::outcome::failed(outcome.error);
-        break;
-    }
-    const bool toPrinter = options.pdfFile.isEmpty();
-    const journal::Entry entry = journal::entryFor(
-        job, toPrinter, toPrinter ? options.printerName : options.pdfFile, sheetsDone, result);
-    const QString path = journalPath(options);
-    const QString failure = journal::append(path, entry);
-    if (failure.isEmpty())
-        return QString();
-    return batchText("Строка задания не записана в журнал «%1»: %2.")
-        .arg(QDir::toNativeSeparators(path), failure);
 }
 
 QStringList listing(const BatchOptions &options, QString &error)
@@ -119,15 +83,14 @@ QStringList listing(const BatchOptions &options, QString &error)
         QString sheets = entry.firstDone > 0 ? batchText("%1–%2 из %3")
                                                    .arg(entry.firstDone)
                                                    .arg(entry.lastDone)
-                                                   .arg(entry.grid.sheets)
-                                             : batchText("нет из %1").arg(entry.grid.sheets);
+                                                   .arg(entry.run.grid.sheets)
+                                             : batchText("нет из %1").arg(entry.run.grid.sheets);
         if (entry.reprint)
             sheets += batchText(", перепечатка");
-        const QString where = (entry.toPrinter ? batchText("принтер «%1»") : batchText("файл «%1»"))
-                                  .arg(nativePath(entry.destination));
+        const QString where = placeText(entry.output, entry.destination);
         lines << QStringList{entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                              entry.profile,
-                             journal::numbersText(printed, entry.step, entry.fillWidth),
+                             journal::numbersText(printed, entry.run.step, entry.fillWidth),
                              sheets,
                              where,
                              entry.outcome}

@@ -2,7 +2,6 @@
 #define BATCHJOURNAL_H
 
 #include "batchoptions.h"
-#include "batchprint.h"
 #include "journal.h"
 #include "printjob.h"
 
@@ -10,7 +9,8 @@
 #include <QStringList>
 
 // The batch printer's side of the numbering journal (journal.csv beside the
-// profile file): the checks before a job, its line after it, the listing.
+// profile file): the checks before a job and the listing; the run itself
+// writes the job's line.
 namespace batchjournal {
 
 QString journalPath(const BatchOptions &options);
@@ -20,16 +20,12 @@ QString journalPath(const BatchOptions &options);
 // `error`, when it records none.
 bool takeNextNumber(BatchOptions &options, QString &error);
 
-// Why the job must not print (the journal cannot be written, or the job
+// Why the job must not print (the journal cannot be read, or the job
 // repeats numbers the journal says were printed and --allow-repeat is not
-// given); empty when it may. `notices` gets lines worth telling (bad lines
+// given); empty when it may. Whether the journal can be written is the
+// run's to check, right before it opens the output. `notices` gets lines worth telling (bad lines
 // of the journal).
 QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices);
-
-// Appends the job's line, however the run ended: the sheets that reached
-// paper or the file, and the outcome. Returns why it could not, empty when
-// it was written.
-QString record(const BatchOptions &options, const PrintJob &job, const BatchOutcome &outcome);
 
 // The lines of --journal, a header first, tab between the fields.
 QStringList listing(const BatchOptions &options, QString &error);

@@ -255,11 +255,10 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
     options.outlines = parser.isSet(outline);
-    options.pdfFile = parser.value(pdf);
-    options.printerName = parser.value(printer);
-    if (parser.isSet(pdf) && options.pdfFile.isEmpty())
-        return fail(batchText("Не указано имя PDF-файла."));
-    if (parser.isSet(printer) && options.printerName.isEmpty())
-        return fail(batchText("Не указано имя принтера."));
+    options.output = parser.isSet(pdf) ? PrintOutput::Pdf : PrintOutput::Native;
+    options.outputName = parser.value(parser.isSet(pdf) ? pdf : printer);
+    if (options.outputName.isEmpty())
+        return fail(parser.isSet(pdf) ? batchText("Не указано имя PDF-файла.")
+                                      : batchText("Не указано имя принтера."));
     return CommandLineResult::Run;
 }

@@ -2,6 +2,7 @@
 #define BATCHOPTIONS_H
 
 #include "numbering.h"
+#include "printjob.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,9 @@ struct BatchOptions
     bool lastSheetFirst = false;
     std::optional<QString> prefix; // none: the profile's
     std::optional<QString> suffix;
-    QString pdfFile; // exactly one of these two is set
-    QString printerName;
+    // Where the job goes: the file of --pdf or the printer of --printer.
+    PrintOutput output = PrintOutput::Pdf;
+    QString outputName;
     bool outlines = false;          // the objects' outlines on every sheet
     bool allowRepeat = false;       // print numbers the journal says were printed already
     bool continueNumbering = false; // start after the profile's last number in the journal

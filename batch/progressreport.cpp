@@ -1,20 +1,11 @@
 #include "progressreport.h"
 
 #include "batchtext.h"
-#include "consoletext.h"
 
-#include <QByteArray>
-#include <QString>
+#include <utility>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
-ProgressReport::ProgressReport(std::FILE *output) : stream(output), bar(isatty(fileno(output)))
+ProgressReport::ProgressReport(std::function<void(const QString &)> writer, bool onTerminal)
+    : write(std::move(writer)), bar(onTerminal)
 {
 }
 
@@ -33,12 +24,12 @@ void ProgressReport::sheetDone(int done, int sheets)
     } else {
         line = batchText("Лист %1 из %2\n").arg(done).arg(sheets);
     }
-    writeConsoleText(stream, line);
+    write(line);
 }
 
 void ProgressReport::finish()
 {
     if (barShown)
-        std::fputs("\n", stream);
+        write(QStringLiteral("\n"));
     barShown = false;
 }

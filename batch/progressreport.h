@@ -1,19 +1,21 @@
 #ifndef PROGRESSREPORT_H
 #define PROGRESSREPORT_H
 
-#include <cstdio>
+#include <QString>
 
-// Progress of a run on a stream (stderr): a bar redrawn in place when the
-// stream is a terminal, otherwise one line per sheet, for logs and scripts.
+#include <functional>
+
+// Progress of a run on standard error: a bar redrawn in place on a terminal,
+// otherwise one line per sheet, for logs and scripts.
 class ProgressReport
 {
 public:
-    explicit ProgressReport(std::FILE *stream);
+    ProgressReport(std::function<void(const QString &)> write, bool onTerminal);
     void sheetDone(int done, int sheets);
     void finish(); // ends the bar's line
 
 private:
-    std::FILE *stream;
+    std::function<void(const QString &)> write;
     bool bar;
     bool barShown = false;
 };

@@ -45,9 +45,10 @@ QByteArray journalOfJobs(int jobs)
                 done /= 2;
             next += numbering::numberCount(job.grid);
         }
-        text += journal::entryLine(journal::entryFor(job, i % 2 == 0, QStringLiteral("Production"),
-                                                     done, journal::outcome::done(),
-                                                     when.addSecs(600LL * i))) +
+        text += journal::entryLine(
+                    journal::entryFor(job, i % 2 == 0 ? PrintOutput::Native : PrintOutput::Pdf,
+                                      QStringLiteral("Production"), done, journal::outcome::done(),
+                                      when.addSecs(600LL * i))) +
                 "\r\n";
     }
     return text;
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     const QString failure = journal::append(
-        path, journal::entryFor(fresh, false, path, 1000, journal::outcome::done()));
+        path, journal::entryFor(fresh, PrintOutput::Pdf, path, 1000, journal::outcome::done()));
     const double appendMs = timer.nsecsElapsed() / 1e6;
     if (!failure.isEmpty())
         return 1;

@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include "journaltext.h"
+#include "output.h"
 #include "printjob.h"
 
 #include <QDir>
@@ -69,16 +70,6 @@ QString yesNo(bool value)
     return value ? tr("да") : tr("нет");
 }
 
-QString printerWord()
-{
-    return tr("принтер");
-}
-
-QString fileWord()
-{
-    return tr("файл");
-}
-
 QString quoted(QString field)
 {
     // A line of the journal is one line of the file, whatever a field holds.
@@ -134,7 +125,16 @@ QString own(const QStringRef &text)
 struct Words
 {
     QString yes = yesNo(true);
-    QString printer = printerWord();
+    QVector<QPair<QString, PrintOutput>> outputs = outputWords();
+
+    // The kind of output a line names: a file unless another kind's word.
+    template <typename Word> PrintOutput output(const Word &word) const
+    {
+        for (const auto &[name, kind] : outputs)
+            if (word == name)
+                return kind;
+        return PrintOutput::Pdf;
+    }
 };
 
 QString sheetsText(int first, int last)
@@ -178,19 +178,20 @@ template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, 
     bool ok[9] = {};
     entry.when = own(fields[When]);
     entry.profile = own(fields[Profile]);
-    entry.toPrinter = fields[OutputKind] == words.printer;
+    entry.output = words.output(fields[OutputKind]);
     entry.destination = own(fields[Destination]);
-    entry.start = fields[Start].toULongLong(&ok[0]);
-    entry.step = fields[Step].toULongLong(&ok[1]);
+    entry.run.start = fields[Start].toULongLong(&ok[0]);
+    entry.run.step = fields[Step].toULongLong(&ok[1]);
     entry.fillWidth = fields[FillWidth].isEmpty() ? 0 : fields[FillWidth].toInt(&ok[2]);
     ok[2] = ok[2] || fields[FillWidth].isEmpty();
     entry.prefix = own(fields[Prefix]);
     entry.suffix = own(fields[Suffix]);
-    entry.grid.across = fields[Across].toInt(&ok[3]);
-    entry.grid.down = fields[Down].toInt(&ok[4]);
-    entry.grid.sheets = fields[Sheets].toInt(&ok[5]);
-    entry.order = fields[Order].toInt(&ok[6]);
-    entry.liftSheets = fields[LiftSheets].toInt(&ok[7]);
+    numbering::Grid &grid = entry.run.grid;
+    grid.across = fields[Across].toInt(&ok[3]);
+    grid.down = fields[Down].toInt(&ok[4]);
+    grid.sheets = fields[Sheets].toInt(&ok[5]);
+    const int order = fields[Order].toInt(&ok[6]);
+    entry.run.liftSheets = fields[LiftSheets].toInt(&ok[7]);
     entry.sheetCopies = fields[SheetCopies].toInt(&ok[8]);
     entry.reverseSheets = fields[ReverseSheets] == words.yes;
     entry.reprint = fields[Reprint] == words.yes;
@@ -198,12 +199,13 @@ template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, 
     for (const bool read : ok)
         if (!read)
             return std::nullopt;
-    const bool sane = entry.step >= 1 && entry.grid.across >= 1 && entry.grid.down >= 1 &&
-                      entry.grid.sheets >= 1 && entry.order >= 0 &&
-                      entry.order < numbering::orderCount() && entry.liftSheets >= 0;
+    const bool sane = entry.run.step >= 1 && grid.across >= 1 && grid.down >= 1 &&
+                      grid.sheets >= 1 && order >= 0 && order < numbering::orderCount() &&
+                      entry.run.liftSheets >= 0;
     if (!sane || !readSheets(own(fields[SheetsDone]), entry.firstDone, entry.lastDone) ||
-        entry.lastDone > entry.grid.sheets || !looksLikeTime(entry.when))
+        entry.lastDone > grid.sheets || !looksLikeTime(entry.when))
         return std::nullopt;
+    entry.run.order = numbering::orderFromIndex(order);
     return entry;
 }
 
@@ -226,20 +228,9 @@ QString fileBeside(const QString &profilesFile)
     return QFileInfo(profilesFile).absoluteDir().filePath(QStringLiteral("journal.csv"));
 }
 
-numbering::Run Entry::run() const
-{
-    numbering::Run run;
-    run.start = start;
-    run.step = step;
-    run.grid = grid;
-    run.order = numbering::orderFromIndex(order);
-    run.liftSheets = liftSheets;
-    return run;
-}
-
 QVector<Comb> Entry::printed() const
 {
-    return printedNumbers(run(), firstDone, lastDone);
+    return printedNumbers(run, firstDone, lastDone);
 }
 
 QDateTime Entry::time() const
@@ -262,22 +253,19 @@ QString failed(const QString &cause)
 }
 } // namespace outcome
 
-Entry entryFor(const PrintJob &job, bool toPrinter, const QString &destination, int sheetsDone,
+Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destination, int sheetsDone,
                const QString &outcome, const QDateTime &when)
 {
     Entry entry;
     entry.when = isoTime(when);
     entry.profile = job.profileName;
-    entry.toPrinter = toPrinter;
-    entry.destination = toPrinter ? destination : QFileInfo(destination).absoluteFilePath();
-    entry.start = job.start;
-    entry.step = job.numberStep;
+    entry.output = output;
+    entry.destination =
+        outputKind(output).isFile ? QFileInfo(destination).absoluteFilePath() : destination;
+    entry.run = numberRun(job);
     entry.fillWidth = job.fillWidth;
     entry.prefix = job.prefix;
     entry.suffix = job.suffix;
-    entry.grid = job.grid;
-    entry.order = int(job.order);
-    entry.liftSheets = job.liftSheets;
     entry.sheetCopies = job.sheetCopies;
     entry.reverseSheets = job.reverseSheets;
     entry.reprint = job.firstSheet > 0;
@@ -289,6 +277,12 @@ Entry entryFor(const PrintJob &job, bool toPrinter, const QString &destination, 
     }
     entry.outcome = outcome;
     return entry;
+}
+
+QVector<Comb> printedBy(const PrintJob &job, int sheetsDone)
+{
+    // Where the job went does not change its numbers.
+    return entryFor(job, PrintOutput::Pdf, QString(), sheetsDone, QString()).printed();
 }
 
 QByteArray headerLine()
@@ -311,18 +305,18 @@ QByteArray entryLine(const Entry &entry)
     QVector<QString> fields(ColumnCount);
     fields[When] = entry.when;
     fields[Profile] = entry.profile;
-    fields[OutputKind] = entry.toPrinter ? printerWord() : fileWord();
+    fields[OutputKind] = outputWord(entry.output);
     fields[Destination] = QDir::toNativeSeparators(entry.destination);
-    fields[Start] = QString::number(entry.start);
-    fields[Step] = QString::number(entry.step);
+    fields[Start] = QString::number(entry.run.start);
+    fields[Step] = QString::number(entry.run.step);
     fields[FillWidth] = QString::number(entry.fillWidth);
     fields[Prefix] = entry.prefix;
     fields[Suffix] = entry.suffix;
-    fields[Across] = QString::number(entry.grid.across);
-    fields[Down] = QString::number(entry.grid.down);
-    fields[Sheets] = QString::number(entry.grid.sheets);
-    fields[Order] = QString::number(entry.order);
-    fields[LiftSheets] = QString::number(entry.liftSheets);
+    fields[Across] = QString::number(entry.run.grid.across);
+    fields[Down] = QString::number(entry.run.grid.down);
+    fields[Sheets] = QString::number(entry.run.grid.sheets);
+    fields[Order] = QString::number(int(entry.run.order));
+    fields[LiftSheets] = QString::number(entry.run.liftSheets);
     fields[SheetCopies] = QString::number(entry.sheetCopies);
     fields[ReverseSheets] = yesNo(entry.reverseSheets);
     fields[Reprint] = yesNo(entry.reprint);

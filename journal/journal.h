@@ -3,13 +3,12 @@
 
 #include "numbering.h"
 #include "printednumbers.h"
+#include "printjob.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVector>
-
-struct PrintJob;
 
 // The numbering journal: one line for every job the dialog or the batch
 // printer ran, however it ended, in a CSV file a spreadsheet opens (UTF-8,
@@ -33,16 +32,12 @@ struct Entry
 {
     QString when;    // ISO 8601, local time with its offset
     QString profile; // empty: no profile
-    bool toPrinter = false;
+    PrintOutput output = PrintOutput::Pdf;
     QString destination; // the printer's name, or the PDF file's full path
-    quint64 start = 0;
-    quint64 step = 1;
-    int fillWidth = 0; // 0: no zero fill
+    numbering::Run run;  // the numbering of the whole job
+    int fillWidth = 0;   // 0: no zero fill
     QString prefix;
     QString suffix;
-    numbering::Grid grid;
-    int order = 0;
-    int liftSheets = 0;
     int sheetCopies = 1;
     bool reverseSheets = false;
     bool reprint = false;
@@ -50,7 +45,6 @@ struct Entry
     int lastDone = 0;
     QString outcome; // «готово», «прервано», «ошибка: …»
 
-    numbering::Run run() const;
     // What the job put on paper.
     QVector<Comb> printed() const;
     QDateTime time() const;
@@ -64,8 +58,12 @@ QString failed(const QString &cause);
 
 // The line of `job` sent to `destination` with `sheetsDone` sheets completed
 // (in the job's order of sheets) and that outcome, stamped `when`.
-Entry entryFor(const PrintJob &job, bool toPrinter, const QString &destination, int sheetsDone,
+Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destination, int sheetsDone,
                const QString &outcome, const QDateTime &when = QDateTime::currentDateTime());
+
+// The numbers a run of `job` put on paper once `sheetsDone` sheets were
+// completed, as its line records them.
+QVector<Comb> printedBy(const PrintJob &job, int sheetsDone);
 
 // The header line and one line of the file, without the line end.
 QByteArray headerLine();

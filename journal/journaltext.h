@@ -4,8 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Shared by the journal's sources: its texts, translated in one context, and
-// how many ranges of numbers a message names before it counts the rest.
+// Shared by the journal's sources: its texts, translated in one context.
 namespace journal {
 
 constexpr char context[] = "Journal";
@@ -14,8 +13,6 @@ inline QString tr(const char *text)
 {
     return QCoreApplication::translate(context, text);
 }
-
-constexpr int shownRanges = 3;
 
 } // namespace journal
 

@@ -1,6 +1,7 @@
 #include "repeats.h"
 
 #include "journaltext.h"
+#include "output.h"
 #include "printjob.h"
 #include "russiancount.h"
 
@@ -14,39 +15,18 @@ namespace {
 // How many jobs a warning names; the rest is counted.
 constexpr int shownJobs = 3;
 
-bool sameNumbering(const Entry &entry, const PrintJob &job)
-{
-    return entry.start == job.start && entry.step == job.numberStep && entry.grid == job.grid &&
-           numbering::orderFromIndex(entry.order) == job.order &&
-           (!numbering::definition(job.order).takesLifts || entry.liftSheets == job.liftSheets);
-}
-
-QString rangeText(const NumberRange &range, int fillWidth)
-{
-    const QString first = numbering::numberText(range.first, fillWidth);
-    if (range.first == range.last)
-        return first;
-    return first + QChar(0x2013) + numbering::numberText(range.last, fillWidth);
-}
-
 QString whereText(const Entry &entry)
 {
     QStringList parts;
     if (!entry.profile.isEmpty())
         parts << tr("профиль «%1»").arg(entry.profile);
-    parts << (entry.toPrinter ? tr("принтер «%1»") : tr("файл «%1»"))
-                 .arg(QDir::toNativeSeparators(entry.destination));
+    parts << placeText(entry.output, entry.destination);
     return parts.join(QStringLiteral(", "));
 }
 
 QString oneRepeatText(const Entry &entry, const Repeat &repeat, int fillWidth)
 {
-    QStringList ranges;
-    for (int i = 0; i < repeat.ranges.size() && i < shownRanges; ++i)
-        ranges << rangeText(repeat.ranges[i], fillWidth);
-    QString listed = ranges.join(QStringLiteral(", "));
-    if (repeat.ranges.size() > shownRanges)
-        listed += tr(" и другие");
+    const QString listed = numbering::rangesText(repeat.ranges, fillWidth);
     const QString when = entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     if (repeat.count == 1)
         return tr("Номер %1 уже печатался %2 (%3).").arg(listed, when, whereText(entry));
@@ -70,7 +50,8 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
     const bool reprint = job.firstSheet > 0;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
-        if (entry.firstDone == 0 || (reprint && sameNumbering(entry, job)))
+        if (entry.firstDone == 0 ||
+            (reprint && numbering::sameNumbering(entry.run, numberRun(job))))
             continue;
         const QVector<Comb> earlier = entry.printed();
         if (highestNumber(earlier) < low || lowestNumber(earlier) > high)
@@ -115,11 +96,10 @@ std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &
     for (int i = last + 1; i < entries.size(); ++i) {
         const Entry &later = entries[i];
         if (later.profile == profile && later.reprint && later.firstDone > 0 &&
-            later.start == job.start && later.step == job.step && later.grid == job.grid &&
-            later.order == job.order)
+            numbering::sameNumbering(later.run, job.run))
             highest = std::max(highest, highestNumber(later.printed()));
     }
-    return highest + job.step;
+    return highest + job.run.step;
 }
 
 QString badLinesText(const QString &path, const QList<int> &badLines)
@@ -132,6 +112,19 @@ QString badLinesText(const QString &path, const QList<int> &badLines)
     return tr("Журнал «%1» прочитан не полностью: строки %2 не разобраны; они оставлены как "
               "есть.")
         .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", ")));
+}
+
+QString unreadText(const QString &path, const QString &cause)
+{
+    return tr("Журнал нумерации «%1» не прочитан: %2.")
+        .arg(QDir::toNativeSeparators(path), cause);
+}
+
+QString uncheckedText(const QString &path, const QString &cause)
+{
+    return tr("Журнал нумерации «%1» не прочитан: %2. Повтор номеров не проверить, поэтому "
+              "ничего не напечатано.")
+        .arg(QDir::toNativeSeparators(path), cause);
 }
 
 } // namespace journal

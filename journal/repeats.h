@@ -37,6 +37,11 @@ std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &
 // «в строках 3, 7» of a journal that was not read whole, for a warning.
 QString badLinesText(const QString &path, const QList<int> &badLines);
 
+// A journal that cannot be read at all: «Журнал нумерации «…» не прочитан: …»,
+// and before a job, that it cannot be checked and nothing prints.
+QString unreadText(const QString &path, const QString &cause);
+QString uncheckedText(const QString &path, const QString &cause);
+
 } // namespace journal
 
 #endif // REPEATS_H

@@ -12,24 +12,12 @@ namespace journal {
 QString numbersText(const QVector<Comb> &numbers, quint64 step, int fillWidth)
 {
     // A set of numbers compared with itself: its ranges, merged.
-    const QVector<NumberRange> ranges = repeatedRanges(numbers, numbers, step);
-    QStringList shown;
-    for (int i = 0; i < ranges.size() && i < shownRanges; ++i) {
-        QString text = numbering::numberText(ranges[i].first, fillWidth);
-        if (ranges[i].last != ranges[i].first)
-            text += QChar(0x2013) + numbering::numberText(ranges[i].last, fillWidth);
-        shown << text;
-    }
-    QString text = shown.join(QStringLiteral(", "));
-    if (ranges.size() > shownRanges)
-        text += tr(" и другие");
-    return text;
+    return numbering::rangesText(repeatedRanges(numbers, numbers, step), fillWidth);
 }
 
 QString printedNumbersText(const PrintJob &job, int sheetsDone)
 {
-    const Entry entry = entryFor(job, false, QString(), sheetsDone, QString());
-    return numbersText(entry.printed(), job.numberStep, job.fillWidth);
+    return numbersText(printedBy(job, sheetsDone), job.numberStep, job.fillWidth);
 }
 
 QString finishedText(const PrintJob &job, const QString &destination)

@@ -344,15 +344,6 @@ QString storedProfileName(const QStringList &stored, const QString &typed)
     return QString();
 }
 
-QString outputRefusal(const QString &output, const QString &profileFile)
-{
-    if (const QString cause = notRegularFileCause(output); !cause.isEmpty())
-        return cause;
-    if (isSameFile(output, profileFile))
-        return text("это файл профилей %1").arg(QDir::toNativeSeparators(profileFile));
-    return QString();
-}
-
 QString keepCopy(const QString &path, const QByteArray &raw, QString *error)
 {
     for (int number = 0; number < 1000; ++number) {

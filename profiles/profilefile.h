@@ -58,12 +58,6 @@ QString otherProfileInSection(const QStringList &stored, const QString &name);
 // "General"); empty when there is none.
 QString storedProfileName(const QStringList &stored, const QString &typed);
 
-// Why a PDF must not be written to `output` when the profiles are read from
-// `profileFile`, in the user's words: not a regular file (looked at under the
-// name as given, so that /dev/stdout into a pipe is a pipe), or the profile
-// file itself under another name. Empty when it may be written.
-QString outputRefusal(const QString &output, const QString &profileFile);
-
 // Keeps `raw`, the original text of the file at `path`, next to it: in
 // path.bak, or path.bak.1, path.bak.2 … when older copies are there (they
 // are never overwritten); a copy with the same bytes is reused. Returns the

@@ -1,7 +1,10 @@
-// artnum-batch as a user runs it: a separate process, without a display,
-// its output read back from the PDF it wrote.
+// artnum-batch as a user runs it, its output read back from the PDF it
+// wrote: in this process, through the run the program makes (runBatch), or
+// as a separate process without a display where a test needs what only a
+// process has (a signal, the locale, the font set-up, the console).
 
 #include "artnum.h"
+#include "batchrun.h"
 #include "consolerun.h"
 #include "eventwait.h"
 #include "fontsetup.h"
@@ -68,8 +71,24 @@ void startBatch(QProcess &process, const QStringList &arguments,
     process.start(batchProgram, arguments);
 }
 
-Finished runBatch(const QStringList &arguments,
-                  const QProcessEnvironment &variables = QProcessEnvironment())
+// Runs the batch printer in this process, as the program runs it, and
+// catches its lines as it writes them.
+Finished runInProcess(const QStringList &arguments)
+{
+    Finished finished;
+    BatchConsole console;
+    console.out = [](const QString &) {};
+    QString errors;
+    console.err = [&errors](const QString &text) { errors += text; };
+    finished.exitCode = runBatch(QStringList{batchProgram} + arguments, console);
+    // As the console shows it, where the tests compare what a user reads.
+    finished.errors = consolerun::shown(errors);
+    return finished;
+}
+
+// Runs the program itself: for what only a process has, its environment
+// (the locale, the font set-up) and its console.
+Finished runAsProcess(const QStringList &arguments, const QProcessEnvironment &variables)
 {
     QProcess process;
     startBatch(process, arguments, variables);
@@ -321,7 +340,8 @@ void TestBatch::runs()
     WorkDir dir;
     writeProfile(QStringLiteral("Job"), profile);
 
-    const Finished run = runBatch(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
+    const Finished run =
+        runInProcess(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
     QCOMPARE(run.exitCode, 0);
     // The progress counts sheets of the job, whatever the pages of a set.
     const int copies = arguments.contains("--sheet-copies")
@@ -375,7 +395,7 @@ void TestBatch::samePagesAsTheDialog()
     if (QTest::currentTestFailed())
         return;
     // The numbers the dialog printed, on purpose once more.
-    const Finished run = runBatch(
+    const Finished run = runInProcess(
         {"--profile", QString::fromUtf8("Билеты"), "--pdf", "batch.pdf", "--allow-repeat"});
     QCOMPARE(run.exitCode, 0);
 
@@ -480,11 +500,11 @@ void TestBatch::badInput_data()
         << "Листов 5-5 нет в задании: в нём листов всего 4.";
     QTest::addRow("output is a folder") << QStringList{"--profile", "Good", "--pdf", "folder"}
                                         << "Не удалось записать файл «folder»: это папка, а не "
-                                           "файл.";
+                                           "файл. Ничего не напечатано.";
     QTest::addRow("output folder missing")
         << QStringList{"--profile", "Good", "--pdf", "missing/out.pdf"}
         << "Не удалось записать файл «" + QDir::toNativeSeparators("missing/out.pdf") +
-               "»: папки «missing» нет.";
+               "»: папки «missing» нет. Ничего не напечатано.";
     const QString symbols = firstSymbolFont();
     QVERIFY2(!symbols.isEmpty(), "needs a symbol font (fonts-urw-base35)");
     QTest::addRow("symbol font")
@@ -503,8 +523,8 @@ void TestBatch::badInput_data()
     QTest::addRow("no such printer")
         << QStringList{"--profile", "Good", "--printer", "No Such Printer"}
         << (QPrinterInfo::availablePrinterNames().isEmpty()
-                ? QString::fromUtf8("В системе не установлен ни один принтер.")
-                : QString::fromUtf8("Принтер «No Such Printer» не найден."));
+                ? QString::fromUtf8("В системе не установлен ни один принтер. Ничего не напечатано.")
+                : QString::fromUtf8("Принтер «No Such Printer» не найден. Ничего не напечатано."));
 }
 
 // Refused before anything is opened: one line, exit code 2, the old file as
@@ -544,7 +564,7 @@ void TestBatch::badInput()
 #endif
     const QStringList before = entriesButJournal(dir.path());
 
-    const Finished run = runBatch(arguments);
+    const Finished run = runInProcess(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.errors, consolerun::shown("artnum-batch: " + message + "\n"));
     QCOMPARE(readFile(dir.file("out.pdf")), QByteArray("the previous job"));
@@ -650,17 +670,17 @@ void TestBatch::profileFileStates_data()
                .arg(inList.arg("T"), inList.arg("U"));
     QTest::addRow("output is the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "profiles.conf"} << 2
-        << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf.";
+        << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf. Ничего не напечатано.";
     QTest::addRow("output a hard link to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "hard.pdf"} << 2
-        << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf.";
+        << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf. Ничего не напечатано.";
 #ifndef Q_OS_WIN // QFile::link makes shortcuts on Windows; symbolic links need an administrator
     QTest::addRow("output a symlink to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "link.pdf"} << 2
-        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf.";
+        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf. Ничего не напечатано.";
     QTest::addRow("profile file named through a symlink")
         << "" << QStringList{"--profiles", "conf-link", "--profile", "T", "--pdf", "profiles.conf"}
-        << 2 << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link.";
+        << 2 << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link. Ничего не напечатано.";
 #endif
 #ifdef Q_OS_WIN
     // Names Windows opens as its devices, not as files, in any folder.
@@ -680,7 +700,7 @@ void TestBatch::profileFileStates_data()
         QTest::addRow("output %s", qPrintable(device))
             << "" << QStringList{"--profile", "T", "--pdf", device} << 2
             << QStringLiteral("Не удалось записать файл «%1»: это имя устройства Windows, а не "
-                              "файла.")
+                              "файла. Ничего не напечатано.")
                    .arg(device);
     QTest::addRow("profile file NUL")
         << "" << QStringList{"--profiles", "NUL", "--profile", "T", "--pdf", "out.pdf"} << 2
@@ -690,7 +710,7 @@ void TestBatch::profileFileStates_data()
     QTest::addRow("output /dev/stdout into a pipe")
         << "" << QStringList{"--profile", "T", "--pdf", "/dev/stdout"} << 2
         << "Не удалось записать файл «/dev/stdout»: это не обычный файл, а канал, сокет или "
-           "устройство.";
+           "устройство. Ничего не напечатано.";
 #endif
 }
 
@@ -737,7 +757,7 @@ void TestBatch::profileFileStates()
     old.close();
     const QStringList before = entriesButJournal(QDir::currentPath());
 
-    const Finished run = runBatch(arguments);
+    const Finished run = runInProcess(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(stderrLines(run.errors).value(exitCode == 0 ? 1 : 0),
              consolerun::shown(exitCode == 0 ? cause : "artnum-batch: " + cause));
@@ -780,7 +800,8 @@ void TestBatch::orderOfTheProfile()
     profile.order = stored;
     writeProfile(QStringLiteral("Job"), profile);
 
-    const Finished run = runBatch(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
+    const Finished run =
+        runInProcess(QStringList{"--profile", "Job", "--pdf", "out.pdf"} + arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(pageText(pdf::readPages(dir.file("out.pdf")).value(0)), firstPage);
     const QStringList lines = stderrLines(run.errors);
@@ -832,8 +853,8 @@ void TestBatch::raffleCutsIntoConsecutiveStacks()
     printFromTheDialog(QString::fromUtf8("Лотерея"));
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(runBatch({"--profile", QString::fromUtf8("Лотерея"), "--pdf", "batch.pdf",
-                       "--allow-repeat"})
+    QCOMPARE(runInProcess({"--profile", QString::fromUtf8("Лотерея"), "--pdf", "batch.pdf",
+                           "--allow-repeat"})
                  .exitCode,
              0);
 
@@ -889,7 +910,7 @@ void TestBatch::sheetRange()
     writeProfile(QStringLiteral("Job"), profile);
     const QStringList job =
         QStringList{"--profile", "Job", "--order", QString::number(order)} + production;
-    QCOMPARE(runBatch(job + QStringList{"--pdf", "full.pdf"}).exitCode, 0);
+    QCOMPARE(runInProcess(job + QStringList{"--pdf", "full.pdf"}).exitCode, 0);
     const QList<pdf::Page> full = pdf::readPages(dir.file("full.pdf"));
     QCOMPARE(full.size(), 4 * copies);
     // The first page of sheet `sheet` among the pages of sheets first to last.
@@ -909,7 +930,7 @@ void TestBatch::sheetRange()
          {std::pair(1, 1), std::pair(2, 2), std::pair(3, 3), std::pair(4, 4), std::pair(2, 3)}) {
         const QString range = QStringLiteral("%1-%2").arg(first).arg(last);
         const Finished run =
-            runBatch(job + QStringList{"--sheet-range", range, "--pdf", "part.pdf"});
+            runInProcess(job + QStringList{"--sheet-range", range, "--pdf", "part.pdf"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(linesBeforeDone(run.errors).last(),
                  QStringLiteral("Лист %1 из %1").arg(last - first + 1));
@@ -930,8 +951,8 @@ void TestBatch::outlineTestSheet()
 {
     WorkDir dir;
     writeProfile(QStringLiteral("Job"), baseProfile());
-    QCOMPARE(runBatch({"--profile", "Job", "--outline", "--pdf", "lines.pdf"}).exitCode, 0);
-    QCOMPARE(runBatch({"--profile", "Job", "--pdf", "plain.pdf"}).exitCode, 0);
+    QCOMPARE(runInProcess({"--profile", "Job", "--outline", "--pdf", "lines.pdf"}).exitCode, 0);
+    QCOMPARE(runInProcess({"--profile", "Job", "--pdf", "plain.pdf"}).exitCode, 0);
 
     const auto lineAt = [](const QImage &page, const QRect &area) {
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -993,17 +1014,18 @@ void TestBatch::fontKeptUnderOtherFontSetups()
     // The same numbers each time, under each set-up.
     const QStringList args = {"--profile", "Narrow", "--pdf", "out.pdf", "--allow-repeat"};
     const QStringList expected = {QStringLiteral("LiberationSansNarrow-Bold")};
-    const Finished own = runBatch(args, fontSetup("own.conf", {narrowFolder}));
+    const Finished own = runAsProcess(args, fontSetup("own.conf", {narrowFolder}));
     QCOMPARE(own.exitCode, 0);
     QCOMPARE(pdfFonts("out.pdf"), expected);
     QVERIFY(QFile::remove("out.pdf"));
 
-    const Finished extra = runBatch(args, fontSetup("extra.conf", {"extra-fonts", narrowFolder}));
+    const Finished extra =
+        runAsProcess(args, fontSetup("extra.conf", {"extra-fonts", narrowFolder}));
     QCOMPARE(extra.exitCode, 0);
     QCOMPARE(pdfFonts("out.pdf"), expected);
     QVERIFY(QFile::remove("out.pdf"));
 
-    const Finished missing = runBatch(args, fontSetup("missing.conf", {"extra-fonts"}));
+    const Finished missing = runAsProcess(args, fontSetup("missing.conf", {"extra-fonts"}));
     QCOMPARE(missing.exitCode, 2);
     QCOMPARE(stderrLines(missing.errors),
              QStringList{"artnum-batch: Шрифт «Liberation Sans Narrow» профиля «Narrow» не "
@@ -1030,12 +1052,12 @@ void TestBatch::qtMessagesInTheUsersLanguage()
         QProcessEnvironment variables;
         if (locale)
             variables.insert("LC_ALL", locale);
-        const Finished unknown = runBatch({"--profile", "Good", "--copies", "2"}, variables);
+        const Finished unknown = runAsProcess({"--profile", "Good", "--copies", "2"}, variables);
         QCOMPARE(unknown.exitCode, 2);
         QCOMPARE(stderrLines(unknown.errors),
                  QStringList{consolerun::shown("artnum-batch: Неизвестный параметр «copies». "
                                                "Справка: artnum-batch --help.")});
-        const Finished noOutput = runBatch({"--profile", "Good"}, variables);
+        const Finished noOutput = runAsProcess({"--profile", "Good"}, variables);
         QCOMPARE(stderrLines(noOutput.errors),
                  QStringList{"artnum-batch: Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ. "
                              "Справка: artnum-batch --help."});

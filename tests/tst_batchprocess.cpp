@@ -411,7 +411,9 @@ void TestBatchProcess::replacingOthersFiles_data()
     QTest::addRow("new file in a folder the user may not write")
         << "locked folder"
         << "sub/new.pdf" << true
-        << "Не удалось записать файл «sub/new.pdf»: нет права записи в папку «sub»." << false;
+        << "Не удалось записать файл «sub/new.pdf»: нет права записи в папку «sub». Ничего не "
+           "напечатано."
+        << false;
     QTest::addRow("a file of another user") << "nobody's file"
                                             << "sub/keep.pdf" << false << QString() << false;
 }

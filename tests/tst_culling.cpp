@@ -216,7 +216,7 @@ void TestCulling::longestNumberLength()
     QFETCH(int, fill);
     QFETCH(quint64, step);
     QFETCH(int, length);
-    QCOMPARE(culling::longestNumberLength(start, count, fill, step), length);
+    QCOMPARE(numbering::longestNumberLength(start, count, fill, step), length);
 }
 
 void TestCulling::copyReachMatchesEveryObject_data()

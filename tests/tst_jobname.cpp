@@ -226,7 +226,7 @@ void TestJobName::pdfTitleFromTheBatchPrinter()
                        "--allow-repeat", "--pdf", "cut.pdf"}),
              0);
     QCOMPARE(pdfTitle(dir.file("cut.pdf")),
-             QStringLiteral("Листомер: Билеты, 0099, 0102 и др., лист 2"));
+             QStringLiteral("Листомер: Билеты, 0099, 0102, 0105 и другие, лист 2"));
 }
 
 // The system's cupsd with its cups-pdf queue, which ./test sets up.

@@ -8,6 +8,7 @@
 #include "dialogfixture.h"
 #include "formdriver.h"
 #include "journal.h"
+#include "output.h"
 #include "pdfreader.h"
 #include "profileformat.h"
 #include "profilejob.h"
@@ -183,8 +184,8 @@ int appendLines(const QString &path, const QString &marker, int count)
         job.profileName = marker + QString::number(i);
         job.start = quint64(i);
         const QString failure =
-            journal::append(path, journal::entryFor(job, false, QStringLiteral("x.pdf"), 1,
-                                                    journal::outcome::done()));
+            journal::append(path, journal::entryFor(job, PrintOutput::Pdf, QStringLiteral("x.pdf"),
+                                                    1, journal::outcome::done()));
         if (!failure.isEmpty())
             return 1;
     }
@@ -225,6 +226,9 @@ private slots:
     void signalMidRunIsRecorded();
 #endif
     void nextNumberOffered();
+    void everyOutputKindReadsBack();
+    void nextNumberCountsTheJobsOwnReprints_data();
+    void nextNumberCountsTheJobsOwnReprints();
 #ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
     void twoWeeksOfAShop();
 #endif
@@ -570,7 +574,7 @@ void TestJournal::damagedJournalIsReadAndKept()
     QVERIFY(after.startsWith(damaged));
     contents = journalHere();
     QCOMPARE(contents.entries.size(), 2);
-    QCOMPARE(contents.entries.last().start, quint64(19));
+    QCOMPARE(contents.entries.last().run.start, quint64(19));
     QCOMPARE(contents.badLines, (QList<int>{3, 4}));
 }
 
@@ -593,7 +597,7 @@ void TestJournal::nulByteSpoilsOnlyItsLine()
     const journal::Contents contents = journalHere();
     QCOMPARE(contents.badLines, (QList<int>{2}));
     QCOMPARE(contents.entries.size(), 1);
-    QCOMPARE(contents.entries.first().start, quint64(19));
+    QCOMPARE(contents.entries.first().run.start, quint64(19));
 
     const BatchRun again = runBatch(job + QStringList{"c.pdf", "--start", "19"});
     QCOMPARE(again.exitCode, 2);
@@ -682,10 +686,12 @@ void TestJournal::unwritableJournalPrintsNothing()
         runBatch({"--profile", "Билеты", "--profiles",
                   QDir(folder).filePath(QStringLiteral("profiles.conf")), "--pdf", output});
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(
-        run.errors.contains(consolerun::shown(QStringLiteral("Журнал «%1» не записывается: ")
-                                                  .arg(QDir::toNativeSeparators(journalFile)))),
-        qPrintable(run.errors));
+    // A folder cannot even be read: no repeat could be found.
+    const QString refusal = kind == "folder" ? QStringLiteral("Журнал нумерации «%1» не прочитан: ")
+                                             : QStringLiteral("Журнал нумерации «%1» не записывается: ");
+    QVERIFY2(run.errors.contains(
+                 consolerun::shown(refusal.arg(QDir::toNativeSeparators(journalFile)))),
+             qPrintable(run.errors));
     if (!cause.isEmpty())
         QVERIFY2(run.errors.contains(consolerun::shown(cause)), qPrintable(run.errors));
     QVERIFY(!QFile::exists(output));
@@ -799,7 +805,7 @@ void TestJournal::dialogAndBatchAtOnce()
     QSet<quint64> starts;
     for (const journal::Entry &entry : contents.entries) {
         QCOMPARE(entry.outcome, QStringLiteral("готово"));
-        starts.insert(entry.start);
+        starts.insert(entry.run.start);
     }
     QCOMPARE(starts.size(), batchRuns + dialogRuns);
 }
@@ -872,6 +878,63 @@ void TestJournal::nextNumberOffered()
     QCOMPARE(contents.entries.first().profile, QStringLiteral("Билеты"));
 }
 
+// The journal names every kind of output by its own word, and reads it back.
+void TestJournal::everyOutputKindReadsBack()
+{
+    WorkDir dir;
+    const PrintJob job = smallJob({2, 2, 3});
+    for (const OutputKind &kind : outputKinds())
+        QCOMPARE(journal::append(QStringLiteral("journal.csv"),
+                                 journal::entryFor(job, kind.kind, QStringLiteral("dest"), 3,
+                                                   journal::outcome::done())),
+                 QString());
+    const journal::Contents contents = journal::readFile(QStringLiteral("journal.csv"));
+    QCOMPARE(contents.entries.size(), int(outputKinds().size()));
+    for (int i = 0; i < contents.entries.size(); ++i) {
+        const OutputKind &kind = outputKinds().at(size_t(i));
+        QCOMPARE(contents.entries[i].output, kind.kind);
+        QCOMPARE(contents.entries[i].destination,
+                 kind.isFile ? dir.file(QStringLiteral("dest")) : QStringLiteral("dest"));
+    }
+}
+
+void TestJournal::nextNumberCountsTheJobsOwnReprints_data()
+{
+    QTest::addColumn<QString>("reprint"); // lifts;sheets done of the reprint's line
+    QTest::addColumn<quint64>("next");
+    // Sheets 3–4 in the job's lifts: numbers 13–24, which the job left.
+    QTest::addRow("the job's own lifts") << QStringLiteral("2;1;нет;да;3–4") << quint64(25);
+    // Sheet 2 as one lift of all four sheets: 2, 6, …, 22, another numbering.
+    QTest::addRow("other lifts") << QStringLiteral("0;1;нет;да;2–2") << quint64(13);
+}
+
+// The next number follows the profile's last job and the reprints of its
+// sheets; a reprint is one only when it numbers the sheets as the job did.
+void TestJournal::nextNumberCountsTheJobsOwnReprints()
+{
+    QFETCH(QString, reprint);
+    QFETCH(quint64, next);
+    WorkDir dir;
+    QFile file(QStringLiteral("journal.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(journal::headerLine() + "\r\n");
+    // Three by two objects on four sheets, cut in lifts of two sheets, stopped
+    // after sheet 2: numbers 1–12.
+    const QString job = QStringLiteral("P;файл;/x.pdf;1;1;;;;3;2;4;3;");
+    file.write((QStringLiteral("2026-12-14T10:00:00+03:00;") + job +
+                QStringLiteral("2;1;нет;нет;1–2;1;12;прервано\r\n"))
+                   .toUtf8());
+    file.write((QStringLiteral("2026-12-14T11:00:00+03:00;") + job + reprint +
+                QStringLiteral(";1;24;готово\r\n"))
+                   .toUtf8());
+    file.close();
+    const journal::Contents contents = journal::readFile(QStringLiteral("journal.csv"));
+    QCOMPARE(contents.entries.size(), 2);
+    const std::optional<quint64> offered = journal::nextNumber(contents.entries, "P");
+    QVERIFY(offered);
+    QCOMPARE(*offered, next);
+}
+
 #ifndef Q_OS_WIN
 namespace {
 
@@ -934,7 +997,7 @@ void TestJournal::twoWeeksOfAShop()
     QCOMPARE(batch("monday-jam.pdf", {"--sheet-range", "4-5"}).exitCode, 0);
     // Friday: next week's tickets go on after the last one printed.
     QCOMPARE(batch("friday.pdf", {"--continue"}).exitCode, 0);
-    QCOMPARE(journalHere().entries.last().start, quint64(101));
+    QCOMPARE(journalHere().entries.last().run.start, quint64(101));
 
     // Week 2, Monday, in the dialog from the number the journal lists; the
     // offer of the next number is taken.
@@ -1016,7 +1079,8 @@ void TestJournal::twoWeeksOfAShop()
             "файл «" + QDir::toNativeSeparators(QFileInfo("monday-rest.pdf").absoluteFilePath()) +
                 "»",
             "готово"}));
-    QCOMPARE(contents.entries[8].start, journal::highestNumber(contents.entries[7].printed()) + 1);
+    QCOMPARE(contents.entries[8].run.start,
+             journal::highestNumber(contents.entries[7].printed()) + 1);
 }
 #endif
 

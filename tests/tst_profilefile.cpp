@@ -612,11 +612,13 @@ void TestProfileFile::readOnlyWorkingFolder()
     QCOMPARE(answerer.seen().size(), 3);
     const SeenModal &printed = answerer.seen().last();
     QCOMPARE(printed.icon, QMessageBox::Critical);
-    QCOMPARE(printed.text, "Не удалось записать файл «print.pdf»: " +
-                               (filesReadOnly ? QStringLiteral("файл защищён от записи")
-                                              : "нет права записи в папку «" +
-                                                    QDir::toNativeSeparators(folder.path()) + "»") +
-                               ". Ничего не напечатано.");
+    // The journal is asked first, before print.pdf is opened: it could not
+    // record the job either.
+    const QString journal = QDir(folder.path()).filePath(QStringLiteral("journal.csv"));
+    QVERIFY2(printed.text.startsWith("Журнал нумерации «" + QDir::toNativeSeparators(journal) +
+                                     "» не записывается: ") &&
+                 printed.text.endsWith(QStringLiteral("поэтому ничего не напечатано.")),
+             qPrintable(printed.text));
     const SeenModal &saved = answerer.seen().first();
     QCOMPARE(saved.icon, QMessageBox::Warning);
     QCOMPARE(saved.title, QStringLiteral("Сохранение профиля..."));

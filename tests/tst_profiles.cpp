@@ -4,6 +4,7 @@
 #include "modalanswerer.h"
 #include "profileformat.h"
 #include "profilejob.h"
+#include "runsettingsdialog.h"
 #include "workdir.h"
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -300,6 +301,7 @@ private slots:
     void missingFontFamilyWarns();
     void symbolFontWarns();
     void formAgreesWithTheFormat_data();
+    void runSettingsAgreeWithTheFormat();
     void formAgreesWithTheFormat();
     void fontListWithoutWidgets();
     void jobReadFromFormEqualsJobFromProfile();
@@ -1251,6 +1253,29 @@ void TestProfiles::formAgreesWithTheFormat_data()
         add("sboxX" + QString::number(position), range::offset);
         add("sboxY" + QString::number(position), range::offset);
     }
+}
+
+// «Тираж…» holds its ranges in its form alone; the format settles a stored
+// production setting with its own copy of them.
+void TestProfiles::runSettingsAgreeWithTheFormat()
+{
+    namespace range = profileformat::range;
+    RunSettingsDialog dialog{ProductionSettings(), PrintJob()};
+    const QList<std::pair<const char *, profileformat::Range>> spins = {
+        {"sboxStep", range::step},
+        {"sboxStackSheets", range::stackSheets},
+        {"sboxSheetCopies", range::sheetCopies},
+        {"sboxBackdropOpacity", range::backdropOpacity},
+    };
+    for (const auto &[name, limits] : spins) {
+        auto *spin = control<QSpinBox>(dialog, QLatin1String(name));
+        QCOMPARE(double(spin->minimum()), limits.minimum);
+        QCOMPARE(double(spin->maximum()), limits.maximum);
+        QCOMPARE(limits.decimals, 0);
+    }
+    for (const char *name : {"txtPrefix", "txtSuffix"})
+        QCOMPARE(control<QLineEdit>(dialog, QLatin1String(name))->maxLength(),
+                 range::labelTextLength);
 }
 
 void TestProfiles::formAgreesWithTheFormat()

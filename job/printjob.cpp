@@ -1,10 +1,5 @@
 #include "printjob.h"
 
-#include "culling.h"
-#include "runsummary.h"
-
-#include <QCoreApplication>
-
 bool operator==(const NumberCopy &a, const NumberCopy &b)
 {
     return a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.angle == b.angle;
@@ -106,25 +101,8 @@ quint64 lastPrintedNumber(const PrintJob &job)
 
 int longestNumberLength(const PrintJob &job)
 {
-    return culling::longestNumberLength(job.start, numbering::numberCount(job.grid), job.fillWidth,
-                                        job.numberStep);
-}
-
-QString printJobName(const PrintJob &job)
-{
-    QString range = printedRangeText(job);
-    // A reprint names its sheets too.
-    if (job.firstSheet > 0) {
-        const int first = firstPrintedSheet(job);
-        const int last = lastPrintedSheet(job);
-        range +=
-            first == last
-                ? QCoreApplication::translate("PrintJob", ", лист %1").arg(first)
-                : QCoreApplication::translate("PrintJob", ", листы %1–%2").arg(first).arg(last);
-    }
-    if (job.profileName.isEmpty())
-        return QCoreApplication::translate("PrintJob", "Листомер: %1").arg(range);
-    return QCoreApplication::translate("PrintJob", "Листомер: %1, %2").arg(job.profileName, range);
+    return numbering::longestNumberLength(job.start, numbering::numberCount(job.grid),
+                                          job.fillWidth, job.numberStep);
 }
 
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline)

@@ -85,6 +85,10 @@ struct Run
     int liftSheets = 0;
 };
 
+// Whether two runs put the same numbers on the same sheets: their start,
+// step, grid and order, and their lifts where the order takes lifts.
+bool sameNumbering(const Run &a, const Run &b);
+
 // The numbers of one sheet: the object in row `row` and column `column`
 // (from 0) gets first + row · rowStep + column · columnStep.
 struct SheetNumbers
@@ -176,6 +180,10 @@ inline QString numberText(quint64 number, int width)
     formatNumber(number, width, text);
     return text;
 }
+
+// Length of the longest number text of a run of `count` numbers (at least
+// one) from `start`, `step` apart, `fillWidth` being the zero fill (0: none).
+int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 step = 1);
 
 // Width that formatNumber pads to: the digit count with zero fill, none
 // without it.

@@ -15,4 +15,8 @@ QString printedRangeText(const PrintJob &job);
 // 00001–05000 · 4 стопки по 1250 листов".
 QString runSummary(const PrintJob &job);
 
+// The job's name in the print queue and the PDF's title: «Листомер: Билеты,
+// 00001–05000», with the sheets of a reprint.
+QString printJobName(const PrintJob &job);
+
 #endif // RUNSUMMARY_H

@@ -3,6 +3,7 @@
 
 #include "numbering.h"
 
+#include <QString>
 #include <QVector>
 #include <QtGlobal>
 
@@ -47,6 +48,13 @@ struct NumberRange
 // job's numbers run on from one range into the next (`step` apart).
 QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb> &earlier,
                                     quint64 step);
+
+// The numbers as one message shows them: «00001–05000», one number alone
+// where the range holds one; a list of ranges shows the first few, then
+// «и другие»: «00317–00319, 01567–01569, 02817–02819 и другие». Every
+// message that names ranges of numbers names them so.
+QString rangeText(const NumberRange &range, int fillWidth);
+QString rangesText(const QVector<NumberRange> &ranges, int fillWidth);
 
 } // namespace numbering
 

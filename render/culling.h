@@ -43,10 +43,6 @@ struct Reach
     quint64 count() const { return isEmpty() ? 0 : rows.count() * columns.count(); }
 };
 
-// Length of the longest number text of a run of `count` numbers (at least
-// one) from `start`, `step` apart, `fillWidth` being the zero fill (0: none).
-int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 step = 1);
-
 // A rectangle around the point where the baseline of a number begins that
 // holds all ink of any number text of up to `length` digits, with `prefix`
 // before and `suffix` after them, underline included, in `font` as resolved

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace numbering {
 
@@ -108,6 +109,36 @@ void formatNumber(quint64 number, int width, QString &text)
         *out++ = QLatin1Char('0');
     for (int i = 20 - count; i < 20; ++i)
         *out++ = digits[i];
+}
+
+bool sameNumbering(const Run &a, const Run &b)
+{
+    return a.start == b.start && a.step == b.step && a.grid == b.grid && a.order == b.order &&
+           (!definition(a.order).takesLifts || a.liftSheets == b.liftSheets);
+}
+
+namespace {
+
+int digitCount(quint64 number)
+{
+    int count = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 step)
+{
+    const quint64 steps = count - 1;
+    const quint64 room = std::numeric_limits<quint64>::max() - start;
+    // Past 18446744073709551615 the run wraps to 0; it held 20 digits before.
+    const bool wraps = steps > 0 && step > room / steps;
+    const int longest = wraps ? 20 : digitCount(start + step * steps);
+    return std::max(longest, fillWidth);
 }
 
 int toDeviceUnits(double centimetres, double unitsPerCentimetre)

@@ -79,25 +79,15 @@ QString stackText(const PrintJob &job)
 }
 
 // The numbers on the sheets of a reprint, which in an order through the
-// stack lie in several ranges: a few of them, then «и др.».
+// stack lie in several ranges.
 QString reprintRangeText(const PrintJob &job)
 {
     const QVector<numbering::Comb> numbers =
         numbering::printedNumbers(numberRun(job), firstPrintedSheet(job), lastPrintedSheet(job));
-    const QVector<numbering::NumberRange> ranges =
-        numbering::repeatedRanges(numbers, numbers, job.numberStep);
-    constexpr int shown = 2;
-    QStringList texts;
-    for (int i = 0; i < ranges.size() && i < shown; ++i) {
-        QString text = numbering::numberText(ranges[i].first, job.fillWidth);
-        if (ranges[i].last != ranges[i].first)
-            text += QChar(0x2013) + numbering::numberText(ranges[i].last, job.fillWidth);
-        texts << text;
-    }
-    QString text = texts.join(QStringLiteral(", "));
-    if (ranges.size() > shown)
-        text += tr(" и др.");
-    return job.prefix + text + job.suffix;
+    return job.prefix +
+           numbering::rangesText(numbering::repeatedRanges(numbers, numbers, job.numberStep),
+                                 job.fillWidth) +
+           job.suffix;
 }
 
 } // namespace
@@ -106,12 +96,13 @@ QString printedRangeText(const PrintJob &job)
 {
     if (job.firstSheet > 0)
         return reprintRangeText(job);
-    QString range = job.prefix + numbering::numberText(firstPrintedNumber(job), job.fillWidth);
     const bool oneNumber =
         printedSheetCount(job) == 1 && job.grid.across == 1 && job.grid.down == 1;
-    if (!oneNumber)
-        range += QChar(0x2013) + numbering::numberText(lastPrintedNumber(job), job.fillWidth);
-    return range + job.suffix;
+    const quint64 first = firstPrintedNumber(job);
+    return job.prefix +
+           numbering::rangeText({first, oneNumber ? first : lastPrintedNumber(job), 0},
+                                job.fillWidth) +
+           job.suffix;
 }
 
 QString runSummary(const PrintJob &job)
@@ -127,4 +118,21 @@ QString runSummary(const PrintJob &job)
                      .arg(counted(quint64(job.sheetCopies), timeWords),
                           counted(quint64(pageCount(job)), pageWords));
     return parts.join(QStringLiteral(" · "));
+}
+
+QString printJobName(const PrintJob &job)
+{
+    QString range = printedRangeText(job);
+    // A reprint names its sheets too.
+    if (job.firstSheet > 0) {
+        const int first = firstPrintedSheet(job);
+        const int last = lastPrintedSheet(job);
+        range +=
+            first == last
+                ? QCoreApplication::translate("PrintJob", ", лист %1").arg(first)
+                : QCoreApplication::translate("PrintJob", ", листы %1–%2").arg(first).arg(last);
+    }
+    if (job.profileName.isEmpty())
+        return QCoreApplication::translate("PrintJob", "Листомер: %1").arg(range);
+    return QCoreApplication::translate("PrintJob", "Листомер: %1, %2").arg(job.profileName, range);
 }

@@ -1,6 +1,7 @@
 #include "printersetup.h"
 
 #include "printresolution.h"
+#include "runsummary.h"
 
 #include <QCoreApplication>
 #include <QPrintEngine>

@@ -1,5 +1,8 @@
 #include "printednumbers.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <algorithm>
 #include <limits>
 
@@ -256,6 +259,26 @@ QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb
         }
     }
     return merged;
+}
+
+QString rangeText(const NumberRange &range, int fillWidth)
+{
+    const QString first = numberText(range.first, fillWidth);
+    if (range.first == range.last)
+        return first;
+    return first + QChar(0x2013) + numberText(range.last, fillWidth);
+}
+
+QString rangesText(const QVector<NumberRange> &ranges, int fillWidth)
+{
+    constexpr int shown = 3;
+    QStringList texts;
+    for (int i = 0; i < ranges.size() && i < shown; ++i)
+        texts << rangeText(ranges[i], fillWidth);
+    QString text = texts.join(QStringLiteral(", "));
+    if (ranges.size() > shown)
+        text += QCoreApplication::translate("Numbering", " и другие");
+    return text;
 }
 
 } // namespace numbering

@@ -123,8 +123,6 @@ quint64 lastPrintedNumber(const PrintJob &job);
 // Length of the longest number text of the job, digits only.
 int longestNumberLength(const PrintJob &job);
 
-QString printJobName(const PrintJob &job);
-
 // The font of the numbers as the form states it: the family and point size,
 // default weight, bold, italic and underline added on request.
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline);

@@ -14,16 +14,6 @@ namespace culling {
 
 namespace {
 
-int digitCount(quint64 number)
-{
-    int count = 1;
-    while (number >= 10) {
-        number /= 10;
-        ++count;
-    }
-    return count;
-}
-
 // Objects 0 to count - 1, object i putting ink on [i * step + inkFirst,
 // i * step + inkLast]: those whose ink is not wholly before `paperFirst` or
 // after `paperLast`.
@@ -40,16 +30,6 @@ Span reachAlong(double inkFirst, double inkLast, int step, int count, double pap
 }
 
 } // namespace
-
-int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 step)
-{
-    const quint64 steps = count - 1;
-    const quint64 room = std::numeric_limits<quint64>::max() - start;
-    // Past 18446744073709551615 the run wraps to 0; it held 20 digits before.
-    const bool wraps = steps > 0 && step > room / steps;
-    const int longest = wraps ? 20 : digitCount(start + step * steps);
-    return std::max(longest, fillWidth);
-}
 
 QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length, const QString &prefix,
                      const QString &suffix)
