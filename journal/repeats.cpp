@@ -116,8 +116,7 @@ QString badLinesText(const QString &path, const QList<int> &badLines)
 
 QString unreadText(const QString &path, const QString &cause)
 {
-    return tr("Журнал нумерации «%1» не прочитан: %2.")
-        .arg(QDir::toNativeSeparators(path), cause);
+    return tr("Журнал нумерации «%1» не прочитан: %2.").arg(QDir::toNativeSeparators(path), cause);
 }
 
 QString uncheckedText(const QString &path, const QString &cause)

@@ -523,7 +523,8 @@ void TestBatch::badInput_data()
     QTest::addRow("no such printer")
         << QStringList{"--profile", "Good", "--printer", "No Such Printer"}
         << (QPrinterInfo::availablePrinterNames().isEmpty()
-                ? QString::fromUtf8("В системе не установлен ни один принтер. Ничего не напечатано.")
+                ? QString::fromUtf8(
+                      "В системе не установлен ни один принтер. Ничего не напечатано.")
                 : QString::fromUtf8("Принтер «No Such Printer» не найден. Ничего не напечатано."));
 }
 
@@ -670,17 +671,22 @@ void TestBatch::profileFileStates_data()
                .arg(inList.arg("T"), inList.arg("U"));
     QTest::addRow("output is the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "profiles.conf"} << 2
-        << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf. Ничего не напечатано.";
+        << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf. Ничего не "
+           "напечатано.";
     QTest::addRow("output a hard link to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "hard.pdf"} << 2
-        << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf. Ничего не напечатано.";
+        << "Не удалось записать файл «hard.pdf»: это файл профилей profiles.conf. Ничего не "
+           "напечатано.";
 #ifndef Q_OS_WIN // QFile::link makes shortcuts on Windows; symbolic links need an administrator
     QTest::addRow("output a symlink to the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "link.pdf"} << 2
-        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf. Ничего не напечатано.";
+        << "Не удалось записать файл «link.pdf»: это файл профилей profiles.conf. Ничего не "
+           "напечатано.";
     QTest::addRow("profile file named through a symlink")
         << "" << QStringList{"--profiles", "conf-link", "--profile", "T", "--pdf", "profiles.conf"}
-        << 2 << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link. Ничего не напечатано.";
+        << 2
+        << "Не удалось записать файл «profiles.conf»: это файл профилей conf-link. Ничего не "
+           "напечатано.";
 #endif
 #ifdef Q_OS_WIN
     // Names Windows opens as its devices, not as files, in any folder.

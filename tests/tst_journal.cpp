@@ -687,11 +687,12 @@ void TestJournal::unwritableJournalPrintsNothing()
                   QDir(folder).filePath(QStringLiteral("profiles.conf")), "--pdf", output});
     QCOMPARE(run.exitCode, 2);
     // A folder cannot even be read: no repeat could be found.
-    const QString refusal = kind == "folder" ? QStringLiteral("Журнал нумерации «%1» не прочитан: ")
-                                             : QStringLiteral("Журнал нумерации «%1» не записывается: ");
-    QVERIFY2(run.errors.contains(
-                 consolerun::shown(refusal.arg(QDir::toNativeSeparators(journalFile)))),
-             qPrintable(run.errors));
+    const QString refusal = kind == "folder"
+                                ? QStringLiteral("Журнал нумерации «%1» не прочитан: ")
+                                : QStringLiteral("Журнал нумерации «%1» не записывается: ");
+    QVERIFY2(
+        run.errors.contains(consolerun::shown(refusal.arg(QDir::toNativeSeparators(journalFile)))),
+        qPrintable(run.errors));
     if (!cause.isEmpty())
         QVERIFY2(run.errors.contains(consolerun::shown(cause)), qPrintable(run.errors));
     QVERIFY(!QFile::exists(output));

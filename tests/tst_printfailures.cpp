@@ -373,9 +373,8 @@ void TestPrintFailures::batchKeepsWhatItCannotReplace()
     const QByteArray errors = batch.readAllStandardError();
     QVERIFY2(batch.exitCode() == 2, errors.constData());
     // The C runtime ends a line of text with CR LF on Windows.
-    QCOMPARE(errors,
-             consoleBytes("artnum-batch: Не удалось записать файл «out.pdf»: " + cause +
-                          ". Ничего не напечатано.\r\n"));
+    QCOMPARE(errors, consoleBytes("artnum-batch: Не удалось записать файл «out.pdf»: " + cause +
+                                  ". Ничего не напечатано.\r\n"));
     holder.reset();
     QCOMPARE(readFile(target), earlier);
     // The journal records the failed job.
