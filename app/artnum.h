@@ -99,6 +99,7 @@ private:
 
     // print run
     bool ConfirmPrint(PrintJob &job);
+    QString PrintPlanText(const PrintJob &job) const;
     bool ShowPreview(PrintJob &job);
     bool PreparePrinter(PrintJob &job);
     void RunJob(const PrintJob &job);

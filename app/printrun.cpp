@@ -65,6 +65,7 @@ bool ArtNum::ConfirmPrint(PrintJob &job)
     for (;;) {
         QMessageBox box(QMessageBox::Question, tr("Печать..."), tr("Начать печать?"),
                         QMessageBox::Yes | QMessageBox::No, this);
+        box.setInformativeText(PrintPlanText(job));
         const QAbstractButton *preview = box.addButton(tr("Просмотр…"), QMessageBox::ActionRole);
         box.setDefaultButton(QMessageBox::Yes);
         box.exec();
@@ -73,6 +74,20 @@ bool ArtNum::ConfirmPrint(PrintJob &job)
         if (ShowPreview(job))
             return true;
     }
+}
+
+// What Yes prints: the sheets and numbers, and where they go, so that the
+// question is never answered blind.
+QString ArtNum::PrintPlanText(const PrintJob &job) const
+{
+    QString where;
+    if (isOn(chkPrintDialog))
+        where = tr("принтер или файл — в окне печати");
+    else if (job.output == PrintOutput::Native)
+        where = destinationText(PrintOutput::Native, printer.printerName());
+    else
+        where = destinationText(PrintOutput::Pdf, QFileInfo(job.outputFile).absoluteFilePath());
+    return runSummary(job) + QStringLiteral(" · ") + where;
 }
 
 // On a printer of its own, set up as the run will set up `printer`, but

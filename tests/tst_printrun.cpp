@@ -8,7 +8,9 @@
 #include "workdir.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPrintDialog>
@@ -500,6 +502,10 @@ void TestPrintRun::noToConfirmationWritesNothing()
     const SeenModal &box = answerer->seen().first();
     QCOMPARE(box.title, QStringLiteral("Печать..."));
     QCOMPARE(box.text, QStringLiteral("Начать печать?"));
+    // Below the question, what Yes would print and where.
+    QCOMPARE(box.informativeText,
+             QStringLiteral("1 лист · 1 номер: 1 · в файл «%1»")
+                 .arg(QDir::toNativeSeparators(QFileInfo(printPdf()).absoluteFilePath())));
     QCOMPARE(box.defaultStandardButton, QMessageBox::Yes);
     QCOMPARE(box.buttons.size(), 3);
     QVERIFY(box.buttons.contains(QStringLiteral("Просмотр…")));

@@ -49,6 +49,7 @@ static SeenModal describe(QWidget *modal)
     seen.title = modal->windowTitle();
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
+        seen.informativeText = box->informativeText();
         seen.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             seen.buttons << button->text();

@@ -16,6 +16,7 @@ struct SeenModal
     QString className;
     QString title;
     QString text; // message boxes only
+    QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;   // texts of the message box buttons, grouped by their roles
     QString defaultButton; // text of the default button, empty if none
