@@ -96,7 +96,7 @@ void ArtNum::ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &
     // A reprint or a test sheet is no place to go on from.
     if (!cancelled && !profile.isEmpty() && !job.outlines && job.firstSheet == 0) {
         const quint64 next =
-            journal::highestNumber(journal::printedBy(job, sheetsDone)) + job.numberStep;
+            journal::highestNumber(journal::printedBy(job, sheetsDone)) + job.production.step;
         const QString nextText = numbering::numberText(next, job.fillWidth);
         box->setText(
             text + QStringLiteral("\n\n") +

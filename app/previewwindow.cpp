@@ -179,8 +179,8 @@ void PreviewWindow::paintSheets(QPrinter *printer)
     shown.outlines = outlines->isChecked();
     shown.firstSheet = firstShown;
     shown.lastSheet = lastShown();
-    shown.sheetCopies = 1;
-    shown.reverseSheets = false;
+    shown.production.sheetCopies = 1;
+    shown.production.reverseSheets = false;
     CopyCheck check(shown);
     found = CopyFaults();
     run::SheetExtras extras;

@@ -120,7 +120,7 @@ bool ArtNum::ShowPreview(PrintJob &job)
     if (window.testSheetChosen()) {
         job.outlines = true;
         job.rulers = true;
-        job.sheetCopies = 1;
+        job.production.sheetCopies = 1;
     }
     return true;
 }

@@ -31,7 +31,7 @@ QByteArray journalOfJobs(int jobs)
         job.start = next;
         job.grid = {2 + i % 3, 3 + i % 4, 50 + i % 200};
         job.order = numbering::orderFromIndex(i % numbering::orderCount());
-        job.liftSheets = job.order == numbering::Order::StackForCutting ? 25 : 0;
+        job.production.stackSheets = job.order == numbering::Order::StackForCutting ? 25 : 0;
         job.profileName = QStringLiteral("Профиль %1").arg(i % 40);
         job.firstSheet = job.lastSheet = 0;
         int done = job.grid.sheets;
@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     PrintJob repeating = fresh;
     repeating.start = 123456;
     repeating.order = numbering::Order::StackForCutting;
-    repeating.liftSheets = 250;
+    repeating.production.stackSheets = 250;
 
     std::vector<double> readMs, freshMs, repeatMs;
     int repeats = 0;

@@ -32,10 +32,10 @@ PrintJob BenchJob::toPrintJob() const
     job.start = startText.toULongLong();
     job.grid = {across, down, sheets};
     job.order = numbering::orderFromIndex(order);
-    job.numberStep = step;
-    job.liftSheets = stackSheets;
-    job.prefix = prefix;
-    job.suffix = suffix;
+    job.production.step = step;
+    job.production.stackSheets = stackSheets;
+    job.production.prefix = prefix;
+    job.production.suffix = suffix;
     job.fillWidth = effectiveDigits();
     job.unitsPerCmX = koeffX;
     job.unitsPerCmY = koeffY;

@@ -86,9 +86,9 @@ Pages paintSheets(QPainter &painter, QPrinter &printer, const PrintJob &job,
         }
         if (extras.after)
             extras.after(painter, sheet);
-        if (page % job.sheetCopies != 0)
+        if (page % job.production.sheetCopies != 0)
             continue;
-        pages.sheetsDone = page / job.sheetCopies;
+        pages.sheetsDone = page / job.production.sheetCopies;
         if (hooks.sheetDone)
             hooks.sheetDone(pages.sheetsDone, total);
         if (pages.sheetsDone < total && hooks.stopRequested && hooks.stopRequested()) {

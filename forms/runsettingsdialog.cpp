@@ -15,24 +15,12 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     : QDialog(parent), job(formJob)
 {
     setupUi(this);
-    sboxStep->setValue(int(shown.step));
-    sboxStackSheets->setValue(shown.stackSheets);
-    sboxSheetCopies->setValue(shown.sheetCopies);
-    chkReverseSheets->setChecked(shown.reverseSheets);
-    txtPrefix->setText(shown.prefix);
-    txtSuffix->setText(shown.suffix);
-    sboxBackdropOpacity->setValue(shown.backdropOpacity);
+    bindControls();
+    for (const Binding &binding : bindings)
+        binding.show(shown);
     showBackdrop(shown.backdrop);
     connect(btnBackdrop, &QPushButton::clicked, this, &RunSettingsDialog::chooseBackdrop);
     connect(btnNoBackdrop, &QPushButton::clicked, this, [this] { showBackdrop(QString()); });
-
-    const auto changed = [this] { showSummary(); };
-    connect(sboxStep, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
-    connect(sboxStackSheets, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
-    connect(sboxSheetCopies, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
-    connect(chkReverseSheets, &QCheckBox::toggled, this, changed);
-    connect(txtPrefix, &QLineEdit::textChanged, this, changed);
-    connect(txtSuffix, &QLineEdit::textChanged, this, changed);
     QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
     calibrate->setObjectName(QStringLiteral("btnCalibration"));
     connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
@@ -64,24 +52,88 @@ void RunSettingsDialog::showCalibration()
     calibration.exec();
 }
 
+namespace {
+
+void showValue(QSpinBox *box, quint64 value)
+{
+    box->setValue(int(value));
+}
+void showValue(QSpinBox *box, int value)
+{
+    box->setValue(value);
+}
+void showValue(QCheckBox *box, bool value)
+{
+    box->setChecked(value);
+}
+void showValue(QLineEdit *line, const QString &value)
+{
+    line->setText(value);
+}
+
+int valueOf(const QSpinBox *box)
+{
+    return box->value();
+}
+bool valueOf(const QCheckBox *box)
+{
+    return box->isChecked();
+}
+QString valueOf(const QLineEdit *line)
+{
+    return line->text();
+}
+
+auto changeSignal(QSpinBox *)
+{
+    return QOverload<int>::of(&QSpinBox::valueChanged);
+}
+auto changeSignal(QCheckBox *)
+{
+    return &QCheckBox::toggled;
+}
+auto changeSignal(QLineEdit *)
+{
+    return &QLineEdit::textChanged;
+}
+
+} // namespace
+
+template <typename Control, typename Field>
+void RunSettingsDialog::bind(Control *control, Field ProductionSettings::*field)
+{
+    bindings.push_back(
+        {[control, field](const ProductionSettings &s) { showValue(control, s.*field); },
+         [control, field](ProductionSettings &s) { s.*field = Field(valueOf(control)); }});
+    connect(control, changeSignal(control), this, [this] { showSummary(); });
+}
+
+// Every control bound to its setting, one row each; a change of any of them
+// shows the job anew.
+void RunSettingsDialog::bindControls()
+{
+    bind(sboxStep, &ProductionSettings::step);
+    bind(sboxStackSheets, &ProductionSettings::stackSheets);
+    bind(sboxSheetCopies, &ProductionSettings::sheetCopies);
+    bind(chkReverseSheets, &ProductionSettings::reverseSheets);
+    bind(txtPrefix, &ProductionSettings::prefix);
+    bind(txtSuffix, &ProductionSettings::suffix);
+    bind(sboxBackdropOpacity, &ProductionSettings::backdropOpacity);
+}
+
 ProductionSettings RunSettingsDialog::settings() const
 {
     ProductionSettings chosen;
-    chosen.step = quint64(sboxStep->value());
-    chosen.stackSheets = sboxStackSheets->value();
-    chosen.sheetCopies = sboxSheetCopies->value();
-    chosen.reverseSheets = chkReverseSheets->isChecked();
-    chosen.prefix = txtPrefix->text();
-    chosen.suffix = txtSuffix->text();
+    for (const Binding &binding : bindings)
+        binding.take(chosen);
     chosen.backdrop = backdrop;
-    chosen.backdropOpacity = sboxBackdropOpacity->value();
     return chosen;
 }
 
 void RunSettingsDialog::showSummary()
 {
     PrintJob shown = job;
-    takeProduction(shown, settings());
+    shown.production = settings();
     labSummary->setText(runSummary(shown));
 }
 

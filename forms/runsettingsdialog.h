@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
 // «Тираж…»: the production settings of the main form's job (step, lifts,
 // sets, the last sheet first, text around the number, the backdrop of the
 // preview), each with a line on what it does, and below them a live line on
@@ -31,9 +34,20 @@ private:
     void showSummary();
     void chooseBackdrop();
     void showBackdrop(const QString &path);
+    void bindControls();
+
+    // How one control of the window shows its setting and puts it back.
+    struct Binding
+    {
+        std::function<void(const ProductionSettings &)> show;
+        std::function<void(ProductionSettings &)> take;
+    };
+    template <typename Control, typename Field>
+    void bind(Control *control, Field ProductionSettings::*field);
 
     PrintJob job;
     QString backdrop;
+    std::vector<Binding> bindings;
 };
 
 #endif // RUNSETTINGSDIALOG_H

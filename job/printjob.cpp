@@ -23,19 +23,21 @@ bool operator!=(const PrintJob &a, const PrintJob &b)
 QDebug operator<<(QDebug debug, const PrintJob &job)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace() << "PrintJob(start " << job.start << ", step " << job.numberStep << ", grid "
-                    << job.grid.across << 'x' << job.grid.down << 'x' << job.grid.sheets
-                    << ", order " << int(job.order) << ", lifts " << job.liftSheets << ", fill "
-                    << job.fillWidth << ", text " << job.prefix << '|' << job.suffix << ", steps "
+    debug.nospace() << "PrintJob(start " << job.start << ", step " << job.production.step
+                    << ", grid " << job.grid.across << 'x' << job.grid.down << 'x'
+                    << job.grid.sheets << ", order " << int(job.order) << ", lifts "
+                    << job.production.stackSheets << ", fill " << job.fillWidth << ", text "
+                    << job.production.prefix << '|' << job.production.suffix << ", steps "
                     << job.stepX << 'x' << job.stepY << ", copies";
     for (const NumberCopy &copy : job.copies)
         debug << ' ' << copy.offsetX << ',' << copy.offsetY << '/' << copy.angle;
     debug << ", " << job.font.toString() << ", " << job.color.name() << ", "
           << (job.orientation == QPageLayout::Portrait ? "portrait" : "landscape") << ", "
           << (job.output == PrintOutput::Native ? "native" : "pdf") << ' ' << job.outputFile
-          << ", sets " << job.sheetCopies << (job.reverseSheets ? ", last sheet first" : "")
-          << ", sheets " << job.firstSheet << '-' << job.lastSheet
-          << (job.outlines ? ", outlines" : "") << ", profile " << job.profileName << ')';
+          << ", sets " << job.production.sheetCopies
+          << (job.production.reverseSheets ? ", last sheet first" : "") << ", sheets "
+          << job.firstSheet << '-' << job.lastSheet << (job.outlines ? ", outlines" : "")
+          << ", profile " << job.profileName << ')';
     return debug;
 }
 
@@ -43,10 +45,10 @@ numbering::Run numberRun(const PrintJob &job)
 {
     numbering::Run run;
     run.start = job.start;
-    run.step = job.numberStep;
+    run.step = job.production.step;
     run.grid = job.grid;
     run.order = job.order;
-    run.liftSheets = job.liftSheets;
+    run.liftSheets = job.production.stackSheets;
     return run;
 }
 
@@ -62,18 +64,19 @@ int lastPrintedSheet(const PrintJob &job)
 
 int sheetOfPage(const PrintJob &job, int page)
 {
-    const int copies = job.sheetCopies > 0 ? job.sheetCopies : 1;
+    const int copies = job.production.sheetCopies > 0 ? job.production.sheetCopies : 1;
     const int nth = (page - 1) / copies; // printed sheets before this page's
-    return job.reverseSheets ? lastPrintedSheet(job) - nth : firstPrintedSheet(job) + nth;
+    return job.production.reverseSheets ? lastPrintedSheet(job) - nth
+                                        : firstPrintedSheet(job) + nth;
 }
 
 void formatLabel(const PrintJob &job, quint64 number, QString &text)
 {
     numbering::formatNumber(number, job.fillWidth, text);
-    if (!job.prefix.isEmpty())
-        text.prepend(job.prefix);
-    if (!job.suffix.isEmpty())
-        text.append(job.suffix);
+    if (!job.production.prefix.isEmpty())
+        text.prepend(job.production.prefix);
+    if (!job.production.suffix.isEmpty())
+        text.append(job.production.suffix);
 }
 
 namespace {
@@ -102,7 +105,7 @@ quint64 lastPrintedNumber(const PrintJob &job)
 int longestNumberLength(const PrintJob &job)
 {
     return numbering::longestNumberLength(job.start, numbering::numberCount(job.grid),
-                                          job.fillWidth, job.numberStep);
+                                          job.fillWidth, job.production.step);
 }
 
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline)

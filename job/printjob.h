@@ -2,6 +2,7 @@
 #define PRINTJOB_H
 
 #include "numbering.h"
+#include "productionsettings.h"
 
 #include <QColor>
 #include <QDebug>
@@ -40,13 +41,10 @@ inline QString dialogPdfFileName()
 struct PrintJob
 {
     quint64 start = 0;
-    quint64 numberStep = 1; // consecutive numbers differ by this
     numbering::Grid grid;
     numbering::Order order = numbering::Order::AcrossThenDown;
-    int liftSheets = 0; // orders that take lifts: sheets of a lift; 0: the whole job
-    int fillWidth = 0;  // 0: no zero fill
-    QString prefix;     // printed before every number
-    QString suffix;     // and after it
+    ProductionSettings production; // step, lifts, sets, last sheet first, prefix and suffix
+    int fillWidth = 0;             // 0: no zero fill
     int stepX = 0;
     int stepY = 0;
     QVector<NumberCopy> copies; // one per enabled position, in position order
@@ -55,12 +53,10 @@ struct PrintJob
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     PrintOutput output = PrintOutput::Pdf;
     QString outputFile = dialogPdfFileName(); // empty for native output
-    int sheetCopies = 1;        // pages of every sheet, one after another (carbonless sets)
-    bool reverseSheets = false; // the last sheet's pages first
-    int firstSheet = 0;         // a reprint: sheets firstSheet to lastSheet of the job (from 1);
-    int lastSheet = 0;          // 0: every sheet
-    bool outlines = false;      // the outline of every object on every sheet: a test sheet
-    QString profileName;        // the profile the job was printed from, if any: part of its name
+    int firstSheet = 0;    // a reprint: sheets firstSheet to lastSheet of the job (from 1);
+    int lastSheet = 0;     // 0: every sheet
+    bool outlines = false; // the outline of every object on every sheet: a test sheet
+    QString profileName;   // the profile the job was printed from, if any: part of its name
     // The test sheet of the preview: outlines kept within `printable` (the
     // area the printer reports it can print, in the sheet's units; empty:
     // the paper) and rulers of 10 cm across and down, at the form's
@@ -75,14 +71,12 @@ struct PrintJob
 // fails to compile when a field is added to PrintJob and not here.
 inline auto jobFields(const PrintJob &job)
 {
-    const auto &[start, numberStep, grid, order, liftSheets, fillWidth, prefix, suffix, stepX,
-                 stepY, copies, font, color, orientation, output, outputFile, sheetCopies,
-                 reverseSheets, firstSheet, lastSheet, outlines, profileName, rulers, printable,
-                 unitsPerCmX, unitsPerCmY] = job;
-    return std::tie(start, numberStep, grid, order, liftSheets, fillWidth, prefix, suffix, stepX,
-                    stepY, copies, font, color, orientation, output, outputFile, sheetCopies,
-                    reverseSheets, firstSheet, lastSheet, outlines, profileName, rulers, printable,
-                    unitsPerCmX, unitsPerCmY);
+    const auto &[start, grid, order, production, fillWidth, stepX, stepY, copies, font, color,
+                 orientation, output, outputFile, firstSheet, lastSheet, outlines, profileName,
+                 rulers, printable, unitsPerCmX, unitsPerCmY] = job;
+    return std::tie(start, grid, order, production, fillWidth, stepX, stepY, copies, font, color,
+                    orientation, output, outputFile, firstSheet, lastSheet, outlines, profileName,
+                    rulers, printable, unitsPerCmX, unitsPerCmY);
 }
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);
@@ -105,7 +99,7 @@ inline int printedSheetCount(const PrintJob &job)
 // Pages of the run: every printed sheet, each as many times as the sets ask.
 inline int pageCount(const PrintJob &job)
 {
-    return printedSheetCount(job) * job.sheetCopies;
+    return printedSheetCount(job) * job.production.sheetCopies;
 }
 
 // The sheet of the job on page `page` (from 1) of the run.

@@ -66,7 +66,9 @@ QString stackText(const PrintJob &job)
 {
     const quint64 cells = quint64(job.grid.across) * quint64(job.grid.down);
     const int sheetCount = job.grid.sheets;
-    const int lift = job.liftSheets > 0 && job.liftSheets < sheetCount ? job.liftSheets : 0;
+    const int lift = job.production.stackSheets > 0 && job.production.stackSheets < sheetCount
+                         ? job.production.stackSheets
+                         : 0;
     if (lift == 0)
         return counted(cells, stackWords) + QLatin1Char(' ') + perStack(sheetCount);
     const int liftCount = (sheetCount + lift - 1) / lift;
@@ -84,10 +86,10 @@ QString reprintRangeText(const PrintJob &job)
 {
     const QVector<numbering::Comb> numbers =
         numbering::printedNumbers(numberRun(job), firstPrintedSheet(job), lastPrintedSheet(job));
-    return job.prefix +
-           numbering::rangesText(numbering::repeatedRanges(numbers, numbers, job.numberStep),
+    return job.production.prefix +
+           numbering::rangesText(numbering::repeatedRanges(numbers, numbers, job.production.step),
                                  job.fillWidth) +
-           job.suffix;
+           job.production.suffix;
 }
 
 } // namespace
@@ -99,10 +101,10 @@ QString printedRangeText(const PrintJob &job)
     const bool oneNumber =
         printedSheetCount(job) == 1 && job.grid.across == 1 && job.grid.down == 1;
     const quint64 first = firstPrintedNumber(job);
-    return job.prefix +
+    return job.production.prefix +
            numbering::rangeText({first, oneNumber ? first : lastPrintedNumber(job), 0},
                                 job.fillWidth) +
-           job.suffix;
+           job.production.suffix;
 }
 
 QString runSummary(const PrintJob &job)
@@ -113,9 +115,9 @@ QString runSummary(const PrintJob &job)
                  printedRangeText(job);
     if (numbering::definition(job.order).takesLifts)
         parts << stackText(job);
-    if (job.sheetCopies > 1)
+    if (job.production.sheetCopies > 1)
         parts << tr("каждый лист %1 подряд, всего %2")
-                     .arg(counted(quint64(job.sheetCopies), timeWords),
+                     .arg(counted(quint64(job.production.sheetCopies), timeWords),
                           counted(quint64(pageCount(job)), pageWords));
     return parts.join(QStringLiteral(" · "));
 }

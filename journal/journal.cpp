@@ -264,15 +264,15 @@ Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destinati
         outputKind(output).isFile ? QFileInfo(destination).absoluteFilePath() : destination;
     entry.run = numberRun(job);
     entry.fillWidth = job.fillWidth;
-    entry.prefix = job.prefix;
-    entry.suffix = job.suffix;
-    entry.sheetCopies = job.sheetCopies;
-    entry.reverseSheets = job.reverseSheets;
+    entry.prefix = job.production.prefix;
+    entry.suffix = job.production.suffix;
+    entry.sheetCopies = job.production.sheetCopies;
+    entry.reverseSheets = job.production.reverseSheets;
     entry.reprint = job.firstSheet > 0;
     if (sheetsDone > 0) {
         // The sheets are printed from one end of the job's range.
-        entry.firstDone =
-            job.reverseSheets ? lastPrintedSheet(job) - sheetsDone + 1 : firstPrintedSheet(job);
+        entry.firstDone = job.production.reverseSheets ? lastPrintedSheet(job) - sheetsDone + 1
+                                                       : firstPrintedSheet(job);
         entry.lastDone = entry.firstDone + sheetsDone - 1;
     }
     entry.outcome = outcome;

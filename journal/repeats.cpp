@@ -58,7 +58,7 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
             continue;
         Repeat repeat;
         repeat.entry = i;
-        repeat.ranges = repeatedRanges(numbers, earlier, job.numberStep);
+        repeat.ranges = repeatedRanges(numbers, earlier, job.production.step);
         for (const NumberRange &range : repeat.ranges)
             repeat.count += range.count;
         if (repeat.count > 0)

@@ -17,7 +17,7 @@ QString numbersText(const QVector<Comb> &numbers, quint64 step, int fillWidth)
 
 QString printedNumbersText(const PrintJob &job, int sheetsDone)
 {
-    return numbersText(printedBy(job, sheetsDone), job.numberStep, job.fillWidth);
+    return numbersText(printedBy(job, sheetsDone), job.production.step, job.fillWidth);
 }
 
 QString finishedText(const PrintJob &job, const QString &destination)

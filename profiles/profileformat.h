@@ -1,6 +1,8 @@
 #ifndef PROFILEFORMAT_H
 #define PROFILEFORMAT_H
 
+#include "productionsettings.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -17,21 +19,6 @@ struct PositionSettings
     double offsetX = 0; // cm
     double offsetY = 0; // cm
     int rotation = 0;   // index in the rotation list
-};
-
-// What a print shop sets beyond the form's own controls: the step between
-// numbers, lifts, sets, the last sheet first, and text around the number.
-// Files without these keys read as these defaults.
-struct ProductionSettings
-{
-    quint64 step = 1;
-    int stackSheets = 0; // sheets of a lift; 0: the whole job
-    int sheetCopies = 1; // pages of every sheet
-    bool reverseSheets = false;
-    QString prefix;
-    QString suffix;
-    QString backdrop;         // the pre-printed form shown under the preview; never printed
-    int backdropOpacity = 50; // per cent
 };
 
 // A profile as plain values, in the form's own terms: texts, check states,
@@ -70,14 +57,6 @@ inline auto settingsFields(const PositionSettings &p)
 {
     const auto &[enabled, offsetX, offsetY, rotation] = p;
     return std::tie(enabled, offsetX, offsetY, rotation);
-}
-
-inline auto settingsFields(const ProductionSettings &p)
-{
-    const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                 backdropOpacity] = p;
-    return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                    backdropOpacity);
 }
 
 inline auto settingsFields(const ProfileSettings &s)

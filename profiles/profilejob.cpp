@@ -25,7 +25,7 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, const QStringList &f
     job.start = s.startNumber.toULongLong(nullptr, 10);
     job.grid = {s.across, s.down, s.sheets};
     job.order = numbering::orderFromIndex(s.order);
-    takeProduction(job, s.production);
+    job.production = s.production;
     job.fillWidth = numbering::fillWidth(s.zeroFill, s.digits);
     job.unitsPerCmX = s.coefficientX;
     job.unitsPerCmY = s.coefficientY;
@@ -44,16 +44,6 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, const QStringList &f
     job.output = native ? PrintOutput::Native : PrintOutput::Pdf;
     job.outputFile = native ? QString() : dialogPdfFileName();
     return job;
-}
-
-void takeProduction(PrintJob &job, const ProductionSettings &production)
-{
-    job.numberStep = production.step;
-    job.liftSheets = production.stackSheets;
-    job.sheetCopies = production.sheetCopies;
-    job.reverseSheets = production.reverseSheets;
-    job.prefix = production.prefix;
-    job.suffix = production.suffix;
 }
 
 QString jobRefusal(const ProfileSettings &settings)

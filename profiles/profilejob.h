@@ -23,10 +23,6 @@ bool isSymbolFont(const QString &family);
 // black; settings without an order print in the first.
 PrintJob printJobFromProfile(const ProfileSettings &settings, const QStringList &fontFamilies);
 
-// The production settings on the job: step, lifts, sets, the last sheet
-// first, text around the number.
-void takeProduction(PrintJob &job, const ProductionSettings &production);
-
 // Why the job of `settings` (as the form holds them, see settledInForm) is
 // not printed, in the words the dialog and the batch printer both show; empty
 // when nothing stops it here. Whether the sheet fits its paper is known only

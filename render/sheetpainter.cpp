@@ -42,15 +42,16 @@ void drawCopy(QPainter &painter, const QString &text, const NumberGlyphs *glyphs
 // Characters of the longest text a copy prints.
 int longestLabelLength(const PrintJob &job)
 {
-    return longestNumberLength(job) + int(job.prefix.size() + job.suffix.size());
+    return longestNumberLength(job) +
+           int(job.production.prefix.size() + job.production.suffix.size());
 }
 
 // For each copy of the job, the objects whose copy can reach `paper`.
 QVector<culling::Reach> copyReaches(const PrintJob &job, const QFont &font, QPaintDevice *device,
                                     const QRectF &paper)
 {
-    const QRectF ink =
-        culling::numberInkRect(font, device, longestNumberLength(job), job.prefix, job.suffix);
+    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job),
+                                              job.production.prefix, job.production.suffix);
     QVector<culling::Reach> reaches;
     for (const NumberCopy &copy : job.copies)
         reaches.append(culling::copyReach(ink, copy.offsetX, copy.offsetY, copy.angle, job.stepX,
@@ -111,7 +112,7 @@ const SheetPainter::Layout *SheetPainter::layoutFor(QPainter &painter,
     layout->objects = culling::spanning(layout->reaches);
     // Glyph runs are proven equal to drawText on Qt's PDF writer alone, and
     // for texts of digits alone.
-    const bool digitsOnly = job.prefix.isEmpty() && job.suffix.isEmpty();
+    const bool digitsOnly = job.production.prefix.isEmpty() && job.production.suffix.isEmpty();
     if (digitsOnly && painter.paintEngine()->type() == QPaintEngine::Pdf &&
         painter.backgroundMode() == Qt::TransparentMode) {
         auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device, giveUp);

@@ -397,8 +397,8 @@ void TestCulling::culledPagesEqualUnculled_data()
     // A long prefix reaches the paper from objects whose digits alone would not.
     PrintJob labelled = cullingJob(12, 12, 100, 100, {{-150, 40, 0}, {60, 60, 180}});
     labelled.order = Order::StackForCutting;
-    labelled.prefix = QString::fromUtf8("Серия АА №");
-    labelled.suffix = QStringLiteral("/2026");
+    labelled.production.prefix = QString::fromUtf8("Серия АА №");
+    labelled.production.suffix = QStringLiteral("/2026");
     QTest::addRow("text around the number") << labelled << true;
 }
 

@@ -91,9 +91,10 @@ Numbers pdfNumbers(const QString &path, const PrintJob &job, int *words = nullpt
     for (const pdf::Page &page : pdf::readPages(path)) {
         for (const pdf::Word &word : page.words) {
             QString text = word.text;
-            if (text.startsWith(job.prefix) && text.endsWith(job.suffix))
-                text = text.mid(job.prefix.size(),
-                                text.size() - job.prefix.size() - job.suffix.size());
+            if (text.startsWith(job.production.prefix) && text.endsWith(job.production.suffix))
+                text = text.mid(job.production.prefix.size(), text.size() -
+                                                                  job.production.prefix.size() -
+                                                                  job.production.suffix.size());
             bool converted = false;
             const quint64 number = text.toULongLong(&converted);
             if (converted)
@@ -340,8 +341,8 @@ void TestJournal::journalNumbersAreThePdfNumbers_data()
     QTest::addColumn<int>("cancelAtSheet"); // 0: the run ends
     QTest::addColumn<bool>("reprint");      // sheets 2-4 through the print dialog
     PrintJob job = smallJob({3, 2, 6});
-    job.prefix = QStringLiteral("A-");
-    job.suffix = QStringLiteral("/26");
+    job.production.prefix = QStringLiteral("A-");
+    job.production.suffix = QStringLiteral("/26");
     job.fillWidth = 4;
     // A cancelled run is long enough that its events are let through more
     // than once; its objects are wide enough for numbers of five digits.
@@ -356,19 +357,19 @@ void TestJournal::journalNumbersAreThePdfNumbers_data()
         QTest::addRow("order %d, cancelled from sheet 4", int(order.order))
             << long_(job) << 4 << false;
     }
-    job.liftSheets = 4;
-    job.numberStep = 5;
+    job.production.stackSheets = 4;
+    job.production.step = 5;
     QTest::addRow("order 3, lifts of 4, step 5") << job << 0 << false;
     QTest::addRow("order 3, lifts of 4, cancelled from sheet 6") << long_(job) << 6 << false;
-    job.sheetCopies = 2;
-    job.reverseSheets = true;
+    job.production.sheetCopies = 2;
+    job.production.reverseSheets = true;
     QTest::addRow("sets of 2, the last sheet first") << job << 0 << false;
     QTest::addRow("sets of 2, the last sheet first, cancelled from sheet 3")
         << long_(job) << 3 << false;
 #ifndef Q_OS_WIN // the print dialog is the system's own on Windows
     QTest::addRow("a reprint of sheets 2-4, sets, last first") << job << 0 << true;
-    job.sheetCopies = 1;
-    job.reverseSheets = false;
+    job.production.sheetCopies = 1;
+    job.production.reverseSheets = false;
     job.order = numbering::Order::DownThroughStack;
     QTest::addRow("a reprint of sheets 2-4, order 2") << job << 0 << true;
 #endif
@@ -416,9 +417,9 @@ void TestJournal::journalNumbersAreThePdfNumbers()
     // A sheet of a set is on paper once a page of it is: a cancel may come
     // between the pages of a set.
     const int sheets = entry.lastDone - entry.firstDone + 1;
-    QCOMPARE((pages + job.sheetCopies - 1) / job.sheetCopies, sheets);
+    QCOMPARE((pages + job.production.sheetCopies - 1) / job.production.sheetCopies, sheets);
     if (cancelAtSheet == 0)
-        QCOMPARE(pages, sheets * job.sheetCopies);
+        QCOMPARE(pages, sheets * job.production.sheetCopies);
     QCOMPARE(entry.reprint, reprint);
     QCOMPARE(entry.outcome,
              cancelAtSheet > 0 ? QStringLiteral("прервано") : QStringLiteral("готово"));
@@ -452,7 +453,7 @@ void TestJournal::dialogWarnsOfRepeats_data()
         << earlier << later << QStringLiteral("Номера 000016–000020 (5 номеров) уже печатались");
     // Odd numbers, then even ones: the ranges cross, no number is shared.
     PrintJob odd = smallJob({2, 2, 5});
-    odd.numberStep = 2;
+    odd.production.step = 2;
     PrintJob even = odd;
     even.start = 2;
     QTest::addRow("interleaved, nothing shared") << odd << even << QString();
@@ -895,7 +896,8 @@ void TestJournal::everyOutputKindReadsBack()
         const OutputKind &kind = outputKinds().at(size_t(i));
         QCOMPARE(contents.entries[i].output, kind.kind);
         QCOMPARE(contents.entries[i].destination,
-                 kind.isFile ? dir.file(QStringLiteral("dest")) : QStringLiteral("dest"));
+                 kind.isFile ? QDir::toNativeSeparators(dir.file(QStringLiteral("dest")))
+                             : QStringLiteral("dest"));
     }
 }
 
@@ -945,7 +947,7 @@ void countPdf(NumberCounts &counts, const QString &path, const PrintJob &job)
 {
     for (const pdf::Page &page : pdf::readPages(path))
         for (const pdf::Word &word : page.words)
-            ++counts[word.text.mid(job.prefix.size()).toULongLong()];
+            ++counts[word.text.mid(job.production.prefix.size()).toULongLong()];
 }
 
 } // namespace

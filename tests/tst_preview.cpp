@@ -353,7 +353,7 @@ void TestPreview::testSheetWithRulers()
 {
     PrintJob job = faultyTickets(30);
     job.grid = {9, 12, 30};
-    job.sheetCopies = 3;
+    job.production.sheetCopies = 3;
     QVERIFY(fillForm(*dialog, job));
     answerWithPreview();
     answerer->then([](QWidget *window) {
@@ -399,7 +399,7 @@ void TestPreview::reachesEverySheet()
     QFETCH(int, first);
     PrintJob job = faultyTickets(60);
     job.order = numbering::Order::StackForCutting;
-    job.liftSheets = 20;
+    job.production.stackSheets = 20;
     job.copies = {{20, 100, 0}};
     QVERIFY(fillForm(*dialog, job));
     answerer->thenPress(QMessageBox::Yes);

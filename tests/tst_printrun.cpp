@@ -629,10 +629,10 @@ void TestPrintRun::printDialogRangeIsTheSheets_data()
         job.order = order.order;
         QTest::addRow("order %d", int(order.order)) << job;
     }
-    job.liftSheets = 2;
-    job.numberStep = 3;
-    job.sheetCopies = 2;
-    job.reverseSheets = true;
+    job.production.stackSheets = 2;
+    job.production.step = 3;
+    job.production.sheetCopies = 2;
+    job.production.reverseSheets = true;
     QTest::addRow("lifts, step, sets, the last sheet first") << job;
 }
 

@@ -28,6 +28,16 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The keys of a profile file's lines, whatever section they stand in.
+QSet<QByteArray> keysOf(const QByteArray &file)
+{
+    QSet<QByteArray> keys;
+    for (const QByteArray &line : file.split('\n'))
+        if (line.contains('='))
+            keys.insert(line.left(line.indexOf('=')));
+    return keys;
+}
+
 ProfileSettings readOne(const QByteArray &section)
 {
     QFile file(storeName);
@@ -143,17 +153,15 @@ void TestProfileFormat::writesTheFile()
         QVERIFY(profilefile::syncStore(store));
     }
     QCOMPARE(readFile(storeName), readFile(writtenFile));
-    // Besides the new keys, the file is the earlier one line for line: an
-    // older program reads it as before and passes over the keys it does not know.
-    const QList<QByteArray> newKeys = {
-        "Order=",  "Step=",   "StackSheets=", "SheetCopies=",    "ReverseSheets=",
-        "Prefix=", "Suffix=", "Backdrop=",    "BackdropOpacity="};
+    // Besides the keys newer than the earlier file, the file is the earlier
+    // one line for line: an older program reads it as before and passes over
+    // the keys it does not know.
+    const QSet<QByteArray> earlierKeys = keysOf(readFile(golden));
     QList<QByteArray> lines = readFile(writtenFile).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&](const QByteArray &line) {
-                                   return std::any_of(
-                                       newKeys.begin(), newKeys.end(),
-                                       [&](const QByteArray &key) { return line.startsWith(key); });
+                                   return line.contains('=') &&
+                                          !earlierKeys.contains(line.left(line.indexOf('=')));
                                }),
                 lines.end());
     QCOMPARE(lines.join('\n'), readFile(golden));
@@ -481,18 +489,18 @@ void TestProfileFormat::jobFromProfile()
     QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.output, PrintOutput::Pdf);
     QCOMPARE(job.outputFile, QStringLiteral("print.pdf"));
-    QCOMPARE(job.numberStep, quint64(1));
-    QCOMPARE(job.sheetCopies, 1);
+    QCOMPARE(job.production.step, quint64(1));
+    QCOMPARE(job.production.sheetCopies, 1);
 
     s = savedNow(s, true);
     job = printJobFromProfile(s, families);
     QCOMPARE(job.order, numbering::Order::StackForCutting);
-    QCOMPARE(job.numberStep, quint64(2));
-    QCOMPARE(job.liftSheets, 250);
-    QCOMPARE(job.sheetCopies, 3);
-    QVERIFY(job.reverseSheets);
-    QCOMPARE(job.prefix, QString::fromUtf8("Серия АА №"));
-    QCOMPARE(job.suffix, QStringLiteral("/2026, x=1"));
+    QCOMPARE(job.production.step, quint64(2));
+    QCOMPARE(job.production.stackSheets, 250);
+    QCOMPARE(job.production.sheetCopies, 3);
+    QVERIFY(job.production.reverseSheets);
+    QCOMPARE(job.production.prefix, QString::fromUtf8("Серия АА №"));
+    QCOMPARE(job.production.suffix, QStringLiteral("/2026, x=1"));
 
     s = formDefaults();
     s.startNumber = QStringLiteral("12a");

@@ -179,28 +179,21 @@ void save(ArtNum &dialog, const QString &name)
     click(dialog, "btnSaveProfile");
 }
 
-const QStringList generalKeys = {
-    "StartNumber",   "ZeroFill",  "NumDigits",  "NumLists", "SizeX",           "SizeY",
-    "KoeffX",        "KoeffY",    "NumX",       "NumY",     "ShowPrintDialog", "Driver",
-    "Orientation",   "FontName",  "FontFamily", "FontSize", "FontBold",        "FontItalic",
-    "FontUnderline", "FontColor", "Order",      "Step",     "StackSheets",     "SheetCopies",
-    "ReverseSheets", "Prefix",    "Suffix",     "Backdrop", "BackdropOpacity"};
-
-QStringList allKeys()
-{
-    QStringList keys = generalKeys;
-    for (const char *prefix : {"chk", "DispX", "DispY", "Rot"})
-        for (int position = 1; position <= 12; ++position)
-            keys << QLatin1String(prefix) + QString::number(position);
-    return keys;
-}
-
 QStringList keysOf(const QStringList &lines)
 {
     QStringList keys;
     for (const QString &line : lines)
         keys << line.section(QLatin1Char('='), 0, 0);
     return keys;
+}
+
+// Every key of a profile, as the program writes them now: its first
+// profile in the file the format's own test compares byte for byte.
+QStringList allKeys()
+{
+    return keysOf(sectionLines(
+        readStore(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-written.conf")),
+        QStringLiteral("[Defaults]")));
 }
 
 // A stored value as a user's or another program's hand may have left it: in
@@ -1130,12 +1123,18 @@ void TestProfiles::fileMatchesEarlierVersion()
         expected << (line.startsWith("FontFamily=") ? "FontFamily=" + fonts.at(section).toUtf8()
                                                     : line);
     }
-    const QList<QByteArray> newer = {
-        "Backdrop=",     "BackdropOpacity=50", "Order=0", "Prefix=", "ReverseSheets=false",
-        "SheetCopies=1", "StackSheets=0",      "Step=1",  "Suffix="};
+    const QStringList earlierKeys = keysOf(sectionLines(earlier, QStringLiteral("[Defaults]")));
     QList<QByteArray> written = readStore().split('\n');
-    for (const QByteArray &line : newer)
-        QCOMPARE(written.removeAll(line), 2);
+    int newer = 0;
+    for (const QString &line : sectionLines(
+             readStore(QStringLiteral(ARTNUM_SOURCE_DIR "/tests/data/profiles-written.conf")),
+             QStringLiteral("[Defaults]"))) {
+        if (earlierKeys.contains(line.section(QLatin1Char('='), 0, 0)))
+            continue;
+        QCOMPARE(written.removeAll(line.toLatin1()), 2);
+        ++newer;
+    }
+    QVERIFY(newer > 0);
     QCOMPARE(written, expected);
 }
 

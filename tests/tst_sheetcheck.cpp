@@ -300,17 +300,17 @@ void TestSheetCheck::jobName_data()
     raffle.fillWidth = 5;
     raffle.grid = {2, 2, 1250};
     raffle.order = numbering::Order::StackForCutting;
-    raffle.liftSheets = 250;
-    raffle.prefix = QString::fromUtf8("Серия АА №");
+    raffle.production.stackSheets = 250;
+    raffle.production.prefix = QString::fromUtf8("Серия АА №");
     QTest::addRow("stacks with lifts and a prefix")
         << raffle << QString::fromUtf8("Листомер: Серия АА №00001–05000");
     PrintJob reprint = tickets;
     reprint.profileName.clear();
-    reprint.numberStep = 2;
-    reprint.suffix = QStringLiteral("/2026");
+    reprint.production.step = 2;
+    reprint.production.suffix = QStringLiteral("/2026");
     reprint.firstSheet = 3;
     reprint.lastSheet = 4;
-    reprint.reverseSheets = true;
+    reprint.production.reverseSheets = true;
     QTest::addRow("a reprint of two sheets, step 2, last sheet first")
         << reprint << QStringLiteral("Листомер: 000161–000319/2026, листы 3–4");
 }
@@ -336,14 +336,14 @@ void TestSheetCheck::runSummary_data()
         << raffle
         << "1" + nbsp + "250 листов · 5" + nbsp + "000 номеров: 00001–05000 · 4 стопки по 1" +
                nbsp + "250 листов";
-    raffle.liftSheets = 250;
-    raffle.prefix = QString::fromUtf8("№ ");
+    raffle.production.stackSheets = 250;
+    raffle.production.prefix = QString::fromUtf8("№ ");
     QTest::addRow("lifts of 250") << raffle
                                   << "1" + nbsp + "250 листов · 5" + nbsp +
                                          "000 номеров: № 00001–05000 · 5 подъёмов по " +
                                          "250 листов, в каждом 4 стопки";
-    raffle.liftSheets = 300;
-    raffle.prefix.clear();
+    raffle.production.stackSheets = 300;
+    raffle.production.prefix.clear();
     QTest::addRow("the last lift shorter")
         << raffle
         << "1" + nbsp + "250 листов · 5" + nbsp + "000 номеров: 00001–05000 · 5 подъёмов по " +
@@ -351,8 +351,8 @@ void TestSheetCheck::runSummary_data()
     PrintJob sets;
     sets.start = 1;
     sets.grid = {2, 2, 2};
-    sets.sheetCopies = 3;
-    sets.numberStep = 2;
+    sets.production.sheetCopies = 3;
+    sets.production.step = 2;
     QTest::addRow("sets, order across")
         << sets
         << QStringLiteral("2 листа · 8 номеров: 1–15 · каждый лист 3 раза подряд, "

@@ -210,9 +210,9 @@ void TestSheetPainter::sheetAfterSheet_data()
 
     PrintJob labelled = smallJob(Order::AcrossThenDown, 2, 1, 2);
     labelled.fillWidth = 3;
-    labelled.numberStep = 5;
-    labelled.prefix = QString::fromUtf8("АА№");
-    labelled.suffix = QStringLiteral("/26");
+    labelled.production.step = 5;
+    labelled.production.prefix = QString::fromUtf8("АА№");
+    labelled.production.suffix = QStringLiteral("/26");
     QTest::addRow("step, prefix and suffix, zero fill on the digits")
         << labelled
         << Pages{{QString::fromUtf8("АА№001/26 АА№006/26")},

@@ -78,9 +78,12 @@ void chooseColour(ArtNum &dialog, const QColor &colour)
 void fillRunSettings(ArtNum &dialog, const PrintJob &job)
 {
     const PrintJob read = dialog.ReadPrintJob();
-    if (read.numberStep == job.numberStep && read.liftSheets == job.liftSheets &&
-        read.sheetCopies == job.sheetCopies && read.reverseSheets == job.reverseSheets &&
-        read.prefix == job.prefix && read.suffix == job.suffix)
+    if (read.production.step == job.production.step &&
+        read.production.stackSheets == job.production.stackSheets &&
+        read.production.sheetCopies == job.production.sheetCopies &&
+        read.production.reverseSheets == job.production.reverseSheets &&
+        read.production.prefix == job.production.prefix &&
+        read.production.suffix == job.production.suffix)
         return;
     ModalAnswerer answerer;
     answerer.then([job](QWidget *modal) {
@@ -90,12 +93,15 @@ void fillRunSettings(ArtNum &dialog, const PrintJob &job)
                 run->reject();
             return;
         }
-        control<QSpinBox>(run, QStringLiteral("sboxStep"))->setValue(int(job.numberStep));
-        control<QSpinBox>(run, QStringLiteral("sboxStackSheets"))->setValue(job.liftSheets);
-        control<QSpinBox>(run, QStringLiteral("sboxSheetCopies"))->setValue(job.sheetCopies);
-        setOn(control<QCheckBox>(run, QStringLiteral("chkReverseSheets")), job.reverseSheets);
-        control<QLineEdit>(run, QStringLiteral("txtPrefix"))->setText(job.prefix);
-        control<QLineEdit>(run, QStringLiteral("txtSuffix"))->setText(job.suffix);
+        control<QSpinBox>(run, QStringLiteral("sboxStep"))->setValue(int(job.production.step));
+        control<QSpinBox>(run, QStringLiteral("sboxStackSheets"))
+            ->setValue(job.production.stackSheets);
+        control<QSpinBox>(run, QStringLiteral("sboxSheetCopies"))
+            ->setValue(job.production.sheetCopies);
+        setOn(control<QCheckBox>(run, QStringLiteral("chkReverseSheets")),
+              job.production.reverseSheets);
+        control<QLineEdit>(run, QStringLiteral("txtPrefix"))->setText(job.production.prefix);
+        control<QLineEdit>(run, QStringLiteral("txtSuffix"))->setText(job.production.suffix);
         run->accept();
     });
     control<QPushButton>(&dialog, QStringLiteral("btnRunSettings"))->click();
