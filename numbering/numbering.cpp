@@ -60,6 +60,11 @@ Order orderFromIndex(int index)
                                               : Order::AcrossThenDown;
 }
 
+quint64 mirrored(const Run &run, quint64 number)
+{
+    return run.start + lastNumber(run) - number;
+}
+
 SheetNumbers sheetNumbers(const Run &run, int sheet)
 {
     const OrderDefinition &order = definition(run.order);
@@ -80,6 +85,13 @@ SheetNumbers sheetNumbers(const Run &run, int sheet)
     numbers.rowStep = run.step * strides.row;
     numbers.columnStep = run.step * strides.column;
     numbers.columnsFirst = order.columnsFirst;
+    if (run.descending) {
+        // start + last − n mirrors the run; the steps go down, modulo 2^64
+        // like every number.
+        numbers.first = mirrored(run, numbers.first);
+        numbers.rowStep = 0 - numbers.rowStep;
+        numbers.columnStep = 0 - numbers.columnStep;
+    }
     return numbers;
 }
 
@@ -114,6 +126,7 @@ void formatNumber(quint64 number, int width, QString &text)
 bool sameNumbering(const Run &a, const Run &b)
 {
     return a.start == b.start && a.step == b.step && a.grid == b.grid && a.order == b.order &&
+           a.descending == b.descending &&
            (!definition(a.order).takesLifts || a.liftSheets == b.liftSheets);
 }
 

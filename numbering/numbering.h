@@ -75,7 +75,9 @@ inline int orderCount()
 
 // The numbering of a whole job: the first number, the difference between
 // consecutive numbers, the grid and the order, and for an order that takes
-// them, the sheets of a lift (0: the whole job is one lift).
+// them, the sheets of a lift (0: the whole job is one lift). A descending
+// run puts the job's last number where the first would go, and so on down:
+// the object that would get start + step · k gets start + step · (count − 1 − k).
 struct Run
 {
     quint64 start = 0;
@@ -83,10 +85,11 @@ struct Run
     Grid grid;
     Order order = Order::AcrossThenDown;
     int liftSheets = 0;
+    bool descending = false;
 };
 
 // Whether two runs put the same numbers on the same sheets: their start,
-// step, grid and order, and their lifts where the order takes lifts.
+// step, grid, order and direction, and their lifts where the order takes lifts.
 bool sameNumbering(const Run &a, const Run &b);
 
 // The numbers of one sheet: the object in row `row` and column `column`
@@ -128,6 +131,10 @@ inline quint64 lastNumber(const Run &run)
 {
     return run.start + run.step * (numberCount(run.grid) - 1);
 }
+
+// The number that takes the place of `number` of the ascending run when
+// the run is descending, and back: start + last − number.
+quint64 mirrored(const Run &run, quint64 number);
 
 // Calls visit(row, column, number) for the objects of rows `firstRow` to
 // `lastRow` and columns `firstColumn` to `lastColumn` (from 0) of one sheet,

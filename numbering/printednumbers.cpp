@@ -139,6 +139,16 @@ QVector<std::pair<quint64, quint64>> mergedIndexRanges(QVector<IndexRun> runs,
     return merged;
 }
 
+// The numbers of a descending run: those of the ascending run on the same
+// sheets, each mirrored; a comb mirrored runs the other way, and may wrap.
+QVector<Comb> mirroredNumbers(const Run &run, const QVector<Comb> &ascending)
+{
+    QVector<Comb> combs;
+    for (const Comb &comb : ascending)
+        appendWrapped(combs, mirrored(run, comb.last()), comb.stride, comb.count);
+    return combs;
+}
+
 } // namespace
 
 QVector<Comb> printedNumbers(const Run &run, int firstSheet, int lastSheet)
@@ -146,6 +156,11 @@ QVector<Comb> printedNumbers(const Run &run, int firstSheet, int lastSheet)
     QVector<Comb> combs;
     if (firstSheet < 1 || lastSheet < firstSheet)
         return combs;
+    if (run.descending) {
+        Run ascending = run;
+        ascending.descending = false;
+        return mirroredNumbers(run, printedNumbers(ascending, firstSheet, lastSheet));
+    }
     const int lift = run.liftSheets;
     const bool inLifts = definition(run.order).takesLifts && lift > 0 && lift < run.grid.sheets;
     if (!inLifts) {

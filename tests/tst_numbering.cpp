@@ -1,4 +1,5 @@
 #include "numbering.h"
+#include "printednumbers.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -20,9 +21,11 @@ namespace {
 
 const quint64 maxNumber = std::numeric_limits<quint64>::max();
 
-Run makeRun(Order order, quint64 start, const Grid &grid, quint64 step = 1, int lift = 0)
+Run makeRun(Order order, quint64 start, const Grid &grid, quint64 step = 1, int lift = 0,
+            bool descending = false)
 {
     Run run;
+    run.descending = descending;
     run.order = order;
     run.start = start;
     run.grid = grid;
@@ -79,15 +82,40 @@ quint64 expectedIndex(const Run &run, int s, int r, int c)
     return 0;
 }
 
+// A descending run gives the object of index k the index count − 1 − k.
 Stack closedFormStack(const Run &run)
 {
     const Grid &grid = run.grid;
+    const quint64 last = numbering::numberCount(grid) - 1;
     Stack stack(grid.sheets, Sheet(grid.down, QVector<quint64>(grid.across)));
     for (int s = 0; s < grid.sheets; ++s)
         for (int r = 0; r < grid.down; ++r)
-            for (int c = 0; c < grid.across; ++c)
-                stack[s][r][c] = run.start + run.step * expectedIndex(run, s, r, c);
+            for (int c = 0; c < grid.across; ++c) {
+                const quint64 index = expectedIndex(run, s, r, c);
+                stack[s][r][c] = run.start + run.step * (run.descending ? last - index : index);
+            }
     return stack;
+}
+
+// The numbers of sheets `first` to `last` of the walked stack, sorted.
+QVector<quint64> sheetsNumbers(const Stack &stack, int first, int last)
+{
+    QVector<quint64> numbers;
+    for (int s = first; s <= last; ++s)
+        for (const auto &row : stack[s - 1])
+            numbers << row;
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+QVector<quint64> combNumbers(const QVector<numbering::Comb> &combs)
+{
+    QVector<quint64> numbers;
+    for (const numbering::Comb &comb : combs)
+        for (quint64 i = 0; i < comb.count; ++i)
+            numbers << comb.first + comb.stride * i;
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 // The stacks a guillotine makes of the printed stack in the cut-and-stack
@@ -112,7 +140,8 @@ QByteArray describe(const Run &run)
     return QByteArray("order ") + QByteArray::number(int(run.order)) + " grid " +
            QByteArray::number(run.grid.across) + "x" + QByteArray::number(run.grid.down) + "x" +
            QByteArray::number(run.grid.sheets) + " start " + QByteArray::number(run.start) +
-           " step " + QByteArray::number(run.step) + " lift " + QByteArray::number(run.liftSheets);
+           " step " + QByteArray::number(run.step) + " lift " + QByteArray::number(run.liftSheets) +
+           (run.descending ? " descending" : "");
 }
 
 } // namespace
@@ -171,6 +200,21 @@ void TestNumbering::stackOfSheets_data()
     QTest::addRow("wrap through the stack")
         << makeRun(Order::DownThroughStack, maxNumber, Grid{2, 1, 2})
         << Stack{{{maxNumber, 1}}, {{0, 2}}};
+    QTest::addRow("descending across then down")
+        << makeRun(Order::AcrossThenDown, 1, Grid{3, 2, 2}, 1, 0, true)
+        << Stack{{{12, 11, 10}, {9, 8, 7}}, {{6, 5, 4}, {3, 2, 1}}};
+    QTest::addRow("descending down then across")
+        << makeRun(Order::DownThenAcross, 1, Grid{3, 2, 2}, 1, 0, true)
+        << Stack{{{12, 10, 8}, {11, 9, 7}}, {{6, 4, 2}, {5, 3, 1}}};
+    QTest::addRow("descending through the stack, step 2")
+        << makeRun(Order::DownThroughStack, 10, Grid{2, 1, 2}, 2, 0, true)
+        << Stack{{{16, 12}}, {{14, 10}}};
+    QTest::addRow("descending for cutting, lifts of 2, the last one short")
+        << makeRun(Order::StackForCutting, 1, Grid{1, 2, 5}, 1, 2, true)
+        << Stack{{{10}, {8}}, {{9}, {7}}, {{6}, {4}}, {{5}, {3}}, {{2}, {1}}};
+    QTest::addRow("descending across the wrap")
+        << makeRun(Order::AcrossThenDown, maxNumber, Grid{3, 1, 1}, 1, 0, true)
+        << Stack{{{1, 0, maxNumber}}};
     QTest::addRow("wrap with a step")
         << makeRun(Order::StackForCutting, maxNumber - 1, Grid{1, 1, 2}, 2)
         << Stack{{{maxNumber - 1}}, {{0}}};
@@ -200,7 +244,7 @@ void TestNumbering::everyNumberOnceOverRandomGrids()
         // Every fifth run starts just below the wrap, so it crosses it.
         const quint64 start = trial % 5 == 0 ? maxNumber - random.bounded(40) : random.generate64();
         const Run run = makeRun(Order(random.bounded(numbering::orderCount())), start, grid,
-                                quint64(random.bounded(1, 4)), random.bounded(0, 5));
+                                quint64(random.bounded(1, 4)), random.bounded(0, 5), trial % 2);
         const QByteArray where = describe(run);
 
         const Stack walked = walkStack(run);
@@ -218,13 +262,21 @@ void TestNumbering::everyNumberOnceOverRandomGrids()
                 }
         QVERIFY2(seen == QVector<int>(total, 1), where);
 
+        // The journal's record of a range of sheets holds just their numbers.
+        const int first = random.bounded(1, grid.sheets + 1);
+        const int last = random.bounded(first, grid.sheets + 1);
+        QVERIFY2(combNumbers(numbering::printedNumbers(run, first, last)) ==
+                     sheetsNumbers(walked, first, last),
+                 where + " sheets " + QByteArray::number(first) + "-" + QByteArray::number(last));
+
         if (run.order != Order::StackForCutting)
             continue;
-        quint64 expected = start;
+        // Descending, the piles run down from the last number.
+        quint64 expected = run.descending ? numbering::lastNumber(run) : start;
         for (const QVector<quint64> &pile : cutStacks(walked, run))
             for (quint64 number : pile) {
                 QVERIFY2(number == expected, where);
-                expected += run.step;
+                expected = run.descending ? expected - run.step : expected + run.step;
             }
     }
 }
