@@ -88,6 +88,15 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
         production.prefix = *options.prefix;
     if (options.suffix)
         production.suffix = *options.suffix;
+    if (options.series)
+        production.series = *options.series;
+    if (options.setPart >= 0) {
+        production.setPart = options.setPart;
+        if (options.setParts > 0)
+            production.setParts = options.setParts;
+    }
+    if (options.descending)
+        production.descending = true;
 }
 
 } // namespace

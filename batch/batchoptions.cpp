@@ -124,6 +124,19 @@ bool readSheetRange(const QString &value, int &first, int &last)
     return first >= range.minimum && first <= last && last <= range.maximum;
 }
 
+// "K/N": part K of a set of N parts, within the ranges «Тираж…» has.
+bool readSetPart(const QString &value, int &part, int &parts)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]+)/([0-9]+)$"));
+    const QRegularExpressionMatch match = pattern.match(value);
+    if (!match.hasMatch())
+        return false;
+    part = match.captured(1).toInt();
+    parts = match.captured(2).toInt();
+    const profileformat::Range &range = profileformat::range::setParts;
+    return part >= 1 && part <= parts && parts >= range.minimum && parts <= range.maximum;
+}
+
 } // namespace
 
 CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList &arguments,
@@ -169,6 +182,18 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption prefix("prefix", batchText("Текст перед номером."),
                                     batchText("ТЕКСТ"));
     const QCommandLineOption suffix("suffix", batchText("Текст после номера."), batchText("ТЕКСТ"));
+    const QCommandLineOption series(
+        "series",
+        batchText("Серия номеров вместо серии профиля: журнал ищет повтор номера только среди "
+                  "заданий той же серии."),
+        batchText("ИМЯ"));
+    const QCommandLineOption setPart(
+        "set-part",
+        batchText("Печатается часть K комплекта из N частей: повтор — только та же часть с теми "
+                  "же номерами; 0/0 — весь комплект."),
+        batchText("K/N"));
+    const QCommandLineOption descending(
+        "descending", batchText("Нумеровать по убыванию: от последнего номера задания к первому."));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
@@ -185,9 +210,11 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption journal(
         "journal", batchText("Показать задания журнала (journal.csv рядом с файлом профилей), "
                              "с --profile — только задания этого профиля."));
-    parser.addOptions({profile, profiles, start, sheets, sheetRange, order, step, stackSheets,
-                       sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline,
-                       allowRepeat, continueNumbering, journal});
+    parser.addOptions({profile, profiles, start,       sheets,      sheetRange,
+                       order,   step,     stackSheets, sheetCopies, lastSheetFirst,
+                       prefix,  suffix,   series,      setPart,     descending,
+                       pdf,     printer,  outline,     allowRepeat, continueNumbering,
+                       journal});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -252,6 +279,22 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
             return fail(
                 batchText("Текст «%1» длиннее %2 знаков.").arg(**text).arg(range::labelTextLength));
     }
+    if (parser.isSet(series)) {
+        options.series = parser.value(series);
+        if (options.series->size() > range::labelTextLength)
+            return fail(batchText("Название серии «%1» длиннее %2 знаков.")
+                            .arg(*options.series)
+                            .arg(range::labelTextLength));
+    }
+    if (parser.isSet(setPart)) {
+        options.setPart = options.setParts = 0;
+        if (parser.value(setPart) != QLatin1String("0/0") &&
+            !readSetPart(parser.value(setPart), options.setPart, options.setParts))
+            return fail(batchText("Часть комплекта должна быть вида K/N, где 1 ≤ K ≤ N, "
+                                  "2 ≤ N ≤ 99 (или 0/0 — весь комплект), а не «%1».")
+                            .arg(parser.value(setPart)));
+    }
+    options.descending = parser.isSet(descending);
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
     options.outlines = parser.isSet(outline);

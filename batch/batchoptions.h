@@ -28,6 +28,10 @@ struct BatchOptions
     bool lastSheetFirst = false;
     std::optional<QString> prefix; // none: the profile's
     std::optional<QString> suffix;
+    std::optional<QString> series; // none: the profile's
+    int setPart = -1;              // with setParts, the part of a set; 0: all; -1: the profile's
+    int setParts = -1;
+    bool descending = false; // descending whatever the profile says
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;

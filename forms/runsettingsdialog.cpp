@@ -27,6 +27,10 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
     guide->setObjectName(QStringLiteral("btnGuide"));
     connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
+    // A part beyond the set's parts is no part of it.
+    sboxSetPart->setMaximum(sboxSetParts->value());
+    connect(sboxSetParts, QOverload<int>::of(&QSpinBox::valueChanged), sboxSetPart,
+            &QSpinBox::setMaximum);
     const bool takesLifts = numbering::definition(job.order).takesLifts;
     labStackSheets->setEnabled(takesLifts);
     sboxStackSheets->setEnabled(takesLifts);
@@ -35,7 +39,7 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     // beforehand; the window then keeps the size its contents ask for.
     const int textWidth = fontMetrics().averageCharWidth() * 60;
     for (QLabel *hint : {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint,
-                         labTextHint, labBackdropHint, labSummary})
+                         labTextHint, labBackdropHint, labSeriesHint, labSetPartHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -119,6 +123,10 @@ void RunSettingsDialog::bindControls()
     bind(txtPrefix, &ProductionSettings::prefix);
     bind(txtSuffix, &ProductionSettings::suffix);
     bind(sboxBackdropOpacity, &ProductionSettings::backdropOpacity);
+    bind(txtSeries, &ProductionSettings::series);
+    bind(sboxSetPart, &ProductionSettings::setPart);
+    bind(sboxSetParts, &ProductionSettings::setParts);
+    bind(chkDescending, &ProductionSettings::descending);
 }
 
 ProductionSettings RunSettingsDialog::settings() const

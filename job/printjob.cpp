@@ -49,6 +49,7 @@ numbering::Run numberRun(const PrintJob &job)
     run.grid = job.grid;
     run.order = job.order;
     run.liftSheets = job.production.stackSheets;
+    run.descending = job.production.descending;
     return run;
 }
 

@@ -19,6 +19,13 @@ struct ProductionSettings
     QString suffix;             // and after it
     QString backdrop;           // the pre-printed form shown under the preview; never printed
     int backdropOpacity = 50;   // per cent
+    // The numbers a job is guarded against repeating: those of its series.
+    // Empty: the profile's own, with the prefix and suffix it prints with;
+    // profiles that name the same series share it.
+    QString series;
+    int setPart = 0;         // the part of a carbonless set this run prints, from 1; 0: every part
+    int setParts = 2;        // the parts of that set
+    bool descending = false; // the job's numbers from its last down to its first
 };
 
 // Every field, for comparing field by field: binding them all fails to
@@ -26,9 +33,9 @@ struct ProductionSettings
 inline auto settingsFields(const ProductionSettings &p)
 {
     const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                 backdropOpacity] = p;
+                 backdropOpacity, series, setPart, setParts, descending] = p;
     return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                    backdropOpacity);
+                    backdropOpacity, series, setPart, setParts, descending);
 }
 
 inline bool operator==(const ProductionSettings &a, const ProductionSettings &b)

@@ -134,6 +134,8 @@ QString printJobName(const PrintJob &job)
                 ? QCoreApplication::translate("PrintJob", ", лист %1").arg(first)
                 : QCoreApplication::translate("PrintJob", ", листы %1–%2").arg(first).arg(last);
     }
+    if (job.production.descending)
+        range += QCoreApplication::translate("PrintJob", ", по убыванию");
     if (job.profileName.isEmpty())
         return QCoreApplication::translate("PrintJob", "Листомер: %1").arg(range);
     return QCoreApplication::translate("PrintJob", "Листомер: %1, %2").arg(job.profileName, range);

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -127,6 +128,10 @@ const std::vector<Key> &keys()
         all.push_back(productionKey("Suffix", &ProductionSettings::suffix));
         all.push_back(productionKey("Backdrop", &ProductionSettings::backdrop));
         all.push_back(productionKey("BackdropOpacity", &ProductionSettings::backdropOpacity));
+        all.push_back(productionKey("Series", &ProductionSettings::series));
+        all.push_back(productionKey("SetPart", &ProductionSettings::setPart));
+        all.push_back(productionKey("SetParts", &ProductionSettings::setParts));
+        all.push_back(productionKey("Descending", &ProductionSettings::descending));
         return all;
     }();
     return table;
@@ -259,6 +264,9 @@ ProductionSettings settledProduction(ProductionSettings production)
     production.prefix.truncate(range::labelTextLength);
     production.suffix.truncate(range::labelTextLength);
     production.backdropOpacity = settled(production.backdropOpacity, range::backdropOpacity);
+    production.series.truncate(range::labelTextLength);
+    production.setParts = settled(production.setParts, range::setParts);
+    production.setPart = std::min(settled(production.setPart, range::setPart), production.setParts);
     return production;
 }
 

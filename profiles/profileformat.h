@@ -131,6 +131,8 @@ constexpr Range stackSheets{0, 9999, 0};
 constexpr Range sheetCopies{1, 99, 0};
 constexpr int labelTextLength = 40; // prefix and suffix each
 constexpr Range backdropOpacity{10, 100, 0};
+constexpr Range setPart{0, 99, 0}; // 0: the whole set
+constexpr Range setParts{2, 99, 0};
 } // namespace range
 
 // Degrees counter-clockwise of an item of the rotation list; 0 for an index

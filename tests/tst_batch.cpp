@@ -246,6 +246,8 @@ private slots:
     void sheetRange_data();
     void sheetRange();
     void outlineTestSheet();
+    void descendingMirrorsTheAscendingJob_data();
+    void descendingMirrorsTheAscendingJob();
 #ifndef Q_OS_WIN // fontconfig set-ups (FONTCONFIG_FILE) are a Linux matter
     void fontKeptUnderOtherFontSetups();
 #endif
@@ -388,7 +390,12 @@ void TestBatch::samePagesAsTheDialog()
     profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
     profile.sheets = 3;
     profile.order = 3;
-    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26"), {}, 50};
+    profile.production.step = 7;
+    profile.production.stackSheets = 2;
+    profile.production.sheetCopies = 2;
+    profile.production.reverseSheets = true;
+    profile.production.prefix = QString::fromUtf8("№");
+    profile.production.suffix = QStringLiteral("/26");
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     printFromTheDialog(QString::fromUtf8("Билеты"));
@@ -949,6 +956,65 @@ void TestBatch::sheetRange()
                     QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
             }
     }
+}
+
+void TestBatch::descendingMirrorsTheAscendingJob_data()
+{
+    QTest::addColumn<QStringList>("production");
+    for (const numbering::OrderDefinition &order : numbering::orders())
+        QTest::addRow("order %d", int(order.order))
+            << QStringList{"--order", QString::number(int(order.order))};
+    QTest::addRow("stack for cutting, lifts of 2, step 3, sets of two, the last sheet first")
+        << QStringList{"--order",        "3", "--stack-sheets",    "2", "--step", "3",
+                       "--sheet-copies", "2", "--last-sheet-first"};
+    QTest::addRow("down through the stack, step 2") << QStringList{"--order", "2", "--step", "2"};
+}
+
+// Page by page and place by place, a descending job prints low + high − n
+// where the ascending one prints n: its numbers run from the job's last
+// down to its first, and sheet 1 carries the highest.
+void TestBatch::descendingMirrorsTheAscendingJob()
+{
+    QFETCH(QStringList, production);
+    WorkDir dir;
+    ProfileSettings profile = baseProfile();
+    profile.startNumber = QStringLiteral("1000");
+    profile.sheets = 3; // lifts of 2 leave a short last lift
+    writeProfile(QStringLiteral("Job"), profile);
+    const QStringList job = QStringList{"--profile", "Job", "--allow-repeat"} + production;
+    QCOMPARE(runInProcess(job + QStringList{"--pdf", "up.pdf"}).exitCode, 0);
+    const Finished down = runInProcess(job + QStringList{"--descending", "--pdf", "down.pdf"});
+    QCOMPARE(down.exitCode, 0);
+
+    const auto numbersOf = [](const QString &file) {
+        QVector<QVector<quint64>> pages;
+        for (const pdf::Page &page : pdf::readPages(file)) {
+            QVector<quint64> numbers;
+            for (const pdf::Word &word : inReadingOrder(page.words))
+                numbers << word.text.toULongLong();
+            pages << numbers;
+        }
+        return pages;
+    };
+    const QVector<QVector<quint64>> up = numbersOf(dir.file("up.pdf"));
+    const QVector<QVector<quint64>> descending = numbersOf(dir.file("down.pdf"));
+    QVERIFY(!up.isEmpty());
+    quint64 low = up[0][0], high = up[0][0];
+    for (const QVector<quint64> &page : up)
+        for (quint64 number : page) {
+            low = std::min(low, number);
+            high = std::max(high, number);
+        }
+    QCOMPARE(descending.size(), up.size());
+    for (int p = 0; p < up.size(); ++p) {
+        QVector<quint64> mirrored;
+        for (quint64 number : up[p])
+            mirrored << low + high - number;
+        QCOMPARE(descending[p], mirrored);
+    }
+    const bool lastSheetFirst = production.contains("--last-sheet-first");
+    const QVector<quint64> &sheetOne = lastSheetFirst ? descending.last() : descending.first();
+    QVERIFY(std::find(sheetOne.begin(), sheetOne.end(), high) != sheetOne.end());
 }
 
 // --outline draws the grid of the objects on every sheet, beside the numbers:

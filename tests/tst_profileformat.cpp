@@ -116,6 +116,10 @@ ProfileSettings savedNow(ProfileSettings s, bool everything)
     s.production.reverseSheets = true;
     s.production.prefix = QString::fromUtf8("Серия АА №");
     s.production.suffix = QStringLiteral("/2026, x=1");
+    s.production.series = QString::fromUtf8("Билеты 2027");
+    s.production.setPart = 2;
+    s.production.setParts = 3;
+    s.production.descending = true;
     return s;
 }
 
@@ -388,8 +392,18 @@ void TestProfileFormat::settledLikeTheForm()
     s.positions[1] = {false, 12.254, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
     s.order = 4;
-    s.production = {0,       10000, 100, true, QString(41, QLatin1Char('x')), QStringLiteral("/26"),
-                    "a.png", 5};
+    s.production = {0,
+                    10000,
+                    100,
+                    true,
+                    QString(41, QLatin1Char('x')),
+                    QStringLiteral("/26"),
+                    "a.png",
+                    5,
+                    QString(41, QLatin1Char('s')),
+                    5,
+                    1,
+                    true};
 
     const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const ProfileSettings settled = profileformat::settledInForm(s, fonts);
@@ -411,9 +425,10 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.positions[1], (PositionSettings{false, 12.25, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
     QCOMPARE(settled.order, -1);
-    QCOMPARE(settled.production,
-             (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
-                                 QStringLiteral("/26"), "a.png", 10}));
+    QCOMPARE(
+        settled.production,
+        (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')), QStringLiteral("/26"),
+                            "a.png", 10, QString(40, QLatin1Char('s')), 2, 2, true}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());

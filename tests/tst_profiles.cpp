@@ -1265,6 +1265,7 @@ void TestProfiles::runSettingsAgreeWithTheFormat()
         {"sboxStackSheets", range::stackSheets},
         {"sboxSheetCopies", range::sheetCopies},
         {"sboxBackdropOpacity", range::backdropOpacity},
+        {"sboxSetParts", range::setParts},
     };
     for (const auto &[name, limits] : spins) {
         auto *spin = control<QSpinBox>(dialog, QLatin1String(name));
@@ -1272,7 +1273,7 @@ void TestProfiles::runSettingsAgreeWithTheFormat()
         QCOMPARE(double(spin->maximum()), limits.maximum);
         QCOMPARE(limits.decimals, 0);
     }
-    for (const char *name : {"txtPrefix", "txtSuffix"})
+    for (const char *name : {"txtPrefix", "txtSuffix", "txtSeries"})
         QCOMPARE(control<QLineEdit>(dialog, QLatin1String(name))->maxLength(),
                  range::labelTextLength);
 }
