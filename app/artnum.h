@@ -113,6 +113,9 @@ private:
     void ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &destination,
                     int sheetsDone, bool cancelled);
     void WriteNextNumber(const QString &profile, quint64 next);
+    void OfferNextNumber(QMessageBox *box, const PrintJob &job, const QString &profile);
+    void OfferToFinish(QMessageBox *box, const PrintJob &job, int sheetsDone);
+    void FinishJob(PrintJob rest);
 
     // profiles
     void ConnectProfileList();

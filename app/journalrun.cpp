@@ -4,15 +4,19 @@
 
 #include "artnum.h"
 
+#include "checkstate.h"
 #include "journal.h"
 #include "output.h"
+#include "printersetup.h"
 #include "profilesync.h"
 #include "repeats.h"
 #include "runend.h"
+#include "runsummary.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSettings>
 
 namespace {
@@ -45,7 +49,10 @@ bool ArtNum::CheckJournal(const PrintJob &job)
     QStringList notes;
     if (!contents.badLines.isEmpty())
         notes << journal::badLinesText(path, contents.badLines);
-    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
+    // The job's series is that of the profile its line is recorded under.
+    PrintJob checked = job;
+    checked.profileName = ChosenProfile();
+    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, checked);
     if (repeats.isEmpty()) {
         if (!notes.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, tr(journalTitle), notes.join(QLatin1Char('\n')),
@@ -93,23 +100,79 @@ void ArtNum::ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &
     box->setObjectName(QStringLiteral("runEndBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    // A reprint or a test sheet is no place to go on from.
-    if (!cancelled && !profile.isEmpty() && !job.outlines && job.firstSheet == 0) {
-        const quint64 next =
-            journal::highestNumber(journal::printedBy(job, sheetsDone)) + job.production.step;
-        const QString nextText = numbering::numberText(next, job.fillWidth);
-        box->setText(
-            text + QStringLiteral("\n\n") +
-            tr("Следующий номер — %1. Записать его в профиль «%2»?").arg(nextText, profile));
-        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->setDefaultButton(QMessageBox::Yes);
-        connect(box, &QMessageBox::finished, this, [this, profile, next](int result) {
-            if (result == QMessageBox::Yes)
-                WriteNextNumber(profile, next);
-        });
+    // A reprint or a test sheet is no place to go on from; a job and its
+    // continuations are.
+    const bool wholeJob = job.firstSheet == 0 || job.continuation;
+    if (!profile.isEmpty() && !job.outlines && wholeJob) {
+        if (!cancelled)
+            OfferNextNumber(box, job, profile);
+        else if (sheetsDone > 0 && sheetsDone < printedSheetCount(job))
+            OfferToFinish(box, job, sheetsDone);
     }
     runEndBox = box;
     box->show();
+}
+
+// The job is done, a continuation finishing it too: the next job starts
+// after its highest number.
+void ArtNum::OfferNextNumber(QMessageBox *box, const PrintJob &job, const QString &profile)
+{
+    const quint64 next =
+        journal::highestNumber(journal::printedNumbers(numberRun(job), 1, job.grid.sheets)) +
+        job.production.step;
+    const QString nextText = numbering::numberText(next, job.fillWidth);
+    box->setText(box->text() + QStringLiteral("\n\n") +
+                 tr("Следующий номер — %1. Записать его в профиль «%2»?").arg(nextText, profile));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    connect(box, &QMessageBox::finished, this, [this, profile, next](int result) {
+        if (result == QMessageBox::Yes)
+            WriteNextNumber(profile, next);
+    });
+}
+
+// A stopped job is finished, not skipped: its remaining sheets, numbered as
+// in the whole job. The run printed its sheets from one end of its range.
+void ArtNum::OfferToFinish(QMessageBox *box, const PrintJob &job, int sheetsDone)
+{
+    PrintJob rest = job;
+    rest.continuation = true;
+    rest.firstSheet = firstPrintedSheet(job);
+    rest.lastSheet = lastPrintedSheet(job);
+    if (job.production.reverseSheets)
+        rest.lastSheet -= sheetsDone;
+    else
+        rest.firstSheet += sheetsDone;
+    box->setText(box->text() + QStringLiteral("\n\n") +
+                 tr("Допечатать задание: листы %1–%2 из %3 (номера %4)?")
+                     .arg(rest.firstSheet)
+                     .arg(rest.lastSheet)
+                     .arg(job.grid.sheets)
+                     .arg(printedRangeText(rest)));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // Nothing prints on a Return the operator did not mean.
+    box->setDefaultButton(QMessageBox::No);
+    connect(box, &QMessageBox::finished, this, [this, rest](int result) {
+        // Once the box is gone: the run's own end box replaces it.
+        if (result == QMessageBox::Yes)
+            QMetaObject::invokeMethod(
+                this, [this, rest] { FinishJob(rest); }, Qt::QueuedConnection);
+    });
+}
+
+// The rest of a stopped job, to where the job went.
+void ArtNum::FinishJob(PrintJob rest)
+{
+    if (printRunning)
+        return;
+    const QScopedValueRollback<bool> running(printRunning, true);
+    if (!CheckJournal(rest))
+        return;
+    if (isOn(chkPrintDialog))
+        printer.setDocName(printJobName(rest));
+    else
+        setUpPrinterForJob(printer, rest);
+    RunJob(rest);
 }
 
 void ArtNum::WriteNextNumber(const QString &profile, quint64 next)

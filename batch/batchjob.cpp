@@ -165,6 +165,7 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error, Q
     job.start = start;
     job.firstSheet = options.firstSheet;
     job.lastSheet = options.lastSheet;
+    job.continuation = options.finishing.has_value();
     job.output = options.output;
     job.outputFile = outputKind(options.output).isFile ? options.outputName : QString();
     job.outlines = options.outlines;

@@ -32,20 +32,122 @@ QString journalPath(const BatchOptions &options)
     return journal::fileBeside(options.profilesFile);
 }
 
-bool takeNextNumber(BatchOptions &options, QString &error)
+namespace {
+
+QString whenText(const journal::Entry &entry)
+{
+    return entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+// The options a finish takes from the job's line; the name of the first
+// one the command line gives otherwise.
+QString takeJobsNumbering(BatchOptions &options, const journal::Entry &job)
+{
+    const numbering::Run &run = job.run;
+    const auto differs = [](auto given, auto unset, auto recorded) {
+        return given != unset && given != recorded;
+    };
+    if (options.firstSheet > 0)
+        return QStringLiteral("--sheet-range");
+    if (differs(options.sheets, 0, run.grid.sheets))
+        return QStringLiteral("--sheets");
+    if (differs(options.order, -1, int(run.order)))
+        return QStringLiteral("--order");
+    if (differs(options.step, quint64(0), run.step))
+        return QStringLiteral("--step");
+    if (numbering::definition(run.order).takesLifts &&
+        differs(options.stackSheets, -1, run.liftSheets))
+        return QStringLiteral("--stack-sheets");
+    if (differs(options.sheetCopies, 0, job.sheetCopies))
+        return QStringLiteral("--sheet-copies");
+    if (options.lastSheetFirst && !job.reverseSheets)
+        return QStringLiteral("--last-sheet-first");
+    if (options.descending && !run.descending)
+        return QStringLiteral("--descending");
+    if (options.prefix && *options.prefix != job.prefix)
+        return QStringLiteral("--prefix");
+    if (options.suffix && *options.suffix != job.suffix)
+        return QStringLiteral("--suffix");
+    if (options.series && *options.series != job.series)
+        return QStringLiteral("--series");
+    if (options.setPart >= 0 && options.setPart != job.setPart)
+        return QStringLiteral("--set-part");
+    options.startNumber = QString::number(run.start);
+    options.sheets = run.grid.sheets;
+    options.order = int(run.order);
+    options.step = run.step;
+    options.stackSheets = run.liftSheets;
+    options.sheetCopies = job.sheetCopies;
+    options.lastSheetFirst = job.reverseSheets;
+    options.descending = run.descending;
+    options.prefix = job.prefix;
+    options.suffix = job.suffix;
+    options.series = job.series;
+    options.setPart = job.setPart;
+    options.setParts = job.setParts;
+    return QString();
+}
+
+} // namespace
+
+bool takeNextNumber(BatchOptions &options, QString &error, QString &said)
 {
     const journal::Contents contents = readJournal(options, error);
     if (!error.isEmpty())
         return false;
-    const std::optional<quint64> next = journal::nextNumber(contents.entries, options.profileName);
+    const std::optional<journal::NextStep> next =
+        journal::nextStep(contents.entries, options.profileName);
     if (!next) {
         error = batchText("Журнал «%1» не знает, где закончилось задание профиля «%2»: "
                           "продолжать не с чего. Укажите --start N.")
                     .arg(nativePath(journalPath(options)), options.profileName);
         return false;
     }
-    options.startNumber = QString::number(*next);
+    const journal::Entry &job = next->job;
+    if (!next->finish) {
+        options.startNumber = QString::number(next->next);
+        said = batchText("--continue: задание профиля «%1» от %2 напечатано целиком; "
+                         "следующее начинается с номера %3.")
+                   .arg(options.profileName, whenText(job),
+                        numbering::numberText(next->next, job.fillWidth));
+        return true;
+    }
+    const QString conflicting = takeJobsNumbering(options, job);
+    if (!conflicting.isEmpty()) {
+        error = batchText("Задание профиля «%1» от %2 прервано, и --continue допечатает его "
+                          "так, как оно начато; %3 задаёт другое. Уберите %3 или укажите "
+                          "--start N.")
+                    .arg(options.profileName, whenText(job), conflicting);
+        return false;
+    }
+    options.firstSheet = next->firstSheet;
+    options.lastSheet = next->lastSheet;
+    options.finishing = job;
+    said = batchText("--continue: задание профиля «%1» от %2 прервано; допечатываются его "
+                     "листы %3–%4 из %5 (номера %6), пронумерованные как в целом задании.")
+               .arg(options.profileName, whenText(job))
+               .arg(next->firstSheet)
+               .arg(next->lastSheet)
+               .arg(job.run.grid.sheets)
+               .arg(job.prefix +
+                    journal::numbersText(
+                        numbering::printedNumbers(job.run, next->firstSheet, next->lastSheet),
+                        job.run.step, job.fillWidth) +
+                    job.suffix);
     return true;
+}
+
+QString finishRefusal(const BatchOptions &options, const PrintJob &job)
+{
+    if (!options.finishing)
+        return QString();
+    const journal::Entry &line = *options.finishing;
+    if (numbering::sameNumbering(numberRun(job), line.run) && job.fillWidth == line.fillWidth)
+        return QString();
+    return batchText("Профиль «%1» изменился после прерванного задания от %2 (объекты на листе "
+                     "или цифры номера): его листы не пронумеровать как в том задании. Ничего не "
+                     "напечатано.")
+        .arg(options.profileName, whenText(line));
 }
 
 QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices)

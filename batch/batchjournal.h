@@ -15,10 +15,17 @@ namespace batchjournal {
 
 QString journalPath(const BatchOptions &options);
 
-// --continue: the options' start number becomes the one after the last
-// number the journal records for the profile. False, with the reason in
-// `error`, when it records none.
-bool takeNextNumber(BatchOptions &options, QString &error);
+// --continue: when the profile's last job was interrupted, the options
+// become the rest of that job (its numbering and sheets, as recorded);
+// otherwise the start number becomes the one after its last number. `said`
+// tells which, for standard error. False, with the reason in `error`, when
+// the journal records no job, or the options ask for another numbering
+// than the job's.
+bool takeNextNumber(BatchOptions &options, QString &error, QString &said);
+
+// Why the job built for finishing an interrupted one would not number its
+// sheets as that job did (the profile changed since); empty when it would.
+QString finishRefusal(const BatchOptions &options, const PrintJob &job);
 
 // Why the job must not print (the journal cannot be read, or the job
 // repeats numbers the journal says were printed and --allow-repeat is not

@@ -1,6 +1,7 @@
 #ifndef BATCHOPTIONS_H
 #define BATCHOPTIONS_H
 
+#include "journal.h"
 #include "numbering.h"
 #include "printjob.h"
 
@@ -38,7 +39,10 @@ struct BatchOptions
     bool outlines = false;          // the objects' outlines on every sheet
     bool allowRepeat = false;       // print numbers the journal says were printed already
     bool continueNumbering = false; // start after the profile's last number in the journal
-    bool listJournal = false;       // list the journal's jobs (of the profile, if named)
+    // --continue after an interrupted job: its line, whose remaining sheets
+    // (firstSheet to lastSheet) are printed as its continuation.
+    std::optional<journal::Entry> finishing;
+    bool listJournal = false; // list the journal's jobs (of the profile, if named)
 };
 
 enum class CommandLineResult

@@ -142,12 +142,19 @@ int runBatch(const QStringList &arguments, const BatchConsole &console,
     }
     if (options.listJournal)
         return listJournal(options, lines);
-    if (options.continueNumbering && !batchjournal::takeNextNumber(options, error))
-        return lines.refuse(error);
+    if (options.continueNumbering) {
+        QString said;
+        if (!batchjournal::takeNextNumber(options, error, said))
+            return lines.refuse(error);
+        lines.note(said);
+    }
 
     PrintJob job;
     QString notice;
     if (!buildBatchJob(options, job, error, &notice))
+        return lines.refuse(error);
+    error = batchjournal::finishRefusal(options, job);
+    if (!error.isEmpty())
         return lines.refuse(error);
     if (!notice.isEmpty())
         lines.note(notice);

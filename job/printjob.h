@@ -53,8 +53,10 @@ struct PrintJob
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     PrintOutput output = PrintOutput::Pdf;
     QString outputFile = dialogPdfFileName(); // empty for native output
-    int firstSheet = 0;    // a reprint: sheets firstSheet to lastSheet of the job (from 1);
-    int lastSheet = 0;     // 0: every sheet
+    int firstSheet = 0; // a reprint: sheets firstSheet to lastSheet of the job (from 1);
+    int lastSheet = 0;  // 0: every sheet
+    // The sheet range is the rest of an interrupted job, not a reprint.
+    bool continuation = false;
     bool outlines = false; // the outline of every object on every sheet: a test sheet
     QString profileName;   // the profile the job was printed from, if any: part of its name
     // The test sheet of the preview: outlines kept within `printable` (the
@@ -72,11 +74,11 @@ struct PrintJob
 inline auto jobFields(const PrintJob &job)
 {
     const auto &[start, grid, order, production, fillWidth, stepX, stepY, copies, font, color,
-                 orientation, output, outputFile, firstSheet, lastSheet, outlines, profileName,
-                 rulers, printable, unitsPerCmX, unitsPerCmY] = job;
+                 orientation, output, outputFile, firstSheet, lastSheet, continuation, outlines,
+                 profileName, rulers, printable, unitsPerCmX, unitsPerCmY] = job;
     return std::tie(start, grid, order, production, fillWidth, stepX, stepY, copies, font, color,
-                    orientation, output, outputFile, firstSheet, lastSheet, outlines, profileName,
-                    rulers, printable, unitsPerCmX, unitsPerCmY);
+                    orientation, output, outputFile, firstSheet, lastSheet, continuation, outlines,
+                    profileName, rulers, printable, unitsPerCmX, unitsPerCmY);
 }
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);

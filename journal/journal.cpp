@@ -38,6 +38,12 @@ enum Column
     FirstNumber,
     LastNumber,
     Outcome,
+    // Added later: lines written before them end at Outcome and read as
+    // the profile's own series, the whole set, ascending, a job of its own.
+    Series,
+    SetPart,
+    Descending,
+    Continuation,
     ColumnCount
 };
 
@@ -63,6 +69,10 @@ const char *const columnTitles[ColumnCount] = {
     "Первый номер",
     "Последний номер",
     "Итог",
+    "Серия",
+    "Часть комплекта",
+    "По убыванию",
+    "Продолжение прерванного",
 };
 
 QString yesNo(bool value)
@@ -144,6 +154,26 @@ QString sheetsText(int first, int last)
     return QString::number(first) + QChar(0x2013) + QString::number(last);
 }
 
+QString setPartText(int part, int parts)
+{
+    return part > 0 ? QStringLiteral("%1/%2").arg(part).arg(parts) : QString();
+}
+
+// "K/N", or empty for the whole set.
+bool readSetPart(const QString &text, int &part, int &parts)
+{
+    part = parts = 0;
+    if (text.isEmpty())
+        return true;
+    const QStringList numbers = text.split(QLatin1Char('/'));
+    bool partRead = false, partsRead = false;
+    if (numbers.size() == 2) {
+        part = numbers[0].toInt(&partRead);
+        parts = numbers[1].toInt(&partsRead);
+    }
+    return partRead && partsRead && part >= 1 && part <= parts;
+}
+
 bool readSheets(const QString &text, int &first, int &last)
 {
     if (text.isEmpty()) {
@@ -172,8 +202,11 @@ bool looksLikeTime(const QString &text)
 // The fields of a job's line as an entry; none when a field does not read.
 template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, const Words &words)
 {
-    if (fields.size() < ColumnCount)
+    if (fields.size() <= Outcome)
         return std::nullopt;
+    const auto added = [&fields](Column column) {
+        return column < fields.size() ? own(fields[column]) : QString();
+    };
     Entry entry;
     bool ok[9] = {};
     entry.when = own(fields[When]);
@@ -196,6 +229,11 @@ template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, 
     entry.reverseSheets = fields[ReverseSheets] == words.yes;
     entry.reprint = fields[Reprint] == words.yes;
     entry.outcome = own(fields[Outcome]);
+    entry.series = added(Series);
+    entry.run.descending = added(Descending) == words.yes;
+    entry.continuation = added(Continuation) == words.yes;
+    if (!readSetPart(added(SetPart), entry.setPart, entry.setParts))
+        return std::nullopt;
     for (const bool read : ok)
         if (!read)
             return std::nullopt;
@@ -268,7 +306,13 @@ Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destinati
     entry.suffix = job.production.suffix;
     entry.sheetCopies = job.production.sheetCopies;
     entry.reverseSheets = job.production.reverseSheets;
-    entry.reprint = job.firstSheet > 0;
+    entry.reprint = job.firstSheet > 0 && !job.continuation;
+    entry.continuation = job.continuation;
+    entry.series = job.production.series;
+    if (job.production.setPart > 0) {
+        entry.setPart = job.production.setPart;
+        entry.setParts = job.production.setParts;
+    }
     if (sheetsDone > 0) {
         // The sheets are printed from one end of the job's range.
         entry.firstDone = job.production.reverseSheets ? lastPrintedSheet(job) - sheetsDone + 1
@@ -324,6 +368,10 @@ QByteArray entryLine(const Entry &entry)
     fields[FirstNumber] = numberField(false);
     fields[LastNumber] = numberField(true);
     fields[Outcome] = entry.outcome;
+    fields[Series] = entry.series;
+    fields[SetPart] = setPartText(entry.setPart, entry.setParts);
+    fields[Descending] = yesNo(entry.run.descending);
+    fields[Continuation] = yesNo(entry.continuation);
     QStringList quotedFields;
     for (const QString &field : fields)
         quotedFields << quoted(field);

@@ -44,6 +44,10 @@ struct Entry
     int firstDone = 0; // the sheets of the job that were completed, from 1; 0: none
     int lastDone = 0;
     QString outcome; // «готово», «прервано», «ошибка: …»
+    QString series;  // the series named for the job; empty: the profile's own
+    int setPart = 0; // the part of a set the job printed, of setParts; 0: the whole set
+    int setParts = 0;
+    bool continuation = false; // the rest of an interrupted job with the same numbering
 
     // What the job put on paper.
     QVector<Comb> printed() const;

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QStringList>
 
+#include <algorithm>
+#include <tuple>
+
 namespace journal {
 
 namespace {
@@ -36,6 +39,53 @@ QString oneRepeatText(const Entry &entry, const Repeat &repeat, int fillWidth)
     return tr("Номера %1 (%2) уже печатались %3 (%4).").arg(listed, count, when, whereText(entry));
 }
 
+// A number's identity is its series and its value: the series named for
+// the job, or else the profile with the text printed around the number.
+bool sameSeries(const Entry &entry, const PrintJob &job)
+{
+    const QString &series = job.production.series;
+    if (!entry.series.isEmpty() || !series.isEmpty())
+        return entry.series == series;
+    return entry.profile == job.profileName && entry.prefix == job.production.prefix &&
+           entry.suffix == job.production.suffix;
+}
+
+// The parts of a set printed as runs of their own carry the same numbers;
+// the whole set holds every part.
+bool samePart(const Entry &entry, const PrintJob &job)
+{
+    const int part = job.production.setPart;
+    return entry.setPart == 0 || part == 0 || entry.setPart == part;
+}
+
+// Later lines that print sheets of `job`, numbered as it numbered them: its
+// continuations and reprints.
+bool goesOnWith(const Entry &later, const Entry &job)
+{
+    return later.profile == job.profile && later.firstDone > 0 &&
+           (later.reprint || later.continuation) && numbering::sameNumbering(later.run, job.run);
+}
+
+// The first stretch of `sheets` not in `done` (in the order the job prints
+// its sheets); none when every sheet is done.
+std::optional<std::pair<int, int>> missingSheets(QVector<std::pair<int, int>> done, int sheets,
+                                                 bool lastSheetFirst)
+{
+    std::sort(done.begin(), done.end());
+    QVector<std::pair<int, int>> gaps;
+    int next = 1; // the first sheet not yet known to be done
+    for (const auto &[first, last] : done) {
+        if (first > next)
+            gaps.append({next, first - 1});
+        next = std::max(next, last + 1);
+    }
+    if (next <= sheets)
+        gaps.append({next, sheets});
+    if (gaps.isEmpty())
+        return std::nullopt;
+    return lastSheetFirst ? gaps.last() : gaps.first();
+}
+
 } // namespace
 
 QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
@@ -47,10 +97,10 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
         return repeats;
     const quint64 low = lowestNumber(numbers);
     const quint64 high = highestNumber(numbers);
-    const bool reprint = job.firstSheet > 0;
+    const bool reprint = job.firstSheet > 0 && !job.continuation;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
-        if (entry.firstDone == 0 ||
+        if (entry.firstDone == 0 || !sameSeries(entry, job) || !samePart(entry, job) ||
             (reprint && numbering::sameNumbering(entry.run, numberRun(job))))
             continue;
         const QVector<Comb> earlier = entry.printed();
@@ -82,24 +132,38 @@ QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &profile)
+std::optional<NextStep> nextStep(const QVector<Entry> &entries, const QString &profile)
 {
-    // The profile's last job, and the reprints of its sheets after it.
+    // The profile's last job, and the lines that go on with it.
     int last = -1;
     for (int i = entries.size() - 1; i >= 0 && last < 0; --i)
-        if (entries[i].profile == profile && !entries[i].reprint && entries[i].firstDone > 0)
+        if (entries[i].profile == profile && !entries[i].reprint && !entries[i].continuation &&
+            entries[i].firstDone > 0)
             last = i;
     if (last < 0)
         return std::nullopt;
-    const Entry &job = entries[last];
-    quint64 highest = highestNumber(job.printed());
+    NextStep step;
+    step.job = entries[last];
+    step.jobLine = last;
+    quint64 highest = highestNumber(step.job.printed());
+    QVector<std::pair<int, int>> done{{step.job.firstDone, step.job.lastDone}};
     for (int i = last + 1; i < entries.size(); ++i) {
         const Entry &later = entries[i];
-        if (later.profile == profile && later.reprint && later.firstDone > 0 &&
-            numbering::sameNumbering(later.run, job.run))
-            highest = std::max(highest, highestNumber(later.printed()));
+        if (!goesOnWith(later, step.job))
+            continue;
+        // A reprint of sheets the job left (a finish by hand) did them too.
+        highest = std::max(highest, highestNumber(later.printed()));
+        done.append({later.firstDone, later.lastDone});
     }
-    return highest + job.run.step;
+    if (const auto missing =
+            missingSheets(done, step.job.run.grid.sheets, step.job.reverseSheets)) {
+        step.finish = true;
+        std::tie(step.firstSheet, step.lastSheet) = *missing;
+        return step;
+    }
+    // Every sheet of the job is done: the next job starts after its highest number.
+    step.next = highest + step.job.run.step;
+    return step;
 }
 
 QString badLinesText(const QString &path, const QList<int> &badLines)

@@ -30,9 +30,23 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job);
 QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,
                    const PrintJob &job);
 
-// The number after the last one the journal says the profile's jobs
-// printed; none when it records none.
-std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &profile);
+// Where the profile's numbering goes on after its last job.
+struct NextStep
+{
+    Entry job;       // the profile's last job (not a reprint or a continuation)
+    int jobLine = 0; // its index in the entries
+    // The job was interrupted: sheets firstSheet to lastSheet of it, which
+    // neither it nor a continuation of it completed, are still to print.
+    bool finish = false;
+    int firstSheet = 0;
+    int lastSheet = 0;
+    quint64 next = 0; // the job was completed: the number after its last
+};
+
+// What follows the profile's last job in the journal: finishing it, or
+// the number after it; none when the journal records no job of the profile
+// that printed a sheet.
+std::optional<NextStep> nextStep(const QVector<Entry> &entries, const QString &profile);
 
 // «в строках 3, 7» of a journal that was not read whole, for a warning.
 QString badLinesText(const QString &path, const QList<int> &badLines);

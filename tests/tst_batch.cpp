@@ -8,6 +8,7 @@
 #include "consolerun.h"
 #include "eventwait.h"
 #include "fontsetup.h"
+#include "journal.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
@@ -246,6 +247,8 @@ private slots:
     void sheetRange_data();
     void sheetRange();
     void outlineTestSheet();
+    void continueFinishesAStoppedJob_data();
+    void continueFinishesAStoppedJob();
     void descendingMirrorsTheAscendingJob_data();
     void descendingMirrorsTheAscendingJob();
 #ifndef Q_OS_WIN // fontconfig set-ups (FONTCONFIG_FILE) are a Linux matter
@@ -956,6 +959,99 @@ void TestBatch::sheetRange()
                     QFAIL(qPrintable("sheet " + QString::number(sheet) + " of range " + range));
             }
     }
+}
+
+// The numbers of every page of a PDF, in reading order.
+QVector<QVector<quint64>> pageNumbers(const QString &file)
+{
+    QVector<QVector<quint64>> pages;
+    for (const pdf::Page &page : pdf::readPages(file)) {
+        QVector<quint64> numbers;
+        for (const pdf::Word &word : inReadingOrder(page.words))
+            numbers << word.text.toULongLong();
+        pages << numbers;
+    }
+    return pages;
+}
+
+void TestBatch::continueFinishesAStoppedJob_data()
+{
+    QTest::addColumn<QStringList>("production");
+    QTest::addColumn<int>("stoppedAfter"); // sheets of 5
+    for (const numbering::OrderDefinition &order : numbering::orders())
+        QTest::addRow("order %d", int(order.order))
+            << QStringList{"--order", QString::number(int(order.order))} << 2;
+    QTest::addRow("stack for cutting, lifts of 2, stopped inside a lift")
+        << QStringList{"--order", "3", "--stack-sheets", "2"} << 3;
+    QTest::addRow("lifts of 2, step 3, sets of two, the last sheet first")
+        << QStringList{"--order",        "3", "--stack-sheets",    "2", "--step", "3",
+                       "--sheet-copies", "2", "--last-sheet-first"}
+        << 1;
+    QTest::addRow("through the stack, descending")
+        << QStringList{"--order", "2", "--descending"} << 4;
+}
+
+// A job stopped after some sheets (its line as such a run leaves it: the
+// sheets done from the end it printed from) is finished by --continue: the
+// remaining pages are those of the whole job, so that the two runs hold
+// every number of the job once. Then the job is whole, and --continue goes
+// on after its highest number.
+void TestBatch::continueFinishesAStoppedJob()
+{
+    QFETCH(QStringList, production);
+    QFETCH(int, stoppedAfter);
+    const int copies = production.contains("--sheet-copies") ? 2 : 1;
+    const bool reverse = production.contains("--last-sheet-first");
+    WorkDir dir;
+    ProfileSettings profile = baseProfile();
+    profile.sheets = 5;
+    writeProfile(QStringLiteral("Job"), profile);
+    const QStringList job{"--profile", "Job"};
+    QCOMPARE(runInProcess(job + production + QStringList{"--pdf", "whole.pdf"}).exitCode, 0);
+    const QString journalFile = dir.file("journal.csv");
+    journal::Entry stopped = journal::readFile(journalFile).entries.value(0);
+    stopped.firstDone = reverse ? 5 - stoppedAfter + 1 : 1;
+    stopped.lastDone = stopped.firstDone + stoppedAfter - 1;
+    stopped.outcome = journal::outcome::stopped();
+    QFile file(journalFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(journal::headerLine() + '\n' + journal::entryLine(stopped) + '\n');
+    file.close();
+
+    const Finished otherNumbering =
+        runInProcess(job + QStringList{"--continue", "--step", "5", "--pdf", "rest.pdf"});
+    QCOMPARE(otherNumbering.exitCode, 2);
+    QVERIFY2(otherNumbering.errors.contains("--step задаёт другое"),
+             qPrintable(otherNumbering.errors));
+    const Finished rest = runInProcess(job + QStringList{"--continue", "--pdf", "rest.pdf"});
+    QCOMPARE(rest.exitCode, 0);
+    const int firstLeft = reverse ? 1 : stoppedAfter + 1;
+    const int lastLeft = reverse ? 5 - stoppedAfter : 5;
+    QVERIFY2(
+        rest.errors.contains(
+            QStringLiteral("допечатываются его листы %1–%2 из 5").arg(firstLeft).arg(lastLeft)),
+        qPrintable(rest.errors));
+
+    const QVector<QVector<quint64>> whole = pageNumbers(dir.file("whole.pdf"));
+    const QVector<QVector<quint64>> left = pageNumbers(dir.file("rest.pdf"));
+    QCOMPARE(left, whole.mid(stoppedAfter * copies));
+    QVector<quint64> printed, wanted;
+    for (const QVector<quint64> &page : whole.mid(0, stoppedAfter * copies) + left)
+        printed << page;
+    for (const QVector<quint64> &page : whole)
+        wanted << page;
+    std::sort(printed.begin(), printed.end());
+    std::sort(wanted.begin(), wanted.end());
+    QCOMPARE(printed, wanted);
+    const QVector<journal::Entry> lines = journal::readFile(journalFile).entries;
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[1].continuation && !lines[1].reprint);
+
+    const Finished next = runInProcess(job + QStringList{"--continue", "--pdf", "next.pdf"});
+    QCOMPARE(next.exitCode, 0);
+    QVERIFY2(next.errors.contains("напечатано целиком"), qPrintable(next.errors));
+    const quint64 step = production.contains("--step") ? 3 : 1;
+    QCOMPARE(journal::readFile(journalFile).entries.last().run.start, wanted.last() + step);
 }
 
 void TestBatch::descendingMirrorsTheAscendingJob_data()

@@ -214,6 +214,9 @@ private slots:
     void dialogWarnsOfRepeats();
     void batchRefusesRepeats_data();
     void batchRefusesRepeats();
+    void repeatGuardKnowsTheSeries_data();
+    void repeatGuardKnowsTheSeries();
+    void customersStartingAtOneAreNotWarned();
 
     void damagedJournalIsReadAndKept();
     void nulByteSpoilsOnlyItsLine();
@@ -227,6 +230,7 @@ private slots:
     void signalMidRunIsRecorded();
 #endif
     void nextNumberOffered();
+    void dialogFinishesAStoppedJob();
     void everyOutputKindReadsBack();
     void nextNumberCountsTheJobsOwnReprints_data();
     void nextNumberCountsTheJobsOwnReprints();
@@ -540,6 +544,101 @@ void TestJournal::batchRefusesRepeats()
     const BatchRun allowed = runBatch(job + later + QStringList{"--allow-repeat"});
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.errors));
     QCOMPARE(journalHere().entries.size(), 2);
+}
+
+void TestJournal::repeatGuardKnowsTheSeries_data()
+{
+    QTest::addColumn<QByteArray>("earlierLine");
+    QTest::addColumn<PrintJob>("later");
+    QTest::addColumn<bool>("repeats");
+    PrintJob tickets = smallJob({2, 2, 5}); // 1–20
+    tickets.profileName = QStringLiteral("Билеты");
+    const auto lineOf = [](const PrintJob &job) {
+        return journal::entryLine(journal::entryFor(job, PrintOutput::Pdf, QStringLiteral("x.pdf"),
+                                                    job.grid.sheets, journal::outcome::done()));
+    };
+    const auto changed = [&tickets](auto change) {
+        PrintJob job = tickets;
+        change(job);
+        return job;
+    };
+    const PrintJob coupons = changed([](PrintJob &job) {
+        job.profileName = QStringLiteral("Талоны");
+        job.production.prefix = QStringLiteral("Т-");
+    });
+    QTest::addRow("same profile") << lineOf(tickets) << tickets << true;
+    QTest::addRow("another profile") << lineOf(tickets) << coupons << false;
+    QTest::addRow("another prefix")
+        << lineOf(tickets) << changed([](PrintJob &job) { job.production.prefix = "Б-"; }) << false;
+    QTest::addRow("another suffix")
+        << lineOf(tickets) << changed([](PrintJob &job) { job.production.suffix = "/27"; })
+        << false;
+    const auto shared = [](PrintJob job) {
+        job.production.series = QStringLiteral("Касса");
+        return job;
+    };
+    QTest::addRow("a series two profiles share")
+        << lineOf(shared(tickets)) << shared(coupons) << true;
+    QTest::addRow("the profile's own series and a named one")
+        << lineOf(tickets) << shared(tickets) << false;
+    const auto part = [](PrintJob job, int number) {
+        job.production.setPart = number;
+        job.production.setParts = 2;
+        return job;
+    };
+    QTest::addRow("part 2 after part 1") << lineOf(part(tickets, 1)) << part(tickets, 2) << false;
+    QTest::addRow("part 2 twice") << lineOf(part(tickets, 2)) << part(tickets, 2) << true;
+    QTest::addRow("the whole set after part 1") << lineOf(part(tickets, 1)) << tickets << true;
+    QTest::addRow("part 1 after the whole set") << lineOf(tickets) << part(tickets, 1) << true;
+    // A line written before the series: the profile's own, the whole set.
+    const QByteArray olderLine = QStringLiteral("2026-12-14T10:00:00+03:00;Билеты;файл;/x.pdf;1;1;"
+                                                "0;;;2;2;5;0;0;1;нет;нет;1–5;1;20;готово")
+                                     .toUtf8();
+    QTest::addRow("an older line, same profile") << olderLine << tickets << true;
+    QTest::addRow("an older line, part 2") << olderLine << part(tickets, 2) << true;
+    QTest::addRow("an older line, another profile") << olderLine << coupons << false;
+}
+
+// A number's identity is its series and its value: the profile with the
+// text around the number unless a series is named; a part of a set printed
+// on its own repeats only the same part, or the whole set.
+void TestJournal::repeatGuardKnowsTheSeries()
+{
+    QFETCH(QByteArray, earlierLine);
+    QFETCH(PrintJob, later);
+    QFETCH(bool, repeats);
+    const journal::Contents contents =
+        journal::readBytes(journal::headerLine() + "\n" + earlierLine + "\n");
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), 1);
+    const QVector<journal::Repeat> found = journal::findRepeats(contents.entries, later);
+    QCOMPARE(!found.isEmpty(), repeats);
+    if (repeats)
+        QCOMPARE(found.first().count, quint64(20));
+}
+
+// Ten customers' jobs, each from number 1 in a profile of its own, print
+// without a word; a real repeat in one of them is still refused.
+void TestJournal::customersStartingAtOneAreNotWarned()
+{
+    WorkDir dir;
+    {
+        QSettings store(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+        for (int customer = 1; customer <= 10; ++customer)
+            profileformat::write(store, QStringLiteral("Заказчик %1").arg(customer),
+                                 batchProfile());
+    }
+    for (int customer = 1; customer <= 10; ++customer) {
+        const BatchRun run = runBatch({"--profile", QStringLiteral("Заказчик %1").arg(customer),
+                                       "--pdf", QStringLiteral("%1.pdf").arg(customer)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains(QStringLiteral("уже печатались")), qPrintable(run.errors));
+    }
+    const BatchRun again = runBatch({"--profile", "Заказчик 3", "--pdf", "again.pdf"});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(
+        again.errors.contains(QStringLiteral("Номера 00001–00090 (90 номеров) уже печатались")),
+        qPrintable(again.errors));
 }
 
 // A BOM, CR LF, a hand-edited line and a last line cut by a power loss: the
@@ -880,6 +979,56 @@ void TestJournal::nextNumberOffered()
     QCOMPARE(contents.entries.first().profile, QStringLiteral("Билеты"));
 }
 
+// A cancelled job of a profile: the end box offers its remaining sheets,
+// with No as the default; Yes prints them as the job's continuation, so that
+// the two files hold every number of the job once, and then offers the
+// number after the whole job.
+void TestJournal::dialogFinishesAStoppedJob()
+{
+    QVERIFY(openDialog());
+    PrintJob job = smallJob({2, 2, 40});
+    job.order = numbering::Order::StackForCutting;
+    job.production.stackSheets = 15;
+    job.fillWidth = 5;
+    QVERIFY(fillForm(*dialog, job));
+    auto *profile = ::control<QComboBox>(dialog.get(), QStringLiteral("cmbProfile"));
+    profile->setEditText(QStringLiteral("Лотерея"));
+    QTest::mouseClick(::control<QPushButton>(dialog.get(), QStringLiteral("btnSaveProfile")),
+                      Qt::LeftButton);
+    QCOMPARE(profile->currentIndex(), 0);
+    ArtNum::setEventInterval(0);
+    const auto pacedAgain =
+        qScopeGuard([] { ArtNum::setEventInterval(ArtNum::defaultEventInterval); });
+    QVERIFY(printInDialog(job, 7));
+    QVERIFY(QFile::copy(QStringLiteral("print.pdf"), QStringLiteral("stopped.pdf")));
+    const journal::Entry stopped = journalHere().entries.value(0);
+    QVERIFY(stopped.lastDone > 0 && stopped.lastDone < 40);
+
+    QMessageBox *end = shownRunEnd();
+    QVERIFY(end);
+    QVERIFY2(end->text().contains(
+                 QStringLiteral("Допечатать задание: листы %1–40 из 40").arg(stopped.lastDone + 1)),
+             qPrintable(end->text()));
+    QCOMPARE(end->defaultButton(), end->button(QMessageBox::No));
+    end->button(QMessageBox::Yes)->click();
+    QTRY_COMPARE(journalHere().entries.size(), 2);
+    const journal::Entry rest = journalHere().entries.at(1);
+    QVERIFY(rest.continuation);
+    QCOMPARE(rest.firstDone, stopped.lastDone + 1);
+    QCOMPARE(rest.lastDone, 40);
+
+    int wordsStopped = 0, wordsRest = 0;
+    Numbers printed = pdfNumbers(QStringLiteral("stopped.pdf"), job, &wordsStopped);
+    printed.merge(pdfNumbers(QStringLiteral("print.pdf"), job, &wordsRest));
+    QCOMPARE(wordsStopped + wordsRest, 160);
+    QCOMPARE(printed, walkedNumbers(numberRun(job), 1, 40));
+    end = shownRunEnd();
+    QVERIFY(end);
+    QVERIFY2(end->text().endsWith(
+                 QStringLiteral("Следующий номер — 00161. Записать его в профиль «Лотерея»?")),
+             qPrintable(end->text()));
+}
+
 // The journal names every kind of output by its own word, and reads it back.
 void TestJournal::everyOutputKindReadsBack()
 {
@@ -905,18 +1054,22 @@ void TestJournal::nextNumberCountsTheJobsOwnReprints_data()
 {
     QTest::addColumn<QString>("reprint"); // lifts;sheets done of the reprint's line
     QTest::addColumn<quint64>("next");
+    QTest::addColumn<int>("finishFrom"); // 0: the job is done
     // Sheets 3–4 in the job's lifts: numbers 13–24, which the job left.
-    QTest::addRow("the job's own lifts") << QStringLiteral("2;1;нет;да;3–4") << quint64(25);
-    // Sheet 2 as one lift of all four sheets: 2, 6, …, 22, another numbering.
-    QTest::addRow("other lifts") << QStringLiteral("0;1;нет;да;2–2") << quint64(13);
+    QTest::addRow("the job's own lifts") << QStringLiteral("2;1;нет;да;3–4") << quint64(25) << 0;
+    // Sheet 2 as one lift of all four sheets: 2, 6, …, 22, another numbering;
+    // sheets 3–4 of the job are still to print.
+    QTest::addRow("other lifts") << QStringLiteral("0;1;нет;да;2–2") << quint64(0) << 3;
 }
 
 // The next number follows the profile's last job and the reprints of its
-// sheets; a reprint is one only when it numbers the sheets as the job did.
+// sheets; a reprint is one only when it numbers the sheets as the job did,
+// and the sheets it printed are done.
 void TestJournal::nextNumberCountsTheJobsOwnReprints()
 {
     QFETCH(QString, reprint);
     QFETCH(quint64, next);
+    QFETCH(int, finishFrom);
     WorkDir dir;
     QFile file(QStringLiteral("journal.csv"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -933,9 +1086,12 @@ void TestJournal::nextNumberCountsTheJobsOwnReprints()
     file.close();
     const journal::Contents contents = journal::readFile(QStringLiteral("journal.csv"));
     QCOMPARE(contents.entries.size(), 2);
-    const std::optional<quint64> offered = journal::nextNumber(contents.entries, "P");
+    const std::optional<journal::NextStep> offered = journal::nextStep(contents.entries, "P");
     QVERIFY(offered);
-    QCOMPARE(*offered, next);
+    QCOMPARE(offered->finish, finishFrom > 0);
+    QCOMPARE(offered->next, next);
+    QCOMPARE(offered->firstSheet, finishFrom);
+    QCOMPARE(offered->lastSheet, finishFrom > 0 ? 4 : 0);
 }
 
 #ifndef Q_OS_WIN
@@ -1082,8 +1238,21 @@ void TestJournal::twoWeeksOfAShop()
             "файл «" + QDir::toNativeSeparators(QFileInfo("monday-rest.pdf").absoluteFilePath()) +
                 "»",
             "готово"}));
-    QCOMPARE(contents.entries[8].run.start,
-             journal::highestNumber(contents.entries[7].printed()) + 1);
+    // Friday finished Thursday's job: its remaining sheets, numbered as in
+    // the whole job, so that the two hold each of its numbers once.
+    const journal::Entry &killedJob = contents.entries[7];
+    const journal::Entry &rest = contents.entries[8];
+    QVERIFY(rest.continuation);
+    QVERIFY(numbering::sameNumbering(rest.run, killedJob.run));
+    QCOMPARE(rest.firstDone, killedJob.lastDone + 1);
+    QCOMPARE(rest.lastDone, 9999);
+    Numbers both = combNumbers(killedJob.printed());
+    both.merge(combNumbers(rest.printed()));
+    QCOMPARE(both, walkedNumbers(killedJob.run, 1, 9999));
+    // Saturday's job goes on after the whole of it.
+    QCOMPARE(batch("saturday.pdf", {"--continue"}).exitCode, 0);
+    QCOMPARE(journalHere().entries.last().run.start,
+             journal::highestNumber(journal::printedNumbers(killedJob.run, 1, 9999)) + 1);
 }
 #endif
 
