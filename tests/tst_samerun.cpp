@@ -15,6 +15,7 @@
 #include "progresswatch.h"
 #include "workdir.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -151,6 +152,10 @@ void printInDialog(int cancelAt, Record &record)
     ArtNum dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
+    // Chosen in the list, as the batch printer names it: the journal's line
+    // and the repeat check are the profile's.
+    auto *profiles = ::control<QComboBox>(&dialog, QStringLiteral("cmbProfile"));
+    profiles->setCurrentIndex(profiles->findText(profileName));
     QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, profileName)));
     const ProgressWatch watch(&dialog, cancelAt > 0 ? cancelAt : std::numeric_limits<int>::max(),
                               cancelRun());
