@@ -39,7 +39,7 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     // beforehand; the window then keeps the size its contents ask for.
     const int textWidth = fontMetrics().averageCharWidth() * 60;
     for (QLabel *hint : {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint,
-                         labTextHint, labBackdropHint, labSeriesHint, labSetPartHint, labSummary})
+                         labTextHint, labBackdropHint, labSeriesHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
