@@ -189,6 +189,8 @@ QStringList listing(const BatchOptions &options, QString &error)
                                              : batchText("нет из %1").arg(entry.run.grid.sheets);
         if (entry.reprint)
             sheets += batchText(", перепечатка");
+        if (entry.continuation)
+            sheets += batchText(", продолжение");
         const QString where = placeText(entry.output, entry.destination);
         lines << QStringList{entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                              entry.profile,

@@ -119,6 +119,14 @@ QString runSummary(const PrintJob &job)
         parts << tr("каждый лист %1 подряд, всего %2")
                      .arg(counted(quint64(job.production.sheetCopies), timeWords),
                           counted(quint64(pageCount(job)), pageWords));
+    if (job.production.descending)
+        parts << tr("по убыванию");
+    if (job.production.setPart > 0)
+        parts << tr("часть комплекта %1 из %2")
+                     .arg(job.production.setPart)
+                     .arg(job.production.setParts);
+    if (!job.production.series.isEmpty())
+        parts << tr("серия «%1»").arg(job.production.series);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -123,11 +123,22 @@ void formatNumber(quint64 number, int width, QString &text)
         *out++ = digits[i];
 }
 
+namespace {
+
+// The lift a run is printed in; 0 where it is one lift, whatever was asked.
+int liftOf(const Run &run)
+{
+    const bool inLifts =
+        definition(run.order).takesLifts && run.liftSheets > 0 && run.liftSheets < run.grid.sheets;
+    return inLifts ? run.liftSheets : 0;
+}
+
+} // namespace
+
 bool sameNumbering(const Run &a, const Run &b)
 {
     return a.start == b.start && a.step == b.step && a.grid == b.grid && a.order == b.order &&
-           a.descending == b.descending &&
-           (!definition(a.order).takesLifts || a.liftSheets == b.liftSheets);
+           a.descending == b.descending && liftOf(a) == liftOf(b);
 }
 
 namespace {

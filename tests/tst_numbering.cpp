@@ -155,6 +155,8 @@ private slots:
     void stackOfSheets();
     void everyNumberOnceOverRandomGrids();
     void orderListIsTheTable();
+    void sameNumbering_data();
+    void sameNumbering();
     void numberText_data();
     void numberText();
     void deviceUnits_data();
@@ -291,6 +293,35 @@ void TestNumbering::orderListIsTheTable()
     }
     QCOMPARE(numbering::orderFromIndex(-1), Order::AcrossThenDown);
     QCOMPARE(numbering::orderFromIndex(numbering::orderCount()), Order::AcrossThenDown);
+}
+
+void TestNumbering::sameNumbering_data()
+{
+    QTest::addColumn<Run>("a");
+    QTest::addColumn<Run>("b");
+    QTest::addColumn<bool>("same");
+    const Grid grid{2, 2, 4};
+    const Run stacks = makeRun(Order::StackForCutting, 1, grid);
+    QTest::addRow("one lift, asked either way")
+        << stacks << makeRun(Order::StackForCutting, 1, grid, 1, 4) << true;
+    QTest::addRow("other lifts") << makeRun(Order::StackForCutting, 1, grid, 1, 2)
+                                 << makeRun(Order::StackForCutting, 1, grid, 1, 3) << false;
+    QTest::addRow("lifts where the order takes none")
+        << makeRun(Order::AcrossThenDown, 1, grid, 1, 2) << makeRun(Order::AcrossThenDown, 1, grid)
+        << true;
+    QTest::addRow("descending") << stacks << makeRun(Order::StackForCutting, 1, grid, 1, 0, true)
+                                << false;
+    QTest::addRow("another step") << stacks << makeRun(Order::StackForCutting, 1, grid, 2) << false;
+}
+
+// Two runs number alike when they put the same numbers on the same sheets.
+void TestNumbering::sameNumbering()
+{
+    QFETCH(Run, a);
+    QFETCH(Run, b);
+    QFETCH(bool, same);
+    QCOMPARE(numbering::sameNumbering(a, b), same);
+    QCOMPARE(walkStack(a) == walkStack(b), same);
 }
 
 void TestNumbering::numberText_data()
