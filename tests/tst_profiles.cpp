@@ -114,12 +114,15 @@ QStringList formState(ArtNum &dialog)
     }
     state << QStringLiteral("colour=") + swatchColour(dialog).name();
     const ProductionSettings production = dialog.formSettings().production;
-    state << QStringLiteral("production=%1 %2 %3 %4 [%5] [%6]")
+    state << QStringLiteral("production=%1 %2 %3 %4 [%5] [%6] [%7] %8/%9 %10")
                  .arg(production.step)
                  .arg(production.stackSheets)
                  .arg(production.sheetCopies)
                  .arg(production.reverseSheets)
-                 .arg(production.prefix, production.suffix);
+                 .arg(production.prefix, production.suffix, production.series)
+                 .arg(production.setPart)
+                 .arg(production.setParts)
+                 .arg(production.descending);
     state.sort();
     return state;
 }
@@ -458,6 +461,18 @@ void TestProfiles::roundTripRestoresEveryControl()
             modal->findChild<QCheckBox *>("chkReverseSheets")->setChecked(true);
             modal->findChild<QLineEdit *>("txtPrefix")->setText(QString::fromUtf8("Серия АА №"));
             QTest::keyClicks(modal->findChild<QLineEdit *>("txtSuffix"), "/2026");
+            // Key by key, as a Russian keyboard sends the letters.
+            for (const QChar c : QString::fromUtf8("Касса 2027"))
+                QTest::sendKeyEvent(QTest::Click, modal->findChild<QLineEdit *>("txtSeries"),
+                                    c.unicode() < 0x80 ? QTest::asciiToKey(char(c.unicode()))
+                                                       : Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+            for (const char *spin : {"sboxSetParts", "sboxSetPart"}) {
+                auto *box = modal->findChild<QSpinBox *>(spin);
+                box->selectAll();
+                QTest::keyClicks(box, spin == QByteArray("sboxSetParts") ? "3" : "2");
+            }
+            QTest::keyClick(modal->findChild<QCheckBox *>("chkDescending"), Qt::Key_Space);
             qobject_cast<QDialog *>(modal)->accept();
         });
         click(dialog, "btnRunSettings");
@@ -465,7 +480,9 @@ void TestProfiles::roundTripRestoresEveryControl()
         save(dialog, "Всё");
         savedState = formState(dialog);
     }
-    QVERIFY(savedState.contains(QString::fromUtf8("production=3 5 2 1 [Серия АА №] [/2026]")));
+    QVERIFY2(savedState.contains(
+                 QString::fromUtf8("production=3 5 2 1 [Серия АА №] [/2026] [Касса 2027] 2/3 1")),
+             qPrintable(savedState.join('\n')));
 
     ArtNum fresh;
     const QStringList freshState = formState(fresh);
