@@ -144,7 +144,6 @@ std::optional<NextStep> nextStep(const QVector<Entry> &entries, const QString &p
         return std::nullopt;
     NextStep step;
     step.job = entries[last];
-    step.jobLine = last;
     quint64 highest = highestNumber(step.job.printed());
     QVector<std::pair<int, int>> done{{step.job.firstDone, step.job.lastDone}};
     for (int i = last + 1; i < entries.size(); ++i) {

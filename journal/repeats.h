@@ -33,10 +33,10 @@ QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats
 // Where the profile's numbering goes on after its last job.
 struct NextStep
 {
-    Entry job;       // the profile's last job (not a reprint or a continuation)
-    int jobLine = 0; // its index in the entries
+    Entry job; // the profile's last job (not a reprint or a continuation)
     // The job was interrupted: sheets firstSheet to lastSheet of it, which
-    // neither it nor a continuation of it completed, are still to print.
+    // neither it nor a continuation or reprint of it completed, are still to
+    // print.
     bool finish = false;
     int firstSheet = 0;
     int lastSheet = 0;
