@@ -1021,7 +1021,7 @@ void TestBatch::continueFinishesAStoppedJob()
     const Finished otherNumbering =
         runInProcess(job + QStringList{"--continue", "--step", "5", "--pdf", "rest.pdf"});
     QCOMPARE(otherNumbering.exitCode, 2);
-    QVERIFY2(otherNumbering.errors.contains("--step задаёт другое"),
+    QVERIFY2(otherNumbering.errors.contains(consolerun::shown("--step задаёт другое")),
              qPrintable(otherNumbering.errors));
     const Finished rest = runInProcess(job + QStringList{"--continue", "--pdf", "rest.pdf"});
     QCOMPARE(rest.exitCode, 0);
@@ -1049,7 +1049,8 @@ void TestBatch::continueFinishesAStoppedJob()
 
     const Finished next = runInProcess(job + QStringList{"--continue", "--pdf", "next.pdf"});
     QCOMPARE(next.exitCode, 0);
-    QVERIFY2(next.errors.contains("напечатано целиком"), qPrintable(next.errors));
+    QVERIFY2(next.errors.contains(consolerun::shown("напечатано целиком")),
+             qPrintable(next.errors));
     const quint64 step = production.contains("--step") ? 3 : 1;
     QCOMPARE(journal::readFile(journalFile).entries.last().run.start, wanted.last() + step);
 }

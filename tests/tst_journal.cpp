@@ -636,9 +636,9 @@ void TestJournal::customersStartingAtOneAreNotWarned()
     }
     const BatchRun again = runBatch({"--profile", "Заказчик 3", "--pdf", "again.pdf"});
     QCOMPARE(again.exitCode, 2);
-    QVERIFY2(
-        again.errors.contains(QStringLiteral("Номера 00001–00090 (90 номеров) уже печатались")),
-        qPrintable(again.errors));
+    QVERIFY2(again.errors.contains(consolerun::shown(
+                 QStringLiteral("Номера 00001–00090 (90 номеров) уже печатались"))),
+             qPrintable(again.errors));
 }
 
 // A BOM, CR LF, a hand-edited line and a last line cut by a power loss: the
