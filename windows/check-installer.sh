@@ -65,7 +65,13 @@ wait_for() {
     done
     return 1
 }
-window_shown() { xwininfo -root -tree 2>/dev/null | grep -q "\"$1"; }
+# window_ready TITLE_REGEX: a window of that title is mapped and has the
+# keyboard; its id in `window`. Wine names a window before it maps it, and
+# clicks on a window not yet mapped are lost.
+window_ready() {
+    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
+    [ -n "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
 files_written() {
     local file
     for file in "$@"; do [ -s "$file" ] || return 1; done
@@ -153,15 +159,15 @@ click() {
     pdf) x=477 y=125 ;;
     print) x=222 y=512 ;;
     esac
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    xdotool mousemove --window "$form" "$x" "$y" click 1
 }
 
 # start_from_shortcut: the program as the Start menu starts it, with the
 # launching process elsewhere.
 start_from_shortcut() {
     (cd "$work/elsewhere" && wine start "$(winepath -w "$menu/Листомер.lnk")" </dev/null >/dev/null 2>&1)
-    wait_for window_shown " Листомер" || fail "the program's window did not open from its shortcut"
-    window="$(xdotool search --name '^ Листомер$' | head -1)"
+    wait_for window_ready '^ Листомер$' || fail "the program's window did not open from its shortcut"
+    form="$window"
 }
 
 save_profile() {
@@ -182,8 +188,8 @@ no_stray_files() {
 print_to_pdf() {
     click pdf
     click print
-    wait_for window_shown "Печать..." || fail "no «Начать печать?» after «Печать»"
-    xdotool key --window "$(xdotool search --name '^Печать\.\.\.$' | head -1)" Return
+    wait_for window_ready '^Печать\.\.\.$' || fail "no «Начать печать?» after «Печать»"
+    xdotool key --window "$window" Return
     wait_for files_written "$work_dir/print.pdf" "$work_dir/journal.csv" ||
         fail "the program printed no print.pdf and journal.csv into $work_win"
     grep -q 'Листомер\\print\.pdf' "$work_dir/journal.csv" || fail "the journal names another file"
