@@ -66,8 +66,8 @@ wait_for() {
     return 1
 }
 # window_ready TITLE_REGEX: a window of that title is mapped and has the
-# keyboard; its id in `window`. Wine names a window before it maps it, and
-# clicks on a window not yet mapped are lost.
+# keyboard; its id in `window`. Under load, a name typed as soon as the
+# window was listed was once lost: input waits for both.
 window_ready() {
     window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
     [ -n "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
