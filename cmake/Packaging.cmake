@@ -47,10 +47,18 @@ if(WIN32)
     # artnum-<version>-windows-x64.zip, one folder with both programs and a
     # short Russian README.txt (UTF-8 with a byte-order mark and CRLF line
     # ends, so that Notepad shows it right).
-    set(CPACK_GENERATOR ZIP)
+    #
+    # The installer: `cpack -G NSIS` writes artnum-<version>-setup.exe with
+    # makensis from the script cmake/NSIS.template.in, which CPack fills in.
+    # `cpack` alone makes both.
+    set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
     set(CPACK_STRIP_FILES ON)
     install(FILES ${PROJECT_SOURCE_DIR}/windows/README.txt DESTINATION .)
+    set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+    set(CPACK_ARTNUM_ICON ${PROJECT_SOURCE_DIR}/resources/artnum.ico)
+    set(CPACK_ARTNUM_SETUP_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-setup)
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackGenerators.cmake)
 endif()
 
 include(CPack)
