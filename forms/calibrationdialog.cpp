@@ -1,6 +1,7 @@
 #include "calibrationdialog.h"
 
 #include "calibration.h"
+#include "returnkey.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -18,6 +19,7 @@ CalibrationDialog::CalibrationDialog(double coefficientX, double coefficientY, Q
     : QDialog(parent), printedX(coefficientX), printedY(coefficientY)
 {
     setupUi(this);
+    keepReturnInFields(this);
     apply = buttons->addButton(tr("Применить"), QDialogButtonBox::ApplyRole);
     apply->setObjectName(QStringLiteral("btnApplyCalibration"));
     connect(apply, &QPushButton::clicked, this, [this] { emit applied(trueX, trueY); });

@@ -2,6 +2,7 @@
 
 #include "calibrationdialog.h"
 #include "profilejob.h"
+#include "returnkey.h"
 #include "runsummary.h"
 #include "userguide.h"
 
@@ -15,6 +16,7 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     : QDialog(parent), job(formJob)
 {
     setupUi(this);
+    keepReturnInFields(this);
     bindControls();
     for (const Binding &binding : bindings)
         binding.show(shown);
