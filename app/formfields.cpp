@@ -173,11 +173,9 @@ PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
 void ArtNum::ShowRunSettings()
 {
     RunSettingsDialog dialog(production, ReadPrintJob(), this);
-    connect(&dialog, &RunSettingsDialog::coefficientsApplied, this,
-            [this](double coefficientX, double coefficientY) {
-                sboxKoeffX->setValue(coefficientX);
-                sboxKoeffY->setValue(coefficientY);
-            });
-    if (dialog.exec() == QDialog::Accepted)
-        production = dialog.settings();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    production = dialog.settings();
+    sboxKoeffX->setValue(dialog.coefficientX());
+    sboxKoeffY->setValue(dialog.coefficientY());
 }

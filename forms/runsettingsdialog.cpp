@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPushButton>
 
 RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const PrintJob &formJob,
                                      QWidget *parent)
-    : QDialog(parent), job(formJob)
+    : QDialog(parent), job(formJob), formCoefficientX(formJob.unitsPerCmX),
+      formCoefficientY(formJob.unitsPerCmY)
 {
     setupUi(this);
     keepReturnInFields(this);
@@ -45,12 +47,11 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
 void RunSettingsDialog::showCalibration()
 {
     CalibrationDialog calibration(job.unitsPerCmX, job.unitsPerCmY, this);
-    connect(&calibration, &CalibrationDialog::applied, this,
-            [this](double coefficientX, double coefficientY) {
-                job.unitsPerCmX = coefficientX;
-                job.unitsPerCmY = coefficientY;
-                emit coefficientsApplied(coefficientX, coefficientY);
-            });
+    connect(&calibration, &CalibrationDialog::applied, this, [this](double x, double y) {
+        job.unitsPerCmX = x;
+        job.unitsPerCmY = y;
+        showSummary();
+    });
     calibration.exec();
 }
 
@@ -136,7 +137,14 @@ void RunSettingsDialog::showSummary()
 {
     PrintJob shown = job;
     shown.production = settings();
-    labSummary->setText(runSummary(shown));
+    QString summary = runSummary(shown);
+    if (job.unitsPerCmX != formCoefficientX || job.unitsPerCmY != formCoefficientY) {
+        const QLocale russian(QLocale::Russian);
+        summary += tr("\nКалибровка: коэффициенты X %1, Y %2 — в форму по OK.")
+                       .arg(russian.toString(job.unitsPerCmX, 'f', 1),
+                            russian.toString(job.unitsPerCmY, 'f', 1));
+    }
+    labSummary->setText(summary);
 }
 
 void RunSettingsDialog::chooseBackdrop()

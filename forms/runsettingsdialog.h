@@ -25,9 +25,10 @@ public:
 
     ProductionSettings settings() const;
 
-signals:
-    // «Применить» of the calibration: the form's new coefficients.
-    void coefficientsApplied(double coefficientX, double coefficientY);
+    // The form's coefficients, those of «Применить» of the calibration if it
+    // was applied: the form takes them only when the window is accepted.
+    double coefficientX() const { return job.unitsPerCmX; }
+    double coefficientY() const { return job.unitsPerCmY; }
 
 private:
     void showCalibration();
@@ -46,6 +47,8 @@ private:
     void bind(Control *control, Field ProductionSettings::*field);
 
     PrintJob job;
+    const double formCoefficientX;
+    const double formCoefficientY;
     QString backdrop;
     std::vector<Binding> bindings;
 };

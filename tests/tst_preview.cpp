@@ -363,7 +363,8 @@ void TestPreview::showsWhatPrints()
 // prints just the sheets shown when asked.
 // «Пробный лист» prints the first sheet shown, once, with the objects'
 // outlines kept inside what the printer can print and two rulers of 10 cm
-// at the form's coefficients (40 units per centimetre: 400 units).
+// at the form's coefficients (40 units per centimetre: 400 units), which it
+// prints beside them.
 void TestPreview::testSheetWithRulers()
 {
     PrintJob job = faultyTickets(30);
@@ -383,6 +384,12 @@ void TestPreview::testSheetWithRulers()
     // Sheet 7 of 9 × 12 objects starts at 6 · 108 + 1.
     QVERIFY(std::any_of(pages[0].words.begin(), pages[0].words.end(),
                         [](const pdf::Word &word) { return word.text == QStringLiteral("649"); }));
+    // The coefficients it was printed with, to read beside the measured rulers.
+    QStringList words;
+    for (const pdf::Word &word : pages[0].words)
+        words << word.text;
+    QVERIFY2(words.join(QLatin1Char(' ')).contains(QStringLiteral("Коэффициенты: X 40,0, Y 40,0")),
+             qPrintable(words.join(QLatin1Char(' '))));
     const QImage page = pdf::renderPage(printPdf(), 0, printUnitsPerInch);
     QVERIFY2(qAbs(longestInkRun(page, false) - 400) <= 2,
              qPrintable(QString::number(longestInkRun(page, false))));
