@@ -185,9 +185,14 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption journal(
         "journal", batchText("Показать задания журнала (journal.csv рядом с файлом профилей), "
                              "с --profile — только задания этого профиля."));
+    const QCommandLineOption xlsx(
+        "xlsx",
+        batchText("С --journal: записать задания журнала в таблицу .xlsx, которую табличный "
+                  "редактор открывает целиком (номера с нулями, даты как даты)."),
+        batchText("ФАЙЛ"));
     parser.addOptions({profile, profiles, start, sheets, sheetRange, order, step, stackSheets,
                        sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline,
-                       allowRepeat, continueNumbering, journal});
+                       allowRepeat, continueNumbering, journal, xlsx});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -206,8 +211,13 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
 
     options.profileName = parser.value(profile);
     options.profilesFile = parser.value(profiles);
+    if (parser.isSet(xlsx) && !parser.isSet(journal))
+        return fail(batchText("--xlsx ФАЙЛ записывает журнал: укажите его вместе с --journal."));
     if (parser.isSet(journal)) {
         options.listJournal = true;
+        options.journalXlsx = parser.value(xlsx);
+        if (parser.isSet(xlsx) && options.journalXlsx.isEmpty())
+            return fail(batchText("Не указан файл для --xlsx."));
         return CommandLineResult::Run;
     }
     if (!parser.isSet(profile) || parser.value(profile).isEmpty())

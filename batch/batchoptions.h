@@ -35,6 +35,7 @@ struct BatchOptions
     bool allowRepeat = false;       // print numbers the journal says were printed already
     bool continueNumbering = false; // start after the profile's last number in the journal
     bool listJournal = false;       // list the journal's jobs (of the profile, if named)
+    QString journalXlsx;            // with listJournal: write them to this .xlsx instead
 };
 
 enum class CommandLineResult

@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -193,6 +194,41 @@ int appendLines(const QString &path, const QString &marker, int count)
     return 0;
 }
 
+// A CSV file as LibreOffice writes it: `,` between fields, `"` around those
+// that need it.
+QList<QStringList> csvRows(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += text[++i];
+            else
+                quoted = false;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PrintJob)
@@ -232,6 +268,7 @@ private slots:
     void nextNumberCountsTheJobsOwnReprints();
 #ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
     void twoWeeksOfAShop();
+    void workbookOpensWholeInASpreadsheet();
 #endif
     // Last: the stop a signal asks for stays asked in this process.
     void signalStopsTheDialogsRun();
@@ -954,6 +991,69 @@ void countPdf(NumberCounts &counts, const QString &path, const PrintJob &job)
 
 // Two weeks of a print shop, replayed: a raffle of 2 × 2 tickets on 25
 // sheets a job, cut into stacks, numbers 00001 onwards.
+// `--journal --xlsx` hands the journal to a spreadsheet whole: LibreOffice
+// reads the workbook back with the zeros of the numbers, the 20 digits of
+// the largest ones, the Cyrillic, and the time as a date, one row per job
+// of the profile asked.
+void TestJournal::workbookOpensWholeInASpreadsheet()
+{
+#ifdef Q_OS_WIN
+    QSKIP("LibreOffice reads the workbook back on Linux");
+#else
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!office.isEmpty(), "soffice (libreoffice-calc-nogui) is not installed");
+    WorkDir dir;
+    PrintJob zeros = smallJob({2, 1, 3});
+    zeros.profileName = QStringLiteral("Билеты");
+    zeros.fillWidth = 6;
+    zeros.production.prefix = QStringLiteral("Серия АБ №");
+    PrintJob largest = smallJob({1, 1, 5});
+    largest.profileName = QStringLiteral("Билеты");
+    largest.start = std::numeric_limits<quint64>::max() - 4;
+    largest.production.suffix = QStringLiteral(" руб.");
+    PrintJob other = smallJob({1, 1, 1});
+    other.profileName = QStringLiteral("Талоны");
+    const QDateTime when(QDate(2027, 1, 4), QTime(9, 5, 7), Qt::OffsetFromUTC, 3 * 3600);
+    QVector<journal::Entry> expected;
+    for (const PrintJob &job : {zeros, other, largest}) {
+        const journal::Entry entry =
+            journal::entryFor(job, PrintOutput::Pdf, dir.file(QStringLiteral("Заказ.pdf")),
+                              job.grid.sheets, journal::outcome::done(), when);
+        QCOMPARE(journal::append(QStringLiteral("journal.csv"), entry), QString());
+        if (job.profileName == zeros.profileName)
+            expected << entry;
+    }
+    writeBatchProfile();
+
+    const BatchRun written =
+        runBatch({"--journal", "--profile", "Билеты", "--xlsx", QStringLiteral("журнал.xlsx")});
+    QVERIFY2(written.exitCode == 0, qPrintable(written.errors));
+    QProcess convert;
+    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") +
+                               dir.file(QStringLiteral("office")),
+                           "--headless", "--convert-to",
+                           // `,` and `"` around text, UTF-8, from the first row
+                           "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir",
+                           dir.file(QStringLiteral("back")), QStringLiteral("журнал.xlsx")});
+    QVERIFY(convert.waitForFinished(-1));
+    QFile back(dir.file(QStringLiteral("back/журнал.csv")));
+    QVERIFY2(back.open(QIODevice::ReadOnly), qPrintable(convert.readAllStandardError()));
+    const QList<QStringList> rows = csvRows(QString::fromUtf8(back.readAll()));
+
+    QCOMPARE(rows.size(), 1 + expected.size());
+    QCOMPARE(rows[0], journal::columnTitles());
+    for (int i = 0; i < expected.size(); ++i) {
+        QStringList fields = journal::entryFields(expected[i]);
+        fields[0] = when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        QCOMPARE(rows[i + 1], fields);
+    }
+    // What the fields above hold, spelt out.
+    QVERIFY(rows[1].contains(QStringLiteral("000001")));
+    QVERIFY(rows[1].contains(QStringLiteral("Серия АБ №")));
+    QVERIFY(rows[2].contains(QStringLiteral("18446744073709551615")));
+#endif
+}
+
 void TestJournal::twoWeeksOfAShop()
 {
     QVERIFY(openDialog());
