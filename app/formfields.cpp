@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "checkstate.h"
+#include "journalwindow.h"
 #include "profilejob.h"
 #include "runsettingsdialog.h"
 
@@ -173,6 +174,10 @@ PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
 void ArtNum::ShowRunSettings()
 {
     RunSettingsDialog dialog(production, ReadPrintJob(), this);
+    connect(&dialog, &RunSettingsDialog::journalAsked, this, [this, &dialog] {
+        JournalWindow journal(JournalPath(), &dialog);
+        journal.exec();
+    });
     if (dialog.exec() != QDialog::Accepted)
         return;
     production = dialog.settings();

@@ -28,6 +28,9 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
     calibrate->setObjectName(QStringLiteral("btnCalibration"));
     connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
+    QPushButton *journal = buttons->addButton(tr("Журнал…"), QDialogButtonBox::ActionRole);
+    journal->setObjectName(QStringLiteral("btnJournal"));
+    connect(journal, &QPushButton::clicked, this, &RunSettingsDialog::journalAsked);
     QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
     guide->setObjectName(QStringLiteral("btnGuide"));
     connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });

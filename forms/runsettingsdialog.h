@@ -30,6 +30,10 @@ public:
     double coefficientX() const { return job.unitsPerCmX; }
     double coefficientY() const { return job.unitsPerCmY; }
 
+signals:
+    // «Журнал…»: the journal's window, which the main dialog opens.
+    void journalAsked();
+
 private:
     void showCalibration();
     void showSummary();

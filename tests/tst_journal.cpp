@@ -8,6 +8,7 @@
 #include "dialogfixture.h"
 #include "formdriver.h"
 #include "journal.h"
+#include "journalwindow.h"
 #include "output.h"
 #include "pdfreader.h"
 #include "profileformat.h"
@@ -28,6 +29,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 
 #include <csignal>
@@ -269,6 +271,7 @@ private slots:
 #ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
     void twoWeeksOfAShop();
     void workbookOpensWholeInASpreadsheet();
+    void journalWindowFindsAndSaves();
 #endif
     // Last: the stop a signal asks for stays asked in this process.
     void signalStopsTheDialogsRun();
@@ -1052,6 +1055,66 @@ void TestJournal::workbookOpensWholeInASpreadsheet()
     QVERIFY(rows[1].contains(QStringLiteral("Серия АБ №")));
     QVERIFY(rows[2].contains(QStringLiteral("18446744073709551615")));
 #endif
+}
+
+// «Журнал…»: the jobs as a table, of one profile when chosen; «Найти номер…»
+// names the jobs and the sheet that printed a number, typed with its zeros,
+// and says so when none did; «Сохранить как таблицу…» writes the jobs shown.
+void TestJournal::journalWindowFindsAndSaves()
+{
+    WorkDir dir;
+    PrintJob tickets = smallJob({2, 1, 3}); // 000001–000006, 5 on sheet 3
+    tickets.profileName = QStringLiteral("Билеты");
+    tickets.fillWidth = 6;
+    PrintJob coupons = smallJob({1, 1, 2}); // 1–2
+    coupons.profileName = QStringLiteral("Талоны");
+    PrintJob reprint = tickets; // sheet 3 again: 5 and 6
+    reprint.firstSheet = reprint.lastSheet = 3;
+    for (const PrintJob &job : {tickets, coupons, reprint})
+        QCOMPARE(
+            journal::append(QStringLiteral("journal.csv"),
+                            journal::entryFor(job, PrintOutput::Pdf, dir.file("a.pdf"),
+                                              printedSheetCount(job), journal::outcome::done())),
+            QString());
+
+    ModalAnswerer answers;
+    JournalWindow window(dir.file(QStringLiteral("journal.csv")));
+    window.show();
+    auto *table = control<QTableWidget>(window, QStringLiteral("tblJournal"));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("000001–000006"));
+    auto *profiles = control<QComboBox>(window, QStringLiteral("cmbJournalProfile"));
+    profiles->setCurrentIndex(profiles->findText(QStringLiteral("Билеты")));
+    QCOMPARE(table->rowCount(), 2);
+
+    const auto find = [&](const QString &typed) {
+        answers.then([typed](QWidget *question) {
+            QTest::keyClicks(question->findChild<QLineEdit *>(), typed);
+            qobject_cast<QDialog *>(question)->accept();
+        });
+        answers.thenPress(QMessageBox::Ok);
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnFindNumber")),
+                          Qt::LeftButton);
+        return answers.seen().last().text;
+    };
+    const QString five = find(QStringLiteral("000005"));
+    QCOMPARE(five.count(QStringLiteral("Билеты, лист 3")), 2);
+    QCOMPARE(find(QStringLiteral("2")).count(QStringLiteral("лист 1")), 1);
+    QCOMPARE(find(QStringLiteral("7")), QStringLiteral("Номер 7 не печатался."));
+    profiles->setCurrentIndex(0);
+    QVERIFY(find(QStringLiteral("2")).contains(QStringLiteral("Талоны, лист 2")));
+
+    profiles->setCurrentIndex(profiles->findText(QStringLiteral("Талоны")));
+    const QString saved = dir.file(QStringLiteral("талоны.xlsx"));
+    answers.then([&](QWidget *chooser) {
+        control<QLineEdit>(chooser, QStringLiteral("fileNameEdit"))->setText(saved);
+        static_cast<QDialog *>(chooser)->accept();
+    });
+    QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnSaveWorkbook")),
+                      Qt::LeftButton);
+    QCOMPARE(answers.pendingCount(), 0);
+    QVERIFY(QFile::exists(saved));
+    QVERIFY(fileBytes(saved).startsWith("PK")); // a workbook is a zip file
 }
 
 void TestJournal::twoWeeksOfAShop()

@@ -75,8 +75,14 @@ void TestReturnKey::pressInEveryField(QWidget *window, int key)
     }
     const int seenBefore = answerer->seen().size();
     for (QWidget *field : fieldsOf(window)) {
-        field->setFocus();
-        if (!field->hasFocus()) {
+        // The window activated last may take the focus back for a moment.
+        const bool focused = QTest::qWaitFor(
+            [field] {
+                field->setFocus();
+                return field->hasFocus();
+            },
+            eventWaitMs);
+        if (!focused) {
             faults << QStringLiteral("%1: no focus").arg(nameOf(field));
             continue;
         }
@@ -107,7 +113,8 @@ void TestReturnKey::keyInEveryField_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("key");
-    for (const char *window : {"main", "preview", "reprint", "run settings", "calibration"}) {
+    for (const char *window :
+         {"main", "preview", "reprint", "run settings", "calibration", "journal"}) {
         QTest::addRow("%s, Return", window) << window << int(Qt::Key_Return);
         QTest::addRow("%s, keypad Enter", window) << window << int(Qt::Key_Enter);
     }
@@ -148,6 +155,8 @@ void TestReturnKey::keyInEveryField()
     } else {
         if (window == "calibration")
             answerer->then(openFrom("btnCalibration"));
+        if (window == "journal")
+            answerer->then(openFrom("btnJournal"));
         answerer->then(pressAndClose);
         clickIn(dialog.get(), "btnRunSettings");
     }
