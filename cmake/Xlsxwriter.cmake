@@ -4,7 +4,7 @@ if(WIN32)
     # Cross-built as a static library by windows/toolchain.sh, with zlib.
     find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
     find_library(XLSXWRITER_LIBRARY xlsxwriter REQUIRED)
-    find_library(XLSXWRITER_ZLIB_LIBRARY NAMES z zlib zlibstatic REQUIRED)
+    find_library(XLSXWRITER_ZLIB_LIBRARY z REQUIRED)
     add_library(xlsxwriter INTERFACE)
     target_include_directories(xlsxwriter SYSTEM INTERFACE ${XLSXWRITER_INCLUDE_DIR})
     target_link_libraries(xlsxwriter INTERFACE ${XLSXWRITER_LIBRARY} ${XLSXWRITER_ZLIB_LIBRARY})
