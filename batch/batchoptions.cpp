@@ -157,8 +157,9 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         batchText("N"));
     const QCommandLineOption stackSheets(
         "stack-sheets",
-        batchText("Порядок «по стопкам, для резки»: печатать тираж стопками по K листов, каждая "
-                  "нумеруется как отдельная и продолжает предыдущую; 0 — одна стопка."),
+        batchText(
+            "Порядок «по стопкам, для резки»: печатать тираж подъёмами по K листов, каждый "
+            "нумеруется как отдельный и продолжает предыдущий; 0 — один подъём на весь тираж."),
         batchText("K"));
     const QCommandLineOption sheetCopies(
         "sheet-copies",
@@ -246,7 +247,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
             batchText("Шаг должен быть от 1 до 1000000000, а не «%1».").arg(parser.value(step)));
     if (parser.isSet(stackSheets) &&
         !readWithin(parser.value(stackSheets), range::stackSheets, options.stackSheets))
-        return fail(batchText("Листов в стопке должно быть от 0 до 9999, а не «%1».")
+        return fail(batchText("Листов в подъёме должно быть от 0 до 9999, а не «%1».")
                         .arg(parser.value(stackSheets)));
     if (parser.isSet(sheetCopies) &&
         !readWithin(parser.value(sheetCopies), range::sheetCopies, options.sheetCopies))

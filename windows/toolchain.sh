@@ -144,16 +144,20 @@ build_poppler() {
 }
 
 # libxlsxwriter writes the journal's .xlsx workbook; it needs zlib, built
-# here as a static library too.
+# here as a static library too. FreeType carries zlib functions of its own
+# under the same names: this zlib's are prefixed (z_…), for itself and for
+# whoever includes its zconf.h.
 build_libxlsxwriter() {
     local work="$WIN_CACHE/work/libxlsxwriter"
     rm -rf "$work" && mkdir -p "$work"
     fetch_debian_source zlib "$work/zlib-deb"
     unpack_with_upstream_patches "$work/zlib-deb" "$work/zlib"
-    mingw_cmake -S "$work/zlib" -B "$work/zlib-build"
+    mingw_cmake -S "$work/zlib" -B "$work/zlib-build" -DCMAKE_C_FLAGS=-DZ_PREFIX
     cmake --build "$work/zlib-build" -j "$(nproc)" --target zlibstatic
     install -D -m 644 "$work/zlib-build/libzlibstatic.a" "$DEPS_PREFIX/lib/libz.a"
-    install -m 644 "$work/zlib/zlib.h" "$work/zlib-build/zconf.h" "$DEPS_PREFIX/include/"
+    install -m 644 "$work/zlib/zlib.h" "$DEPS_PREFIX/include/"
+    sed 's/^#define ZCONF_H$/&\n#define Z_PREFIX/' "$work/zlib-build/zconf.h" >"$DEPS_PREFIX/include/zconf.h"
+    grep -q '^#define Z_PREFIX$' "$DEPS_PREFIX/include/zconf.h"
     fetch_debian_source libxlsxwriter "$work/deb"
     unpack_with_upstream_patches "$work/deb" "$work/src"
     mingw_cmake -S "$work/src" -B "$work/build" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
