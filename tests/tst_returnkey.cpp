@@ -4,16 +4,22 @@
 
 #include "dialogfixture.h"
 #include "formdriver.h"
+#include "qttranslation.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -35,6 +41,19 @@ QList<QWidget *> fieldsOf(QWidget *window)
     return fields;
 }
 
+// The letter after a single «&» of a caption, in lower case; none without one.
+QChar mnemonicOf(const QString &text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i; // «&&» is a «&» shown
+    }
+    return QChar();
+}
+
 QString nameOf(const QWidget *widget)
 {
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
@@ -48,13 +67,18 @@ class TestReturnKey : public QObject, private DialogFixture
     Q_OBJECT
 
 private slots:
+    // The standard buttons as the program shows them.
+    void initTestCase() { QVERIFY(installQtTranslation()); }
     void init() { QVERIFY(openDialog()); }
     void cleanup() { closeDialog(); }
 
     void keyInEveryField_data();
     void keyInEveryField();
+    void mnemonicsUnique_data();
+    void mnemonicsUnique();
 
 private:
+    void visit(const QString &window, const std::function<void(QWidget *)> &inside);
     void pressInEveryField(QWidget *window, int key);
     void clickIn(QWidget *window, const char *button);
     void answerWithPreview();
@@ -120,16 +144,13 @@ void TestReturnKey::keyInEveryField_data()
     }
 }
 
-void TestReturnKey::keyInEveryField()
+// Opens `window` as a user does, runs `inside` on it and closes it, and the
+// windows it was opened from, without printing.
+void TestReturnKey::visit(const QString &window, const std::function<void(QWidget *)> &inside)
 {
-    QFETCH(QString, window);
-    QFETCH(int, key);
-    fieldsPressed.clear();
-    faults.clear();
-    const auto pressHere = [this, key](QWidget *modal) { pressInEveryField(modal, key); };
     // A window opened from another one is closed with it.
-    const auto pressAndClose = [pressHere](QWidget *modal) {
-        pressHere(modal);
+    const auto insideAndClose = [inside](QWidget *modal) {
+        inside(modal);
         for (QWidget *open = modal; qobject_cast<QDialog *>(open) && open->isModal();
              open = open->parentWidget())
             qobject_cast<QDialog *>(open)->reject();
@@ -144,12 +165,12 @@ void TestReturnKey::keyInEveryField()
 
     if (window == "main") {
         answerer->thenPress(QMessageBox::No); // the question, should a key ask it
-        pressHere(dialog.get());
+        inside(dialog.get());
     } else if (window == "preview" || window == "reprint") {
         answerWithPreview();
         if (window == "reprint")
             answerer->then(openFrom("btnPreviewPrintShown"));
-        answerer->then(pressAndClose);
+        answerer->then(insideAndClose);
         answerer->thenPress(QMessageBox::No); // the question again
         clickIn(dialog.get(), "btnPrint");
     } else {
@@ -157,14 +178,63 @@ void TestReturnKey::keyInEveryField()
             answerer->then(openFrom("btnCalibration"));
         if (window == "journal")
             answerer->then(openFrom("btnJournal"));
-        answerer->then(pressAndClose);
+        answerer->then(insideAndClose);
         clickIn(dialog.get(), "btnRunSettings");
     }
+}
+
+void TestReturnKey::keyInEveryField()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    fieldsPressed.clear();
+    faults.clear();
+    visit(window, [this, key](QWidget *modal) { pressInEveryField(modal, key); });
 
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QVERIFY2(!fieldsPressed.isEmpty(), "no field was reached");
     QVERIFY2(!QFile::exists(workDir->file(QStringLiteral("print.pdf"))), "a print started");
     QCOMPARE(answerer->pendingCount(), window == "main" ? 1 : 0);
+}
+
+void TestReturnKey::mnemonicsUnique_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *window :
+         {"main", "preview", "reprint", "run settings", "calibration", "journal"})
+        QTest::addRow("%s", window) << window;
+}
+
+// Every Alt shortcut of a window, over its visible captions (labels with a
+// field, buttons, check boxes, group titles), once: two captions of one
+// letter make Alt+letter go to the first only.
+void TestReturnKey::mnemonicsUnique()
+{
+    QFETCH(QString, window);
+    QMap<QChar, QStringList> captions;
+    visit(window, [&captions](QWidget *shown) {
+        for (QWidget *widget : shown->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(shown))
+                continue;
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                text = label->buddy() ? label->text() : QString();
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                text = button->text();
+            else if (auto *group = qobject_cast<QGroupBox *>(widget))
+                text = group->title();
+            const QChar letter = mnemonicOf(text);
+            if (!letter.isNull())
+                captions[letter] << text;
+        }
+    });
+    QStringList shared;
+    for (auto caption = captions.cbegin(); caption != captions.cend(); ++caption)
+        if (caption.value().size() > 1)
+            shared << QStringLiteral("Alt+%1: %2")
+                          .arg(caption.key(), caption.value().join(QStringLiteral(", ")));
+    QVERIFY2(!captions.isEmpty() || window == "preview", "no shortcut found");
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestReturnKey)
