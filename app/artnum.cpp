@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "profilejob.h"
+#include "returnkey.h"
 #include "userguide.h"
 
 #include <QBrush>
@@ -17,6 +18,7 @@
 ArtNum::ArtNum(QWidget *parent) : QDialog(parent), printer(QPrinter::ScreenResolution)
 {
     setupUi(this);
+    keepReturnInFields(this);
 
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir::currentPath());
     OpenProfileStore();

@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "checkstate.h"
+#include "journalwindow.h"
 #include "profilejob.h"
 #include "runsettingsdialog.h"
 
@@ -173,11 +174,13 @@ PrintJob ArtNum::ReadPrintJob(bool *bStartValid) const
 void ArtNum::ShowRunSettings()
 {
     RunSettingsDialog dialog(production, ReadPrintJob(), this);
-    connect(&dialog, &RunSettingsDialog::coefficientsApplied, this,
-            [this](double coefficientX, double coefficientY) {
-                sboxKoeffX->setValue(coefficientX);
-                sboxKoeffY->setValue(coefficientY);
-            });
-    if (dialog.exec() == QDialog::Accepted)
-        production = dialog.settings();
+    connect(&dialog, &RunSettingsDialog::journalAsked, this, [this, &dialog] {
+        JournalWindow journal(JournalPath(), &dialog);
+        journal.exec();
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    production = dialog.settings();
+    sboxKoeffX->setValue(dialog.coefficientX());
+    sboxKoeffY->setValue(dialog.coefficientY());
 }

@@ -1,12 +1,13 @@
 #include "previewwindow.h"
 
+#include "returnkey.h"
 #include "runengine.h"
 #include "sheetpainter.h"
+#include "sheetrangedialog.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -22,6 +23,8 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer,
     : QDialog(parent), job(shownJob), backdrop(shownBackdrop),
       firstShown(firstPrintedSheet(shownJob))
 {
+    // Return in the sheet field shows that sheet and stays.
+    keepReturnInFields(this);
     preview = new QPrintPreviewWidget(printer, this);
     preview->setObjectName(QStringLiteral("preview"));
     offPaper = new QLabel(this);
@@ -34,11 +37,7 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer,
     print->setObjectName(QStringLiteral("btnPreviewPrint"));
     printShown = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
     printShown->setObjectName(QStringLiteral("btnPreviewPrintShown"));
-    connect(printShown, &QPushButton::clicked, this, [this] {
-        chosenFirst = firstShown;
-        chosenLast = lastShown();
-        accept();
-    });
+    connect(printShown, &QPushButton::clicked, this, &PreviewWindow::askSheetsToPrint);
     QPushButton *close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("btnPreviewClose"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -98,27 +97,11 @@ QWidget *PreviewWindow::makeNavigation()
     sheetField->setToolTip(tr("Показать листы начиная с этого"));
     connect(sheetField, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &PreviewWindow::showFrom);
-    sheetField->installEventFilter(this);
     bar->addWidget(sheetField);
     add(tr("Вперёд"), "actionNextSheets", [this] { return firstShown + mostSheets; });
     add(tr("В конец"), "actionLastSheets",
         [first, last] { return qMax(first, last - mostSheets + 1); });
     return bar;
-}
-
-// Return in the sheet field shows that sheet: the field leaves the key to
-// the window, whose default button would print the whole job.
-bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == sheetField && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            sheetField->interpretText();
-            sheetField->selectAll();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::showFrom(int sheet)
@@ -130,11 +113,23 @@ void PreviewWindow::showFrom(int sheet)
                                     .arg(firstShown)
                                     .arg(lastShown())
                                     .arg(job.grid.sheets));
-    printShown->setText(shown == 1 ? tr("Печать листа %1").arg(firstShown)
-                                   : tr("Печать листов %1–%2").arg(firstShown).arg(lastShown()));
+    printShown->setText(shown == 1 ? tr("Печать листа %1…").arg(firstShown)
+                                   : tr("Печать листов %1–%2…").arg(firstShown).arg(lastShown()));
     const QSignalBlocker quiet(sheetField);
     sheetField->setValue(firstShown);
     preview->updatePreview();
+}
+
+// The sheets shown are only where the range starts: a reprint after a jam
+// is often a few sheets, and any sheets of the job may be asked.
+void PreviewWindow::askSheetsToPrint()
+{
+    SheetRangeDialog range(job, firstShown, lastShown(), this);
+    if (range.exec() != QDialog::Accepted)
+        return;
+    chosenFirst = range.firstSheet();
+    chosenLast = range.lastSheet();
+    accept();
 }
 
 QToolBar *PreviewWindow::makeToolBar()

@@ -21,8 +21,8 @@ class QToolBar;
 // switched by "Контуры": the objects' outlines and a frame around every copy
 // that runs off its object or the paper, counted below the sheets. Accepted
 // by its Print button (print the job) or by «Печать листов …» (print the
-// sheets shown) or by «Пробный лист» (print the first sheet shown as a test
-// sheet), rejected by closing.
+// sheets asked, from–to, the sheets shown to begin with) or by «Пробный лист» (print the first
+// sheet shown as a test sheet), rejected by closing.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -37,19 +37,17 @@ public:
 
     int shownSheets() const;
     CopyFaults faults() const { return found; }
-    // After «Печать листов …»: the sheets shown, from 1; both 0 for the job.
+    // After «Печать листов …»: the sheets asked, from 1; both 0 for the job.
     int chosenFirstSheet() const { return chosenFirst; }
     int chosenLastSheet() const { return chosenLast; }
     // After «Пробный лист»: the first sheet shown, as a test sheet.
     bool testSheetChosen() const { return testSheet; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QToolBar *makeToolBar();
     QWidget *makeNavigation();
     void showFrom(int sheet);
+    void askSheetsToPrint();
     void paintSheets(QPrinter *printer);
     void showFaults();
     int lastShown() const { return firstShown + shownSheets() - 1; }

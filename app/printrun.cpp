@@ -5,6 +5,7 @@
 #include "printersetup.h"
 #include "printresolution.h"
 #include "profilejob.h"
+#include "returnkey.h"
 #include "runengine.h"
 #include "runsummary.h"
 #include "sheetpainter.h"
@@ -137,6 +138,7 @@ bool ArtNum::PreparePrinter(PrintJob &job)
 {
     if (isOn(chkPrintDialog)) {
         QPrintDialog dialog(&printer, this);
+        keepReturnInFields(&dialog);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -1,6 +1,7 @@
 #include "batchjournal.h"
 
 #include "batchtext.h"
+#include "journalxlsx.h"
 #include "output.h"
 #include "repeats.h"
 #include "runend.h"
@@ -168,6 +169,28 @@ QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &n
                      "--allow-repeat.");
 }
 
+namespace {
+
+bool listed(const BatchOptions &options, const journal::Entry &entry)
+{
+    return options.profileName.isEmpty() || entry.profile == options.profileName;
+}
+
+} // namespace
+
+QString writeWorkbook(const BatchOptions &options)
+{
+    QString error;
+    const journal::Contents contents = readJournal(options, error);
+    if (!error.isEmpty())
+        return error;
+    QVector<journal::Entry> entries;
+    for (const journal::Entry &entry : contents.entries)
+        if (listed(options, entry))
+            entries << entry;
+    return journal::writeXlsx(options.journalXlsx, entries);
+}
+
 QStringList listing(const BatchOptions &options, QString &error)
 {
     const journal::Contents contents = readJournal(options, error);
@@ -179,7 +202,7 @@ QStringList listing(const BatchOptions &options, QString &error)
                          batchText("Листы"), batchText("Куда"),    batchText("Итог")}
                  .join(tab);
     for (const journal::Entry &entry : contents.entries) {
-        if (!options.profileName.isEmpty() && entry.profile != options.profileName)
+        if (!listed(options, entry))
             continue;
         const QVector<journal::Comb> printed = entry.printed();
         QString sheets = entry.firstDone > 0 ? batchText("%1–%2 из %3")

@@ -37,6 +37,10 @@ QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &n
 // The lines of --journal, a header first, tab between the fields.
 QStringList listing(const BatchOptions &options, QString &error);
 
+// --journal --xlsx FILE: the same jobs written to the workbook. Returns why
+// not, empty when it was written.
+QString writeWorkbook(const BatchOptions &options);
+
 } // namespace batchjournal
 
 #endif // BATCHJOURNAL_H

@@ -170,8 +170,9 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         batchText("N"));
     const QCommandLineOption stackSheets(
         "stack-sheets",
-        batchText("Порядок «по стопкам, для резки»: печатать тираж стопками по K листов, каждая "
-                  "нумеруется как отдельная и продолжает предыдущую; 0 — одна стопка."),
+        batchText(
+            "Порядок «по стопкам, для резки»: печатать тираж подъёмами по K листов, каждый "
+            "нумеруется как отдельный и продолжает предыдущий; 0 — один подъём на весь тираж."),
         batchText("K"));
     const QCommandLineOption sheetCopies(
         "sheet-copies",
@@ -210,11 +211,16 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption journal(
         "journal", batchText("Показать задания журнала (journal.csv рядом с файлом профилей), "
                              "с --profile — только задания этого профиля."));
+    const QCommandLineOption xlsx(
+        "xlsx",
+        batchText("С --journal: записать задания журнала в таблицу .xlsx, которую табличный "
+                  "редактор открывает целиком (номера с нулями, даты как даты)."),
+        batchText("ФАЙЛ"));
     parser.addOptions({profile, profiles, start,       sheets,      sheetRange,
                        order,   step,     stackSheets, sheetCopies, lastSheetFirst,
                        prefix,  suffix,   series,      setPart,     descending,
                        pdf,     printer,  outline,     allowRepeat, continueNumbering,
-                       journal});
+                       journal, xlsx});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -233,8 +239,13 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
 
     options.profileName = parser.value(profile);
     options.profilesFile = parser.value(profiles);
+    if (parser.isSet(xlsx) && !parser.isSet(journal))
+        return fail(batchText("--xlsx ФАЙЛ записывает журнал: укажите его вместе с --journal."));
     if (parser.isSet(journal)) {
         options.listJournal = true;
+        options.journalXlsx = parser.value(xlsx);
+        if (parser.isSet(xlsx) && options.journalXlsx.isEmpty())
+            return fail(batchText("Не указан файл для --xlsx."));
         return CommandLineResult::Run;
     }
     if (!parser.isSet(profile) || parser.value(profile).isEmpty())
@@ -263,7 +274,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
             batchText("Шаг должен быть от 1 до 1000000000, а не «%1».").arg(parser.value(step)));
     if (parser.isSet(stackSheets) &&
         !readWithin(parser.value(stackSheets), range::stackSheets, options.stackSheets))
-        return fail(batchText("Листов в стопке должно быть от 0 до 9999, а не «%1».")
+        return fail(batchText("Листов в подъёме должно быть от 0 до 9999, а не «%1».")
                         .arg(parser.value(stackSheets)));
     if (parser.isSet(sheetCopies) &&
         !readWithin(parser.value(sheetCopies), range::sheetCopies, options.sheetCopies))

@@ -43,6 +43,7 @@ struct BatchOptions
     // (firstSheet to lastSheet) are printed as its continuation.
     std::optional<journal::Entry> finishing;
     bool listJournal = false; // list the journal's jobs (of the profile, if named)
+    QString journalXlsx;      // with listJournal: write them to this .xlsx instead
 };
 
 enum class CommandLineResult

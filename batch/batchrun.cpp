@@ -12,6 +12,8 @@
 #include "version.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -60,6 +62,15 @@ QString outputName(const BatchOptions &options)
 int listJournal(const BatchOptions &options, const Lines &lines)
 {
     QString error;
+    if (!options.journalXlsx.isEmpty()) {
+        error = batchjournal::writeWorkbook(options);
+        if (!error.isEmpty())
+            return lines.refuse(error);
+        lines.note(
+            batchText("Журнал записан в %1.")
+                .arg(QDir::toNativeSeparators(QFileInfo(options.journalXlsx).absoluteFilePath())));
+        return 0;
+    }
     const QStringList listing = batchjournal::listing(options, error);
     if (!error.isEmpty())
         return lines.refuse(error);

@@ -9,7 +9,8 @@ class QPushButton;
 
 // «Калибровка…»: the lengths the operator measured of the test sheet's two
 // rulers of 10 cm, and the coefficients that make them true, which
-// «Применить» hands to the form.
+// «Применить» hands to «Тираж…» and closes. Lengths no ruler can have, and
+// coefficients the form cannot hold, are refused with their reason.
 class CalibrationDialog : public QDialog, public Ui::CalibrationDialog
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ signals:
 
 private:
     void showResult();
+    QString refusalOfLengths();
 
     double printedX;
     double printedY;

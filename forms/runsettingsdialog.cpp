@@ -2,19 +2,23 @@
 
 #include "calibrationdialog.h"
 #include "profilejob.h"
+#include "returnkey.h"
 #include "runsummary.h"
 #include "userguide.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPushButton>
 
 RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const PrintJob &formJob,
                                      QWidget *parent)
-    : QDialog(parent), job(formJob)
+    : QDialog(parent), job(formJob), formCoefficientX(formJob.unitsPerCmX),
+      formCoefficientY(formJob.unitsPerCmY)
 {
     setupUi(this);
+    keepReturnInFields(this);
     bindControls();
     for (const Binding &binding : bindings)
         binding.show(shown);
@@ -24,6 +28,9 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
     calibrate->setObjectName(QStringLiteral("btnCalibration"));
     connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
+    QPushButton *journal = buttons->addButton(tr("Журнал…"), QDialogButtonBox::ActionRole);
+    journal->setObjectName(QStringLiteral("btnJournal"));
+    connect(journal, &QPushButton::clicked, this, &RunSettingsDialog::journalAsked);
     QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
     guide->setObjectName(QStringLiteral("btnGuide"));
     connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
@@ -47,12 +54,11 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
 void RunSettingsDialog::showCalibration()
 {
     CalibrationDialog calibration(job.unitsPerCmX, job.unitsPerCmY, this);
-    connect(&calibration, &CalibrationDialog::applied, this,
-            [this](double coefficientX, double coefficientY) {
-                job.unitsPerCmX = coefficientX;
-                job.unitsPerCmY = coefficientY;
-                emit coefficientsApplied(coefficientX, coefficientY);
-            });
+    connect(&calibration, &CalibrationDialog::applied, this, [this](double x, double y) {
+        job.unitsPerCmX = x;
+        job.unitsPerCmY = y;
+        showSummary();
+    });
     calibration.exec();
 }
 
@@ -142,7 +148,14 @@ void RunSettingsDialog::showSummary()
 {
     PrintJob shown = job;
     shown.production = settings();
-    labSummary->setText(runSummary(shown));
+    QString summary = runSummary(shown);
+    if (job.unitsPerCmX != formCoefficientX || job.unitsPerCmY != formCoefficientY) {
+        const QLocale russian(QLocale::Russian);
+        summary += tr("\nКалибровка: коэффициенты X %1, Y %2 — в форму по OK.")
+                       .arg(russian.toString(job.unitsPerCmX, 'f', 1),
+                            russian.toString(job.unitsPerCmY, 'f', 1));
+    }
+    labSummary->setText(summary);
 }
 
 void RunSettingsDialog::chooseBackdrop()

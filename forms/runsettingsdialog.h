@@ -25,9 +25,14 @@ public:
 
     ProductionSettings settings() const;
 
+    // The form's coefficients, those of «Применить» of the calibration if it
+    // was applied: the form takes them only when the window is accepted.
+    double coefficientX() const { return job.unitsPerCmX; }
+    double coefficientY() const { return job.unitsPerCmY; }
+
 signals:
-    // «Применить» of the calibration: the form's new coefficients.
-    void coefficientsApplied(double coefficientX, double coefficientY);
+    // «Журнал…»: the journal's window, which the main dialog opens.
+    void journalAsked();
 
 private:
     void showCalibration();
@@ -46,6 +51,8 @@ private:
     void bind(Control *control, Field ProductionSettings::*field);
 
     PrintJob job;
+    const double formCoefficientX;
+    const double formCoefficientY;
     QString backdrop;
     std::vector<Binding> bindings;
 };

@@ -47,7 +47,7 @@ enum Column
     ColumnCount
 };
 
-const char *const columnTitles[ColumnCount] = {
+const char *const titleTexts[ColumnCount] = {
     "Дата и время",
     "Профиль",
     "Вывод",
@@ -331,13 +331,44 @@ QVector<Comb> printedBy(const PrintJob &job, int sheetsDone)
 
 QByteArray headerLine()
 {
+    return columnTitles().join(QLatin1Char(';')).toUtf8();
+}
+
+QStringList columnTitles()
+{
     QStringList titles;
-    for (const char *title : columnTitles)
+    for (const char *title : titleTexts)
         titles << tr(title);
-    return titles.join(QLatin1Char(';')).toUtf8();
+    return titles;
+}
+
+CellKind columnKind(int column)
+{
+    switch (column) {
+    case When:
+        return CellKind::Time;
+    case FillWidth:
+    case Across:
+    case Down:
+    case Sheets:
+    case Order:
+    case LiftSheets:
+    case SheetCopies:
+        return CellKind::Count;
+    default: // the numbers among them: a count of digits is part of a number
+        return CellKind::Text;
+    }
 }
 
 QByteArray entryLine(const Entry &entry)
+{
+    QStringList quotedFields;
+    for (const QString &field : entryFields(entry))
+        quotedFields << quoted(field);
+    return quotedFields.join(QLatin1Char(';')).toUtf8();
+}
+
+QStringList entryFields(const Entry &entry)
 {
     const QVector<Comb> printed = entry.printed();
     const auto numberField = [&](bool highest) {
@@ -372,10 +403,7 @@ QByteArray entryLine(const Entry &entry)
     fields[SetPart] = setPartText(entry.setPart, entry.setParts);
     fields[Descending] = yesNo(entry.run.descending);
     fields[Continuation] = yesNo(entry.continuation);
-    QStringList quotedFields;
-    for (const QString &field : fields)
-        quotedFields << quoted(field);
-    return quotedFields.join(QLatin1Char(';')).toUtf8();
+    return QStringList(fields.begin(), fields.end());
 }
 
 Contents readBytes(const QByteArray &bytes)
@@ -393,7 +421,7 @@ Contents readBytes(const QByteArray &bytes)
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        if (i == 0 && line.startsWith(tr(columnTitles[0])))
+        if (i == 0 && line.startsWith(tr(titleTexts[0])))
             continue;
         std::optional<Entry> entry;
         if (!line.contains(QLatin1Char('"'))) {

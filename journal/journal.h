@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The numbering journal: one line for every job the dialog or the batch
@@ -72,6 +73,21 @@ QVector<Comb> printedBy(const PrintJob &job, int sheetsDone);
 // The header line and one line of the file, without the line end.
 QByteArray headerLine();
 QByteArray entryLine(const Entry &entry);
+
+// The journal as a table: the titles of its columns, and a line's fields as
+// the file holds them, one per column.
+QStringList columnTitles();
+QStringList entryFields(const Entry &entry);
+
+// What a column holds for a spreadsheet: text (numbers to be kept digit for
+// digit, with their zeros), a count, or the time of the job.
+enum class CellKind
+{
+    Text,
+    Count,
+    Time
+};
+CellKind columnKind(int column);
 
 // What a journal file holds, read as far as it can be read.
 struct Contents

@@ -107,6 +107,10 @@ void drawRulers(QPainter &painter, const PrintJob &job)
     const double tickY = job.unitsPerCmY / 4;
     ruler(QPointF(job.unitsPerCmX, 0), QPointF(0, tickY));
     ruler(QPointF(0, job.unitsPerCmY), QPointF(tickX, 0));
+    // Measured later, the rulers say something only with the coefficients
+    // they were printed with.
+    painter.drawText(corner + QPointF(1.5 * job.unitsPerCmX, 1.5 * job.unitsPerCmY),
+                     calibration::rulerCaption(job.unitsPerCmX, job.unitsPerCmY));
     painter.restore();
 }
 

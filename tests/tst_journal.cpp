@@ -8,6 +8,7 @@
 #include "dialogfixture.h"
 #include "formdriver.h"
 #include "journal.h"
+#include "journalwindow.h"
 #include "output.h"
 #include "pdfreader.h"
 #include "profileformat.h"
@@ -27,6 +28,8 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 
 #include <csignal>
@@ -193,6 +196,41 @@ int appendLines(const QString &path, const QString &marker, int count)
     return 0;
 }
 
+// A CSV file as LibreOffice writes it: `,` between fields, `"` around those
+// that need it.
+QList<QStringList> csvRows(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += text[++i];
+            else
+                quoted = false;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PrintJob)
@@ -236,6 +274,8 @@ private slots:
     void nextNumberCountsTheJobsOwnReprints();
 #ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
     void twoWeeksOfAShop();
+    void workbookOpensWholeInASpreadsheet();
+    void journalWindowFindsAndSaves();
 #endif
     // Last: the stop a signal asks for stays asked in this process.
     void signalStopsTheDialogsRun();
@@ -1110,6 +1150,129 @@ void countPdf(NumberCounts &counts, const QString &path, const PrintJob &job)
 
 // Two weeks of a print shop, replayed: a raffle of 2 × 2 tickets on 25
 // sheets a job, cut into stacks, numbers 00001 onwards.
+// `--journal --xlsx` hands the journal to a spreadsheet whole: LibreOffice
+// reads the workbook back with the zeros of the numbers, the 20 digits of
+// the largest ones, the Cyrillic, and the time as a date, one row per job
+// of the profile asked.
+void TestJournal::workbookOpensWholeInASpreadsheet()
+{
+#ifdef Q_OS_WIN
+    QSKIP("LibreOffice reads the workbook back on Linux");
+#else
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!office.isEmpty(), "soffice (libreoffice-calc-nogui) is not installed");
+    WorkDir dir;
+    PrintJob zeros = smallJob({2, 1, 3});
+    zeros.profileName = QStringLiteral("Билеты");
+    zeros.fillWidth = 6;
+    zeros.production.prefix = QStringLiteral("Серия АБ №");
+    PrintJob largest = smallJob({1, 1, 5});
+    largest.profileName = QStringLiteral("Билеты");
+    largest.start = std::numeric_limits<quint64>::max() - 4;
+    largest.production.suffix = QStringLiteral(" руб.");
+    PrintJob other = smallJob({1, 1, 1});
+    other.profileName = QStringLiteral("Талоны");
+    const QDateTime when(QDate(2027, 1, 4), QTime(9, 5, 7), Qt::OffsetFromUTC, 3 * 3600);
+    QVector<journal::Entry> expected;
+    for (const PrintJob &job : {zeros, other, largest}) {
+        const journal::Entry entry =
+            journal::entryFor(job, PrintOutput::Pdf, dir.file(QStringLiteral("Заказ.pdf")),
+                              job.grid.sheets, journal::outcome::done(), when);
+        QCOMPARE(journal::append(QStringLiteral("journal.csv"), entry), QString());
+        if (job.profileName == zeros.profileName)
+            expected << entry;
+    }
+    writeBatchProfile();
+
+    const BatchRun written =
+        runBatch({"--journal", "--profile", "Билеты", "--xlsx", QStringLiteral("журнал.xlsx")});
+    QVERIFY2(written.exitCode == 0, qPrintable(written.errors));
+    QProcess convert;
+    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") +
+                               dir.file(QStringLiteral("office")),
+                           "--headless", "--convert-to",
+                           // `,` and `"` around text, UTF-8, from the first row
+                           "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir",
+                           dir.file(QStringLiteral("back")), QStringLiteral("журнал.xlsx")});
+    QVERIFY(convert.waitForFinished(-1));
+    QFile back(dir.file(QStringLiteral("back/журнал.csv")));
+    QVERIFY2(back.open(QIODevice::ReadOnly), qPrintable(convert.readAllStandardError()));
+    const QList<QStringList> rows = csvRows(QString::fromUtf8(back.readAll()));
+
+    QCOMPARE(rows.size(), 1 + expected.size());
+    QCOMPARE(rows[0], journal::columnTitles());
+    for (int i = 0; i < expected.size(); ++i) {
+        QStringList fields = journal::entryFields(expected[i]);
+        fields[0] = when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        QCOMPARE(rows[i + 1], fields);
+    }
+    // What the fields above hold, spelt out.
+    QVERIFY(rows[1].contains(QStringLiteral("000001")));
+    QVERIFY(rows[1].contains(QStringLiteral("Серия АБ №")));
+    QVERIFY(rows[2].contains(QStringLiteral("18446744073709551615")));
+#endif
+}
+
+// «Журнал…»: the jobs as a table, of one profile when chosen; «Найти номер…»
+// names the jobs and the sheet that printed a number, typed with its zeros,
+// and says so when none did; «Сохранить как таблицу…» writes the jobs shown.
+void TestJournal::journalWindowFindsAndSaves()
+{
+    WorkDir dir;
+    PrintJob tickets = smallJob({2, 1, 3}); // 000001–000006, 5 on sheet 3
+    tickets.profileName = QStringLiteral("Билеты");
+    tickets.fillWidth = 6;
+    PrintJob coupons = smallJob({1, 1, 2}); // 1–2
+    coupons.profileName = QStringLiteral("Талоны");
+    PrintJob reprint = tickets; // sheet 3 again: 5 and 6
+    reprint.firstSheet = reprint.lastSheet = 3;
+    for (const PrintJob &job : {tickets, coupons, reprint})
+        QCOMPARE(
+            journal::append(QStringLiteral("journal.csv"),
+                            journal::entryFor(job, PrintOutput::Pdf, dir.file("a.pdf"),
+                                              printedSheetCount(job), journal::outcome::done())),
+            QString());
+
+    ModalAnswerer answers;
+    JournalWindow window(dir.file(QStringLiteral("journal.csv")));
+    window.show();
+    auto *table = control<QTableWidget>(window, QStringLiteral("tblJournal"));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("000001–000006"));
+    auto *profiles = control<QComboBox>(window, QStringLiteral("cmbJournalProfile"));
+    profiles->setCurrentIndex(profiles->findText(QStringLiteral("Билеты")));
+    QCOMPARE(table->rowCount(), 2);
+
+    const auto find = [&](const QString &typed) {
+        answers.then([typed](QWidget *question) {
+            QTest::keyClicks(question->findChild<QLineEdit *>(), typed);
+            qobject_cast<QDialog *>(question)->accept();
+        });
+        answers.thenPress(QMessageBox::Ok);
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnFindNumber")),
+                          Qt::LeftButton);
+        return answers.seen().last().text;
+    };
+    const QString five = find(QStringLiteral("000005"));
+    QCOMPARE(five.count(QStringLiteral("Билеты, лист 3")), 2);
+    QCOMPARE(find(QStringLiteral("2")).count(QStringLiteral("лист 1")), 1);
+    QCOMPARE(find(QStringLiteral("7")), QStringLiteral("Номер 7 не печатался."));
+    profiles->setCurrentIndex(0);
+    QVERIFY(find(QStringLiteral("2")).contains(QStringLiteral("Талоны, лист 2")));
+
+    profiles->setCurrentIndex(profiles->findText(QStringLiteral("Талоны")));
+    const QString saved = dir.file(QStringLiteral("талоны.xlsx"));
+    answers.then([&](QWidget *chooser) {
+        control<QLineEdit>(chooser, QStringLiteral("fileNameEdit"))->setText(saved);
+        static_cast<QDialog *>(chooser)->accept();
+    });
+    QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnSaveWorkbook")),
+                      Qt::LeftButton);
+    QCOMPARE(answers.pendingCount(), 0);
+    QVERIFY(QFile::exists(saved));
+    QVERIFY(fileBytes(saved).startsWith("PK")); // a workbook is a zip file
+}
+
 void TestJournal::twoWeeksOfAShop()
 {
     QVERIFY(openDialog());

@@ -200,7 +200,7 @@ private slots:
     void swatchShowsBlack();
     void numberColourAndPositionTables();
     // Last: it installs Qt's translation into the test program.
-    void qtTextsInTheSystemLanguage();
+    void qtTextsInRussian();
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -1114,12 +1114,11 @@ void TestMainForm::numberColourAndPositionTables()
     }
 }
 
-// Qt's own texts follow the system locale once the program has installed
-// Qt's translation: Russian under ru_RU.UTF-8, English under C.UTF-8.
-void TestMainForm::qtTextsInTheSystemLanguage()
+// Qt's own texts are Russian once the program has installed Qt's
+// translation, as the program's are, under ru_RU.UTF-8 and C.UTF-8 alike.
+void TestMainForm::qtTextsInRussian()
 {
-    const bool russian = QLocale::system().language() == QLocale::Russian;
-    QCOMPARE(installQtTranslation(), russian);
+    QVERIFY(installQtTranslation());
 
     QMessageBox question(QMessageBox::Question, "Печать...", "Начать печать?",
                          QMessageBox::Yes | QMessageBox::No);
@@ -1127,9 +1126,7 @@ void TestMainForm::qtTextsInTheSystemLanguage()
     const QStringList shown = {question.button(QMessageBox::Yes)->text(),
                                question.button(QMessageBox::No)->text(),
                                progress.findChild<QPushButton *>()->text()};
-    const QStringList expected =
-        russian ? QStringList{"&Да", "&Нет", "Отменить"} : QStringList{"&Yes", "&No", "Cancel"};
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown, (QStringList{"&Да", "&Нет", "Отменить"}));
 }
 
 QTEST_MAIN(TestMainForm)

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -215,6 +216,8 @@ private slots:
     void closingReturnsToTheQuestion();
     void reachesEverySheet_data();
     void reachesEverySheet();
+    void reprintsTheSheetsAsked_data();
+    void reprintsTheSheetsAsked();
     void testSheetWithRulers();
     void sheetTooBigRefusedBeforeThePreview();
     void backdropShownNeverPrinted_data();
@@ -223,6 +226,7 @@ private slots:
 private:
     void clickPrint();
     void answerWithPreview();
+    void askSheets(QWidget *preview);
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
 
     std::unique_ptr<WorkDir> workDir;
@@ -263,6 +267,17 @@ void TestPreview::answerWithPreview()
                 return;
             }
         qobject_cast<QDialog *>(modal)->done(-1);
+    });
+}
+
+// «Печать листов …», which opens the window of the sheets to print. Its
+// answer comes from the answerer's timer, which does not run again before
+// this action returns: the window opens after it.
+void TestPreview::askSheets(QWidget *preview)
+{
+    QTimer::singleShot(0, preview, [preview] {
+        QTest::mouseClick(control<QPushButton>(preview, QStringLiteral("btnPreviewPrintShown")),
+                          Qt::LeftButton);
     });
 }
 
@@ -348,7 +363,8 @@ void TestPreview::showsWhatPrints()
 // prints just the sheets shown when asked.
 // «Пробный лист» prints the first sheet shown, once, with the objects'
 // outlines kept inside what the printer can print and two rulers of 10 cm
-// at the form's coefficients (40 units per centimetre: 400 units).
+// at the form's coefficients (40 units per centimetre: 400 units), which it
+// prints beside them.
 void TestPreview::testSheetWithRulers()
 {
     PrintJob job = faultyTickets(30);
@@ -368,6 +384,12 @@ void TestPreview::testSheetWithRulers()
     // Sheet 7 of 9 × 12 objects starts at 6 · 108 + 1.
     QVERIFY(std::any_of(pages[0].words.begin(), pages[0].words.end(),
                         [](const pdf::Word &word) { return word.text == QStringLiteral("649"); }));
+    // The coefficients it was printed with, to read beside the measured rulers.
+    QStringList words;
+    for (const pdf::Word &word : pages[0].words)
+        words << word.text;
+    QVERIFY2(words.join(QLatin1Char(' ')).contains(QStringLiteral("Коэффициенты: X 40,0, Y 40,0")),
+             qPrintable(words.join(QLatin1Char(' '))));
     const QImage page = pdf::renderPage(printPdf(), 0, printUnitsPerInch);
     QVERIFY2(qAbs(longestInkRun(page, false) - 400) <= 2,
              qPrintable(QString::number(longestInkRun(page, false))));
@@ -429,7 +451,10 @@ void TestPreview::reachesEverySheet()
         }
         title = window->windowTitle();
         shown = previewPages(window, paper);
-        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnPreviewPrintShown")),
+        askSheets(window);
+    });
+    answerer->then([](QWidget *range) { // the sheets shown, as offered
+        QTest::mouseClick(control<QPushButton>(range, QStringLiteral("btnReprintPrint")),
                           Qt::LeftButton);
     });
     clickPrint();
@@ -447,6 +472,81 @@ void TestPreview::reachesEverySheet()
     const QList<pdf::Page> all = pdf::readPages(whole);
     for (int sheet = first; sheet <= last; ++sheet)
         QCOMPARE(part[sheet - first].words.first().text, all[sheet - 1].words.first().text);
+}
+
+void TestPreview::reprintsTheSheetsAsked_data()
+{
+    QTest::addColumn<QString>("from"); // typed, or kept as offered when empty
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("name"); // of the print job, the PDF's title
+    QTest::addRow("as offered: the sheets shown") << ""
+                                                  << "" << 1 << 20 << "листы 1–20";
+    QTest::addRow("a jam: three sheets") << "17"
+                                         << "19" << 17 << 19 << "листы 17–19";
+    QTest::addRow("beyond those shown") << "15"
+                                        << "45" << 15 << 45 << "листы 15–45";
+    QTest::addRow("the last sheet") << "60"
+                                    << "60" << 60 << 60 << "лист 60";
+    QTest::addRow("from past to: to follows") << "50"
+                                              << "" << 50 << 50 << "лист 50";
+    QTest::addRow("to before from: from follows") << "10"
+                                                  << "5" << 5 << 5 << "лист 5";
+}
+
+// Typed as a user types, Return after each field: the sheets asked, numbered
+// as in the whole job, and the job named by them as a reprint. Cancelled, the
+// window asks nothing and the preview stays.
+void TestPreview::reprintsTheSheetsAsked()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, name);
+    PrintJob job = faultyTickets(60);
+    job.copies = {{20, 100, 0}};
+    QVERIFY(fillForm(*dialog, job));
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    const QString whole = workDir->file(QStringLiteral("whole.pdf"));
+    QVERIFY(QFile::rename(printPdf(), whole));
+
+    bool previewStayed = false;
+    answerer->thenPress(QMessageBox::Yes); // the journal: the whole job was printed just now
+    answerWithPreview();
+    answerer->then([this](QWidget *preview) { askSheets(preview); });
+    answerer->then([](QWidget *range) { qobject_cast<QDialog *>(range)->reject(); });
+    answerer->then([&](QWidget *preview) { // the preview again, not the question
+        previewStayed = preview->findChild<QPrintPreviewWidget *>() != nullptr;
+        askSheets(preview);
+    });
+    answerer->then([&](QWidget *range) {
+        const auto type = [range](const char *field, const QString &text) {
+            if (text.isEmpty())
+                return;
+            auto *box = control<QSpinBox>(range, QLatin1String(field));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        type("sboxReprintFirst", from);
+        type("sboxReprintLast", to);
+        QTest::mouseClick(control<QPushButton>(range, QStringLiteral("btnReprintPrint")),
+                          Qt::LeftButton);
+    });
+    clickPrint();
+
+    QVERIFY(previewStayed);
+    QCOMPARE(answerer->pendingCount(), 0);
+    const QList<pdf::Page> part = pdf::readPages(printPdf());
+    const QList<pdf::Page> all = pdf::readPages(whole);
+    QCOMPARE(part.size(), last - first + 1);
+    for (int sheet = first; sheet <= last; ++sheet)
+        QCOMPARE(part[sheet - first].words.first().text, all[sheet - 1].words.first().text);
+    QVERIFY2(pdf::title(printPdf()).endsWith(name), qPrintable(pdf::title(printPdf())));
 }
 
 // Closing the preview (Escape) asks again; No then prints nothing.

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -350,23 +351,50 @@ void TestProfiles::fileAsWritten()
 }
 
 // «Тираж…» → «Калибровка…»: the rulers of 10 cm measured on the test sheet
-// printed with 36,0 / 38,0 give the coefficients that make them true, and
-// «Применить» puts them into the form.
+// printed with the form's coefficients give those that make them true;
+// «Применить» hands them to «Тираж…», whose OK puts them into the form and
+// whose «Отмена» keeps the old ones. A length no ruler of 10 cm can have, in
+// the unit chosen, and a coefficient the form cannot hold are refused.
 void TestProfiles::calibrationSetsTheCoefficients_data()
 {
     QTest::addColumn<QString>("measuredX");
     QTest::addColumn<QString>("measuredY");
     QTest::addColumn<bool>("millimetres");
+    QTest::addColumn<double>("printedX"); // the form's X coefficient; Y is 38,0
+    QTest::addColumn<bool>("accepted");   // «Тираж…» closed with OK
     QTest::addColumn<double>("coefficientX");
     QTest::addColumn<double>("coefficientY");
+    QTest::addColumn<QString>("refusal"); // how the result line starts, if refused
+    const QString none;
     QTest::addRow("centimetres, comma") << "9,6"
-                                        << "10,2" << false << 37.5 << 37.3;
-    QTest::addRow("centimetres, full stop") << "9.6"
-                                            << "10" << false << 37.5 << 38.0;
+                                        << "10,2" << false << 36.0 << true << 37.5 << 37.3 << none;
+    QTest::addRow("centimetres, full stop")
+        << "9.6"
+        << "10" << false << 36.0 << true << 37.5 << 38.0 << none;
     QTest::addRow("millimetres") << "96"
-                                 << "95" << true << 37.5 << 40.0;
-    QTest::addRow("not a length: nothing applied") << "9,6"
-                                                   << "abc" << false << 36.0 << 38.0;
+                                 << "95" << true << 36.0 << true << 37.5 << 40.0 << none;
+    QTest::addRow("«Тираж…» cancelled: the form keeps its own")
+        << "9,6"
+        << "10,2" << false << 36.0 << false << 36.0 << 38.0 << none;
+    QTest::addRow("30 per cent off either way: still a ruler")
+        << "7"
+        << "13" << false << 36.0 << true << 51.4 << 29.2 << none;
+    QTest::addRow("not a length") << "9,6"
+                                  << "abc" << false << 36.0 << true << 36.0 << 38.0
+                                  << "Введите обе длины числом";
+    QTest::addRow("centimetres typed, millimetres chosen")
+        << "9,6"
+        << "10,2" << true << 36.0 << true << 36.0 << 38.0
+        << "Шкала по ширине: 9,6 мм — так далеко от 10 см";
+    QTest::addRow("more than 30 per cent short")
+        << "6,9"
+        << "10" << false << 36.0 << true << 36.0 << 38.0 << "Шкала по ширине: 6,9 см";
+    QTest::addRow("more than 30 per cent long, millimetres")
+        << "100"
+        << "131" << true << 36.0 << true << 36.0 << 38.0 << "Шкала по высоте: 131,0 мм";
+    QTest::addRow("beyond the form's coefficients")
+        << "7"
+        << "10" << false << 999.0 << true << 999.0 << 38.0 << "Коэффициент X получился бы 1";
 }
 
 void TestProfiles::calibrationSetsTheCoefficients()
@@ -374,19 +402,27 @@ void TestProfiles::calibrationSetsTheCoefficients()
     QFETCH(QString, measuredX);
     QFETCH(QString, measuredY);
     QFETCH(bool, millimetres);
+    QFETCH(double, printedX);
+    QFETCH(bool, accepted);
     QFETCH(double, coefficientX);
     QFETCH(double, coefficientY);
+    QFETCH(QString, refusal);
     WorkDir dir;
     ArtNum dialog;
+    control<QDoubleSpinBox>(dialog, "sboxKoeffX")->setValue(printedX);
     ModalAnswerer answerer;
     QString result;
+    bool applicable = false;
     // The calibration opens over «Тираж…»: clicked from a timer of its own,
     // so that the answerer goes on polling while it is open.
-    answerer.then([](QWidget *run) {
-        QTimer::singleShot(0, run, [run] {
+    answerer.then([accepted](QWidget *run) {
+        QTimer::singleShot(0, run, [run, accepted] {
             QTest::mouseClick(control<QPushButton>(run, QStringLiteral("btnCalibration")),
                               Qt::LeftButton);
-            qobject_cast<QDialog *>(run)->reject();
+            if (accepted)
+                qobject_cast<QDialog *>(run)->accept();
+            else
+                qobject_cast<QDialog *>(run)->reject();
         });
     });
     answerer.then([&](QWidget *calibration) {
@@ -397,17 +433,23 @@ void TestProfiles::calibrationSetsTheCoefficients()
         control<QComboBox>(calibration, QStringLiteral("cmbUnit"))->setCurrentIndex(millimetres);
         result = control<QLabel>(calibration, QStringLiteral("labResult"))->text();
         auto *apply = control<QPushButton>(calibration, QStringLiteral("btnApplyCalibration"));
-        if (apply->isEnabled())
+        applicable = apply->isEnabled();
+        if (applicable)
             QTest::mouseClick(apply, Qt::LeftButton);
-        qobject_cast<QDialog *>(calibration)->reject();
+        if (calibration->isVisible())
+            qobject_cast<QDialog *>(calibration)->reject();
     });
     click(dialog, "btnRunSettings");
 
     QCOMPARE(answerer.seen().size(), 2);
     QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxKoeffX")->value(), coefficientX);
     QCOMPARE(control<QDoubleSpinBox>(dialog, "sboxKoeffY")->value(), coefficientY);
-    if (coefficientX != 36.0)
-        QVERIFY2(result.startsWith(QStringLiteral("Коэффициент X: 36,0 → ")), qPrintable(result));
+    QCOMPARE(applicable, refusal.isEmpty());
+    const QString expected = refusal.isEmpty()
+                                 ? QStringLiteral("Коэффициент X: %1 → ")
+                                       .arg(QLocale(QLocale::Russian).toString(printedX, 'f', 1))
+                                 : refusal;
+    QVERIFY2(result.startsWith(expected), qPrintable(result));
 }
 
 void TestProfiles::roundTripRestoresEveryControl()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows tool chain of the project: Debian's MinGW-w64 cross
 # compiler and Wine, a static Qt for win32-g++ built from Debian's own qtbase
-# source, and the libraries the Windows tests need (FreeType and poppler-qt5,
-# from Debian's sources too), cross-built against that Qt.
+# source, and the libraries the program and the Windows tests need (FreeType,
+# poppler-qt5, zlib and libxlsxwriter, from Debian's sources too),
+# cross-built against that Qt.
 #
 # What it builds goes into a cache outside the work tree, one folder per
 # version and configure line, so that every later build on this machine (a
@@ -139,7 +140,30 @@ build_poppler() {
         -DFREETYPE_LIBRARY="$DEPS_PREFIX/lib/libfreetype.a"
     cmake --build "$work/build" -j "$(nproc)"
     cmake --install "$work/build"
-    touch "$DEPS_PREFIX/.complete"
+    rm -rf "$work"
+}
+
+# libxlsxwriter writes the journal's .xlsx workbook; it needs zlib, built
+# here as a static library too. FreeType carries zlib functions of its own
+# under the same names: this zlib's are prefixed (z_…), for itself and for
+# whoever includes its zconf.h.
+build_libxlsxwriter() {
+    local work="$WIN_CACHE/work/libxlsxwriter"
+    rm -rf "$work" && mkdir -p "$work"
+    fetch_debian_source zlib "$work/zlib-deb"
+    unpack_with_upstream_patches "$work/zlib-deb" "$work/zlib"
+    mingw_cmake -S "$work/zlib" -B "$work/zlib-build" -DCMAKE_C_FLAGS=-DZ_PREFIX
+    cmake --build "$work/zlib-build" -j "$(nproc)" --target zlibstatic
+    install -D -m 644 "$work/zlib-build/libzlibstatic.a" "$DEPS_PREFIX/lib/libz.a"
+    install -m 644 "$work/zlib/zlib.h" "$DEPS_PREFIX/include/"
+    sed 's/^#define ZCONF_H$/&\n#define Z_PREFIX/' "$work/zlib-build/zconf.h" >"$DEPS_PREFIX/include/zconf.h"
+    grep -q '^#define Z_PREFIX$' "$DEPS_PREFIX/include/zconf.h"
+    fetch_debian_source libxlsxwriter "$work/deb"
+    unpack_with_upstream_patches "$work/deb" "$work/src"
+    mingw_cmake -S "$work/src" -B "$work/build" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
+        -DZLIB_INCLUDE_DIR="$DEPS_PREFIX/include" -DZLIB_LIBRARY="$DEPS_PREFIX/lib/libz.a"
+    cmake --build "$work/build" -j "$(nproc)"
+    cmake --install "$work/build"
     rm -rf "$work"
 }
 
@@ -155,11 +179,13 @@ main() {
         step "static Qt $QT_VERSION for win32-g++ (about half an hour on 2 cores)" build_qt
     fi
     if [ -f "$DEPS_PREFIX/.complete" ]; then
-        log "FreeType and poppler-qt5 cached in $DEPS_PREFIX"
+        log "FreeType, poppler-qt5 and libxlsxwriter cached in $DEPS_PREFIX"
     else
         rm -rf "$DEPS_PREFIX"
         step "FreeType for Windows" build_freetype
         step "poppler-qt5 for Windows" build_poppler
+        step "libxlsxwriter for Windows" build_libxlsxwriter
+        touch "$DEPS_PREFIX/.complete"
     fi
     log "tool chain ready in $((SECONDS - started)) s"
 }

@@ -54,6 +54,12 @@ int pageCount(const QString &path)
     return document ? document->numPages() : -1;
 }
 
+QString title(const QString &path)
+{
+    const auto document = open(path);
+    return document ? document->info(QStringLiteral("Title")) : QString();
+}
+
 QImage renderPage(const QString &path, int index, double dpi)
 {
     const auto document = open(path);

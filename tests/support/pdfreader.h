@@ -29,6 +29,9 @@ QList<Page> readPages(const QString &path);
 // Number of pages, or -1 when the file cannot be read.
 int pageCount(const QString &path);
 
+// The document's title (a print job's name); empty when the file cannot be read.
+QString title(const QString &path);
+
 // Page `index` (from 0) rendered at `dpi` without anti-aliasing, so that ink
 // is either there or not.
 QImage renderPage(const QString &path, int index, double dpi);
