@@ -109,8 +109,9 @@ bool ArtNum::ShowPreview(PrintJob &job)
         ShowPrintError(tooBig);
         return false;
     }
-    PreviewWindow window(job, &sheets,
-                         loadBackdrop(production.backdrop, production.backdropOpacity), this);
+    PreviewWindow window(
+        job, &sheets,
+        loadBackdrop(production.backdrop, production.backdropOpacity, sheets.resolution()), this);
     if (window.exec() != QDialog::Accepted)
         return false;
     if (window.chosenFirstSheet() > 0) {
