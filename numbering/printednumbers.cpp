@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace numbering {
 
@@ -14,6 +15,9 @@ __extension__ typedef unsigned __int128 Wide;
 __extension__ typedef __int128 SignedWide;
 
 constexpr quint64 largest = std::numeric_limits<quint64>::max();
+
+// How many ranges a message names before «и другие».
+constexpr int shownRanges = 3;
 
 // One loop of a block of sheets, in steps of the run from its first number.
 struct Dimension
@@ -41,6 +45,13 @@ QVector<Dimension> fusedDimensions(QVector<Dimension> dimensions)
         else
             fused.append(dimensions[i]);
     }
+    // The longest loop innermost: one comb for each of its runs, so that two
+    // sheets of a stack through 9999 × 9999 cells are 2 × 9999 combs, not one
+    // of two numbers for every cell.
+    std::swap(fused.first(), *std::max_element(fused.begin(), fused.end(),
+                                               [](const Dimension &a, const Dimension &b) {
+                                                   return a.extent < b.extent;
+                                               }));
     return fused;
 }
 
@@ -261,6 +272,57 @@ QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb
     return merged;
 }
 
+QVector<NumberRange> lowestRanges(const QVector<Comb> &numbers, quint64 step, int howMany)
+{
+    // The combs' next numbers, the lowest on top: taken one at a time where a
+    // comb runs at another stride than the step, the rest of the comb at once
+    // where it runs on at the step.
+    struct Next
+    {
+        quint64 number;
+        int comb;
+        quint64 index;
+    };
+    const auto later = [](const Next &a, const Next &b) { return a.number > b.number; };
+    std::vector<Next> heap;
+    heap.reserve(size_t(numbers.size()));
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i].count > 0)
+            heap.push_back({numbers[i].first, i, 0});
+    std::make_heap(heap.begin(), heap.end(), later);
+    QVector<NumberRange> ranges;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Next next = heap.back();
+        heap.pop_back();
+        const Comb &comb = numbers[next.comb];
+        const bool runsOn = comb.stride == step || comb.count - next.index == 1;
+        const quint64 taken = runsOn ? comb.count - next.index : 1;
+        const NumberRange piece{next.number, next.number + comb.stride * (taken - 1), taken};
+        if (!ranges.isEmpty() && Wide(piece.first) <= Wide(ranges.last().last) + step) {
+            ranges.last().last = std::max(ranges.last().last, piece.last);
+            ranges.last().count += piece.count;
+        } else if (ranges.size() == howMany) {
+            break;
+        } else {
+            ranges.append(piece);
+        }
+        next.index += taken;
+        if (next.index < comb.count) {
+            next.number = comb.first + comb.stride * next.index;
+            heap.push_back(next);
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
+    return ranges;
+}
+
+QString combsText(const QVector<Comb> &numbers, quint64 step, int fillWidth)
+{
+    // One range past those shown tells whether there are others.
+    return rangesText(lowestRanges(numbers, step, shownRanges + 1), fillWidth);
+}
+
 QString rangeText(const NumberRange &range, int fillWidth)
 {
     const QString first = numberText(range.first, fillWidth);
@@ -271,12 +333,11 @@ QString rangeText(const NumberRange &range, int fillWidth)
 
 QString rangesText(const QVector<NumberRange> &ranges, int fillWidth)
 {
-    constexpr int shown = 3;
     QStringList texts;
-    for (int i = 0; i < ranges.size() && i < shown; ++i)
+    for (int i = 0; i < ranges.size() && i < shownRanges; ++i)
         texts << rangeText(ranges[i], fillWidth);
     QString text = texts.join(QStringLiteral(", "));
-    if (ranges.size() > shown)
+    if (ranges.size() > shownRanges)
         text += QCoreApplication::translate("Numbering", " и другие");
     return text;
 }

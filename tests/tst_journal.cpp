@@ -56,6 +56,21 @@ Numbers walkedNumbers(const numbering::Run &run, int first, int last)
     return numbers;
 }
 
+// The numbers' ranges counted one by one, merged where they run on `step` apart.
+QVector<numbering::NumberRange> countedRanges(const Numbers &numbers, quint64 step)
+{
+    QVector<numbering::NumberRange> ranges;
+    for (const quint64 number : numbers) {
+        if (!ranges.isEmpty() && number - ranges.last().last == step) {
+            ranges.last().last = number;
+            ++ranges.last().count;
+        } else {
+            ranges.append({number, number, 1});
+        }
+    }
+    return ranges;
+}
+
 Numbers combNumbers(const QVector<journal::Comb> &combs, quint64 *total = nullptr)
 {
     Numbers numbers;
@@ -282,17 +297,22 @@ void TestJournal::printedNumbersAreTheSheetsNumbers_data()
     QTest::addRow("past the largest number") << wrapping << 1 << 4;
 }
 
-// The combs hold exactly the numbers on the sheets, none of them twice.
+// The combs hold exactly the numbers on the sheets, none of them twice, and
+// their lowest ranges are those of the numbers counted one by one.
 void TestJournal::printedNumbersAreTheSheetsNumbers()
 {
     QFETCH(numbering::Run, run);
     QFETCH(int, first);
     QFETCH(int, last);
     quint64 total = 0;
-    const Numbers combs = combNumbers(journal::printedNumbers(run, first, last), &total);
+    const QVector<journal::Comb> printed = journal::printedNumbers(run, first, last);
+    const Numbers combs = combNumbers(printed, &total);
     const Numbers walked = walkedNumbers(run, first, last);
     QCOMPARE(combs, walked);
     QCOMPARE(total, quint64(walked.size()));
+    const QVector<numbering::NumberRange> counted = countedRanges(walked, run.step);
+    for (const int shown : {1, 4, 1000})
+        QCOMPARE(numbering::lowestRanges(printed, run.step, shown), counted.mid(0, shown));
 }
 
 // Against counting: random pairs of short combs, every stride to 12.
