@@ -16,6 +16,13 @@ __extension__ typedef __int128 SignedWide;
 
 constexpr quint64 largest = std::numeric_limits<quint64>::max();
 
+// The most times a comb's numbers may wrap past the largest number before
+// the comb is taken as every number.
+constexpr Wide largestWraps = 64;
+
+// The most combs one block of sheets is held as: 4 million, about 100 MB.
+constexpr Wide largestCombs = Wide(1) << 22;
+
 // How many ranges a message names before «и другие».
 constexpr int shownRanges = 3;
 
@@ -55,12 +62,27 @@ QVector<Dimension> fusedDimensions(QVector<Dimension> dimensions)
     return fused;
 }
 
+// Every number from 0 to the largest: what a block too large to hold as
+// combs is taken as (only lines edited by hand, or jobs of billions of
+// objects a sheet, hold one), so that every later check errs on the safe
+// side and stays bounded.
+void appendEveryNumber(QVector<Comb> &combs)
+{
+    combs.append({0, 1, largest});
+    combs.append({largest, 1, 1});
+}
+
 // Appends first, first + stride, … (count numbers, taken modulo 2^64) as
 // combs that do not wrap.
 void appendWrapped(QVector<Comb> &combs, quint64 first, quint64 stride, quint64 count)
 {
     if (count == 1)
         stride = 1;
+    // A stride near the largest number wraps at every other number.
+    if (Wide(stride) * Wide(count - 1) / (Wide(largest) + 1) > largestWraps) {
+        appendEveryNumber(combs);
+        return;
+    }
     while (count > 0) {
         const Wide beforeWrap = Wide((largest - first) / stride) + 1;
         const quint64 taken = quint64(std::min(Wide(count), beforeWrap));
@@ -81,6 +103,13 @@ void appendBlock(QVector<Comb> &combs, const Run &run, const Grid &block, quint6
                          {strides.row, quint64(block.down)},
                          {strides.column, quint64(block.across)}});
     const Dimension inner = loops.first();
+    Wide outerRuns = 1;
+    for (int i = 1; i < loops.size(); ++i)
+        outerRuns *= loops[i].extent;
+    if (outerRuns > largestCombs) {
+        appendEveryNumber(combs);
+        return;
+    }
     base += strides.sheet * quint64(firstSheet - 1);
     // The outer loops, counted like the digits of a number.
     QVector<quint64> at(loops.size(), 0);
@@ -163,16 +192,21 @@ QVector<Comb> printedNumbers(const Run &run, int firstSheet, int lastSheet)
         appendBlock(combs, run, run.grid, 0, firstSheet, lastSheet);
         return combs;
     }
+    if (Wide(lastSheet - firstSheet) / Wide(lift) + 2 > largestCombs) {
+        appendEveryNumber(combs);
+        return combs;
+    }
     const quint64 cells = quint64(run.grid.across) * quint64(run.grid.down);
-    for (int liftFirst = 1; liftFirst <= run.grid.sheets; liftFirst += lift) {
-        const int liftLast = std::min(run.grid.sheets, liftFirst + lift - 1);
-        if (liftLast < firstSheet || liftFirst > lastSheet)
-            continue;
+    // From the lift that holds the first sheet to the one that holds the last.
+    for (qint64 liftFirst = qint64(firstSheet - 1) / lift * lift + 1; liftFirst <= lastSheet;
+         liftFirst += lift) {
+        const int first = int(liftFirst);
+        const int liftLast = int(std::min<qint64>(run.grid.sheets, liftFirst + lift - 1));
         Grid block = run.grid;
-        block.sheets = liftLast - liftFirst + 1;
-        const quint64 base = quint64(liftFirst - 1) * cells;
-        appendBlock(combs, run, block, base, std::max(firstSheet, liftFirst) - liftFirst + 1,
-                    std::min(lastSheet, liftLast) - liftFirst + 1);
+        block.sheets = liftLast - first + 1;
+        const quint64 base = quint64(first - 1) * cells;
+        appendBlock(combs, run, block, base, std::max(firstSheet, first) - first + 1,
+                    std::min(lastSheet, liftLast) - first + 1);
     }
     return combs;
 }
@@ -275,8 +309,8 @@ QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb
 QVector<NumberRange> lowestRanges(const QVector<Comb> &numbers, quint64 step, int howMany)
 {
     // The combs' next numbers, the lowest on top: taken one at a time where a
-    // comb runs at another stride than the step, the rest of the comb at once
-    // where it runs on at the step.
+    // comb's numbers lie more than a step apart, the rest of the comb at once
+    // where they do not.
     struct Next
     {
         quint64 number;
@@ -296,7 +330,8 @@ QVector<NumberRange> lowestRanges(const QVector<Comb> &numbers, quint64 step, in
         Next next = heap.back();
         heap.pop_back();
         const Comb &comb = numbers[next.comb];
-        const bool runsOn = comb.stride == step || comb.count - next.index == 1;
+        // Numbers at most a step apart merge into one range.
+        const bool runsOn = comb.stride <= step || comb.count - next.index == 1;
         const quint64 taken = runsOn ? comb.count - next.index : 1;
         const NumberRange piece{next.number, next.number + comb.stride * (taken - 1), taken};
         if (!ranges.isEmpty() && Wide(piece.first) <= Wide(ranges.last().last) + step) {

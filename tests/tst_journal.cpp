@@ -14,6 +14,7 @@
 #include "profilejob.h"
 #include "progresswatch.h"
 #include "repeats.h"
+#include "runend.h"
 #include "stopsignal.h"
 
 #include <QApplication>
@@ -212,6 +213,7 @@ int appendLines(const QString &path, const QString &marker, int count)
 
 Q_DECLARE_METATYPE(PrintJob)
 Q_DECLARE_METATYPE(numbering::Run)
+Q_DECLARE_METATYPE(journal::Entry)
 
 class TestJournal : public QObject, private DialogFixture
 {
@@ -222,6 +224,8 @@ private slots:
     void printedNumbersAreTheSheetsNumbers_data();
     void printedNumbersAreTheSheetsNumbers();
     void commonNumbersAreTheSharedOnes();
+    void absurdFieldsStayBounded_data();
+    void absurdFieldsStayBounded();
 
     void journalNumbersAreThePdfNumbers_data();
     void journalNumbersAreThePdfNumbers();
@@ -338,6 +342,54 @@ void TestJournal::commonNumbersAreTheSharedOnes()
                                                                  .arg(b.stride)
                                                                  .arg(b.count)));
     }
+}
+
+void TestJournal::absurdFieldsStayBounded_data()
+{
+    QTest::addColumn<journal::Entry>("entry");
+    QTest::addColumn<bool>("repeats");
+    journal::Entry entry;
+    entry.when = QStringLiteral("2026-12-14T10:32:05+03:00");
+    entry.outcome = journal::outcome::done();
+    entry.run.grid = {2147483647, 10, 1000};
+    entry.run.step = 9223372036854775809ULL;
+    entry.firstDone = 1;
+    entry.lastDone = 1000;
+    QTest::addRow("a step past half the numbers, 2147483647 across") << entry << true;
+    entry.run.step = 1;
+    entry.run.start = 1ULL << 40;
+    entry.run.order = numbering::Order::StackForCutting;
+    entry.run.grid = {2147483647, 2147483647, 2147483647};
+    entry.lastDone = 2;
+    QTest::addRow("2147483647 each way, through the stack") << entry << true;
+    entry.run.liftSheets = 1;
+    QTest::addRow("lifts of one sheet among 2147483647") << entry << false;
+    entry.run = numbering::Run();
+    entry.run.start = 1000;
+    entry.run.grid = {1, 1, 1};
+    entry.lastDone = 1;
+    entry.fillWidth = 2000000000;
+    QTest::addRow("2000000000 digits with zeros") << entry << false;
+}
+
+// A line edited by hand with fields far past what the program writes is
+// read, checked, listed and shown in bounded time and memory; what it cannot
+// hold as it is counts as printed, so a later job is warned.
+void TestJournal::absurdFieldsStayBounded()
+{
+    QFETCH(journal::Entry, entry);
+    QFETCH(bool, repeats);
+    const QByteArray line = journal::entryLine(entry);
+    QVERIFY(line.size() < 4096);
+    const journal::Contents contents =
+        journal::readBytes(journal::headerLine() + "\r\n" + line + "\r\n");
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &read = contents.entries.first();
+    QVERIFY(journal::numbersText(read.printed(), read.run.step, read.fillWidth).size() < 1024);
+    PrintJob job;
+    job.start = 1;
+    job.grid = {10, 10, 2};
+    QCOMPARE(!journal::findRepeats(contents.entries, job).isEmpty(), repeats);
 }
 
 // Fills the form, prints with Yes, and with `cancelAtSheet` cancels the
