@@ -46,6 +46,7 @@ bool ArtNum::CheckJournal(const PrintJob &job)
     if (!contents.badLines.isEmpty())
         notes << journal::badLinesText(path, contents.badLines);
     const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
+    acceptedRepeats.clear();
     if (repeats.isEmpty()) {
         if (!notes.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, tr(journalTitle), notes.join(QLatin1Char('\n')),
@@ -60,7 +61,21 @@ bool ArtNum::CheckJournal(const PrintJob &job)
                         tr("Печатать их ещё раз?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    acceptedRepeats = journal::repeatedNumbers(repeats, job.production.step);
+    return true;
+}
+
+QString ArtNum::RecheckJournal(const journal::Contents &contents, const PrintJob &job) const
+{
+    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
+    if (journal::coveredBy(journal::repeatedNumbers(repeats, job.production.step), acceptedRepeats))
+        return QString();
+    return tr("Пока задание готовилось к печати, другое задание напечатало его номера:") +
+           QLatin1Char('\n') + journal::repeatText(contents.entries, repeats, job) +
+           QStringLiteral("\n\n") +
+           tr("Ничего не напечатано. Нажмите «Печать» ещё раз, чтобы решить заново.");
 }
 
 // Said at once, before how the run ended.

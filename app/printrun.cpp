@@ -207,7 +207,9 @@ void ArtNum::RunJob(const PrintJob &job)
     run::Journal journal;
     // A test sheet is thrown away once the printer is set.
     if (!job.outlines)
-        journal = {JournalPath(), ChosenProfile()};
+        journal = {JournalPath(), ChosenProfile(), [this, job](const journal::Contents &contents) {
+                       return RecheckJournal(contents, job);
+                   }};
 
     std::unique_ptr<QProgressDialog> progress;
     EventPacer pacer(eventIntervalMs);

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -126,6 +128,37 @@ public:
         failure = systemCause(GetLastError());
         return false;
     }
+    // Cuts the file back to `length` bytes, its size before a line that
+    // could not be written whole.
+    void truncate(qint64 length)
+    {
+        LARGE_INTEGER at = {};
+        at.QuadPart = length;
+        if (SetFilePointerEx(handle, at, nullptr, FILE_BEGIN))
+            SetEndOfFile(handle);
+        FlushFileBuffers(handle);
+    }
+    QByteArray readAll() const
+    {
+        const qint64 length = size();
+        QByteArray bytes;
+        if (length <= 0)
+            return bytes;
+        bytes.resize(int(std::min<qint64>(length, std::numeric_limits<int>::max())));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            OVERLAPPED at = {};
+            at.Offset = DWORD(done & 0xffffffff);
+            at.OffsetHigh = DWORD(done >> 32);
+            DWORD read = 0;
+            if (!ReadFile(handle, bytes.data() + done, DWORD(bytes.size() - done), &read, &at) ||
+                read == 0)
+                break;
+            done += read;
+        }
+        bytes.resize(int(done));
+        return bytes;
+    }
 
 private:
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -141,6 +174,7 @@ QString systemCause(int code)
         return tr("файл или папка защищены от записи");
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return tr("на диске не хватило места");
     case EISDIR:
         return tr("это папка, а не файл");
@@ -212,6 +246,33 @@ public:
         failure = systemCause(errno);
         return false;
     }
+    // Cuts the file back to `length` bytes, its size before a line that
+    // could not be written whole.
+    void truncate(qint64 length)
+    {
+        if (::ftruncate(descriptor, off_t(length)) == 0)
+            ::fsync(descriptor);
+    }
+    QByteArray readAll() const
+    {
+        const qint64 length = size();
+        QByteArray bytes;
+        if (length <= 0)
+            return bytes;
+        bytes.resize(int(std::min<qint64>(length, std::numeric_limits<int>::max())));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t read =
+                ::pread(descriptor, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            done += read;
+        }
+        bytes.resize(int(done));
+        return bytes;
+    }
 
 private:
     int descriptor = -1;
@@ -240,6 +301,18 @@ QString refusal(const QString &path)
     return notRegularFileCause(path);
 }
 
+// One write of the whole line, so that a reader never sees half of it; a
+// line the disk took only part of is cut off again.
+QString appendLine(LockedJournal &file, const Entry &entry)
+{
+    const qint64 before = file.size();
+    if (file.write(lead(file) + entryLine(entry) + "\r\n") && file.flush())
+        return QString();
+    if (before >= 0)
+        file.truncate(before);
+    return file.error();
+}
+
 } // namespace
 
 QString append(const QString &path, const Entry &entry)
@@ -249,10 +322,29 @@ QString append(const QString &path, const Entry &entry)
     LockedJournal file(path);
     if (!file.error().isEmpty())
         return file.error();
-    // One write of the whole line: a reader never sees half of it.
-    if (!file.write(lead(file) + entryLine(entry) + "\r\n") || !file.flush())
-        return file.error();
-    return QString();
+    return appendLine(file, entry);
+}
+
+Reservation reserve(const QString &path, const Entry &entry,
+                    const std::function<QString(const Contents &)> &check)
+{
+    Reservation reservation;
+    if (const QString notRegular = refusal(path); !notRegular.isEmpty()) {
+        reservation.failure = notRegular;
+        return reservation;
+    }
+    LockedJournal file(path);
+    if (!file.error().isEmpty()) {
+        reservation.failure = file.error();
+        return reservation;
+    }
+    if (check) {
+        reservation.refusal = check(readBytes(file.readAll()));
+        if (!reservation.refusal.isEmpty())
+            return reservation;
+    }
+    reservation.failure = appendLine(file, entry);
+    return reservation;
 }
 
 QString writability(const QString &path)

@@ -625,7 +625,8 @@ void TestJournal::damagedJournalIsReadAndKept()
     QByteArray damaged = fileBytes(QStringLiteral("journal.csv"));
     QVERIFY(damaged.startsWith("\xEF\xBB\xBF"));
     QVERIFY(damaged.endsWith("\r\n"));
-    const QByteArray goodLine = damaged.mid(damaged.indexOf("\r\n") + 2);
+    // The job's last line, the one that completes its reservation.
+    const QByteArray goodLine = damaged.mid(damaged.lastIndexOf("\r\n", damaged.size() - 3) + 2);
     damaged += "written by hand;;;\r\n";
     damaged += goodLine.left(goodLine.size() / 2); // cut short
     {
@@ -635,20 +636,20 @@ void TestJournal::damagedJournalIsReadAndKept()
     }
     journal::Contents contents = journalHere();
     QCOMPARE(contents.entries.size(), 1);
-    QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+    QCOMPARE(contents.badLines, (QList<int>{4, 5}));
 
     // Sheets 3–4 are new numbers: printed, with the bad lines named.
     const BatchRun run =
         runBatch({"--profile", "Билеты", "--pdf", "b.pdf", "--start", "19", "--sheets", "2"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-    QVERIFY2(run.errors.contains(QStringLiteral("строки 3, 4 не разобраны")),
+    QVERIFY2(run.errors.contains(QStringLiteral("строки 4, 5 не разобраны")),
              qPrintable(run.errors));
     const QByteArray after = fileBytes(QStringLiteral("journal.csv"));
     QVERIFY(after.startsWith(damaged));
     contents = journalHere();
     QCOMPARE(contents.entries.size(), 2);
     QCOMPARE(contents.entries.last().run.start, quint64(19));
-    QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+    QCOMPARE(contents.badLines, (QList<int>{4, 5}));
 }
 
 // A NUL byte, as a power loss can leave in a file, spoils its own line and
@@ -661,16 +662,23 @@ void TestJournal::nulByteSpoilsOnlyItsLine()
     QVERIFY(runBatch(job + QStringList{"a.pdf"}).exitCode == 0);
     QVERIFY(runBatch(job + QStringList{"b.pdf", "--start", "19"}).exitCode == 0);
     QByteArray bytes = fileBytes(QStringLiteral("journal.csv"));
-    bytes.insert(bytes.indexOf("\r\n") + 5, '\0'); // in the first job's line
+    // In the line of the first job's end: its reservation, line 2, stays
+    // open, its process gone, and guards its numbers.
+    const int firstEnd = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) + 2;
+    bytes.insert(firstEnd + 5, '\0');
     {
         QFile file(QStringLiteral("journal.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
     const journal::Contents contents = journalHere();
-    QCOMPARE(contents.badLines, (QList<int>{2}));
-    QCOMPARE(contents.entries.size(), 1);
-    QCOMPARE(contents.entries.first().run.start, quint64(19));
+    QCOMPARE(contents.badLines, (QList<int>{3}));
+    QCOMPARE(contents.entries.size(), 2);
+    QVERIFY2(contents.entries.first().outcome.startsWith(
+                 QStringLiteral("прервано: процесс завершился, какие листы напечатаны")),
+             qPrintable(contents.entries.first().outcome));
+    QCOMPARE(contents.entries.first().lastDone, 2);
+    QCOMPARE(contents.entries.last().run.start, quint64(19));
 
     const BatchRun again = runBatch(job + QStringList{"c.pdf", "--start", "19"});
     QCOMPARE(again.exitCode, 2);
