@@ -21,8 +21,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -242,6 +244,10 @@ private slots:
     void dialogRefusesWithoutAJournal();
     void concurrentAppendsLoseNothing();
     void dialogAndBatchAtOnce();
+    void sameJobAtOnce_data();
+    void sameJobAtOnce();
+    void questionAnsweredAfterAnotherRun();
+    void unrecordedJobIsNotPublished();
 #ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     void signalMidRunIsRecorded();
 #endif
@@ -895,6 +901,171 @@ void TestJournal::dialogAndBatchAtOnce()
 #ifndef Q_OS_WIN
 // SIGTERM while the batch printer runs: the line says «прервано» with the
 // sheets the PDF holds.
+void TestJournal::sameJobAtOnce_data()
+{
+    QTest::addColumn<QStringList>("job");
+    QTest::addColumn<bool>("continued");
+    QTest::addRow("the same start") << QStringList{"--profile", "Билеты", "--sheets", "3"} << false;
+    QTest::addRow("--continue each")
+        << QStringList{"--profile", "Билеты", "--sheets", "3", "--continue"} << true;
+}
+
+// Runs of the same job started together, each of which finds the journal
+// without the others: the first to reserve the numbers prints, every other
+// is refused right before its first sheet.
+void TestJournal::sameJobAtOnce()
+{
+    QFETCH(QStringList, job);
+    QFETCH(bool, continued);
+    WorkDir dir;
+    writeBatchProfile();
+    if (continued)
+        QVERIFY(runBatch({"--profile", "Билеты", "--sheets", "1", "--pdf", "first.pdf"}).exitCode ==
+                0);
+    const int before = journalHere().entries.size();
+    constexpr int runsAtOnce = 4;
+    QList<QProcess *> runs;
+    for (int i = 0; i < runsAtOnce; ++i) {
+        auto *run = new QProcess(this);
+        run->setProcessEnvironment(batchEnvironment());
+        run->start(batchProgram, job + QStringList{"--pdf", QStringLiteral("out%1.pdf").arg(i)});
+        runs << run;
+    }
+    int printed = 0;
+    for (int i = 0; i < runsAtOnce; ++i) {
+        QVERIFY(runs[i]->waitForFinished(-1));
+        const QString errors = consolerun::text(runs[i]->readAllStandardError());
+        if (runs[i]->exitCode() == 0) {
+            ++printed;
+            QVERIFY(QFile::exists(QStringLiteral("out%1.pdf").arg(i)));
+        } else {
+            QCOMPARE(runs[i]->exitCode(), 2);
+            QVERIFY2(errors.contains("--allow-repeat"), qPrintable(errors));
+            QVERIFY(!QFile::exists(QStringLiteral("out%1.pdf").arg(i)));
+        }
+        delete runs[i];
+    }
+    QCOMPARE(printed, 1);
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), before + 1);
+    QCOMPARE(contents.entries.last().outcome, QStringLiteral("готово"));
+}
+
+// The window's question waits while a batch run prints the same numbers:
+// Yes then prints nothing and says why, instead of the answer given to the
+// journal as it was.
+void TestJournal::questionAnsweredAfterAnotherRun()
+{
+    QVERIFY(openDialog());
+    writeBatchProfile();
+    QVERIFY(fillForm(*dialog, smallJob({3, 3, 2})));
+    BatchRun batch;
+    answerer->then([&](QWidget *question) {
+        batch = runBatch({"--profile", "Билеты", "--sheets", "2", "--pdf", "batch.pdf"});
+        qobject_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
+    });
+    answerer->thenPress(QMessageBox::Ok);
+    clickPrint();
+    QCOMPARE(answerer->pendingCount(), 0);
+    QVERIFY2(batch.exitCode == 0, qPrintable(batch.errors));
+    QCOMPARE(answerer->seen().first().text, QStringLiteral("Начать печать?"));
+    const QString said = answerer->seen().last().text;
+    QVERIFY2(said.startsWith(QStringLiteral(
+                 "Пока задание готовилось к печати, другое задание напечатало его номера:\n"
+                 "Номера 1–18 (18 номеров) уже печатались")),
+             qPrintable(said));
+    QVERIFY(!QFile::exists(QStringLiteral("print.pdf")));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries.first().destination,
+             QDir::toNativeSeparators(QFileInfo(QStringLiteral("batch.pdf")).absoluteFilePath()));
+}
+
+// The journal's file grows to a limit of the process (RLIMIT_FSIZE, set by
+// the shell's ulimit: the disk refuses a write past it as a full one does)
+// that lets the reservation in and not the line of the job's end: the PDF
+// is not replaced, the run fails with exit 1, the journal holds no half line,
+// and the reservation left open guards the numbers.
+void TestJournal::unrecordedJobIsNotPublished()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no limit of a process's file size to fill a disk with");
+#else
+    WorkDir dir;
+    writeBatchProfile();
+    const QStringList job = {"--profile", "Билеты", "--sheets", "1", "--pdf"};
+    QVERIFY(runBatch(job + QStringList{"a.pdf", "--start", "50001"}).exitCode == 0);
+    const QByteArray firstJob = fileBytes(QStringLiteral("journal.csv"));
+    const QList<QByteArray> lines = firstJob.split('\n');
+    const int reservationSize = lines[1].size() + 1;
+    const int endSize = lines[2].size() + 1;
+    // Filler jobs far from the numbers, so that the journal outgrows the PDF,
+    // and one whose profile's name brings the journal to where a limit in
+    // blocks of 512 bytes falls inside the next job's line of its end.
+    QByteArray journalBytes = firstJob;
+    PrintJob filler = smallJob({3, 3, 1});
+    filler.start = 1000000000;
+    const auto fillerLine = [&](const QString &profile) {
+        filler.profileName = profile;
+        return journal::entryLine(journal::entryFor(filler, PrintOutput::Pdf, "x.pdf", 1,
+                                                    journal::outcome::done())) +
+               "\r\n";
+    };
+    while (journalBytes.size() < 200000)
+        journalBytes += fillerLine(QStringLiteral("Наполнитель"));
+    const int lastFiller = fillerLine(QString()).size();
+    const qint64 blocks =
+        (journalBytes.size() + lastFiller + reservationSize + endSize / 2 + 511) / 512;
+    const qint64 limit = blocks * 512;
+    journalBytes += fillerLine(
+        QString(int(limit - reservationSize - endSize / 2 - journalBytes.size() - lastFiller),
+                QLatin1Char('x')));
+    QVERIFY(limit - journalBytes.size() > reservationSize + 16);
+    QVERIFY(limit - journalBytes.size() < reservationSize + endSize - 16);
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(journalBytes);
+        QFile old(QStringLiteral("b.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the earlier file");
+    }
+    QProcess batch;
+    batch.setProcessEnvironment(batchEnvironment());
+    QStringList arguments = job + QStringList{"b.pdf", "--start", "60001"};
+    for (QString &argument : arguments)
+        argument = QLatin1Char('\'') + argument + QLatin1Char('\'');
+    batch.start(QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1 && exec '%2' %3")
+                           .arg(blocks)
+                           .arg(batchProgram, arguments.join(QLatin1Char(' ')))});
+    QVERIFY(batch.waitForFinished(-1));
+    const QString errors = consolerun::text(batch.readAllStandardError());
+    QCOMPARE(batch.exitCode(), 1);
+    QVERIFY2(errors.contains(consolerun::shown(QStringLiteral("Строка задания не записана"))),
+             qPrintable(errors));
+    QVERIFY2(errors.contains(consolerun::shown(QStringLiteral("Прежний файл"))),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(consolerun::shown(QStringLiteral("Готово"))), qPrintable(errors));
+    QCOMPARE(fileBytes(QStringLiteral("b.pdf")), QByteArray("the earlier file"));
+    const QByteArray after = fileBytes(QStringLiteral("journal.csv"));
+    QVERIFY(after.startsWith(journalBytes));
+    QVERIFY(after.endsWith("\r\n"));
+    QCOMPARE(after.count('\n'), journalBytes.count('\n') + 1); // the reservation alone
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.last().run.start, quint64(60001));
+    QVERIFY2(contents.entries.last().outcome.startsWith(QStringLiteral("прервано")),
+             qPrintable(contents.entries.last().outcome));
+
+    // A retry is warned, as the numbers may be on paper.
+    const BatchRun retry = runBatch(job + QStringList{"b.pdf", "--start", "60001"});
+    QCOMPARE(retry.exitCode, 2);
+    QVERIFY2(retry.errors.contains("--allow-repeat"), qPrintable(retry.errors));
+#endif
+}
+
 void TestJournal::signalMidRunIsRecorded()
 {
     WorkDir dir;
