@@ -1,6 +1,7 @@
 // The journal check before a job: a journal of many jobs read and compared
 // with a new job's numbers, as the dialog and the batch printer do before
-// the first sheet. Prints the time of each step, the median of the rounds.
+// the first sheet. Prints the time of each step, the median of the rounds;
+// then the end of a reprint through the stack on very large sheets.
 
 #include "journal.h"
 #include "printjob.h"
