@@ -59,7 +59,7 @@ OVERLAPPED lockMark()
 class LockedJournal
 {
 public:
-    explicit LockedJournal(const QString &path)
+    explicit LockedJournal(const QString &path) : name(path)
     {
         // Asked first: Windows refuses to write a file with the read-only
         // attribute, but Wine run as root writes through it.
@@ -132,11 +132,18 @@ public:
     // could not be written whole.
     void truncate(qint64 length)
     {
+        // The appending handle may not cut the file (a handle that may
+        // would not append): a second one does, under the same lock.
+        HANDLE cutter = CreateFileW(reinterpret_cast<const wchar_t *>(name.utf16()), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (cutter == INVALID_HANDLE_VALUE)
+            return;
         LARGE_INTEGER at = {};
         at.QuadPart = length;
-        if (SetFilePointerEx(handle, at, nullptr, FILE_BEGIN))
-            SetEndOfFile(handle);
-        FlushFileBuffers(handle);
+        if (SetFilePointerEx(cutter, at, nullptr, FILE_BEGIN) && SetEndOfFile(cutter))
+            FlushFileBuffers(cutter);
+        CloseHandle(cutter);
     }
     QByteArray readAll() const
     {
@@ -161,6 +168,7 @@ public:
     }
 
 private:
+    QString name;
     HANDLE handle = INVALID_HANDLE_VALUE;
     QString failure;
 };

@@ -9,7 +9,6 @@
 #include "eventwait.h"
 #include "fontsetup.h"
 #include "journal.h"
-#include "journal.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
