@@ -248,6 +248,7 @@ private slots:
     void sameJobAtOnce();
     void questionAnsweredAfterAnotherRun();
     void unrecordedJobIsNotPublished();
+    void killedRunLeavesItsReservation();
 #ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     void signalMidRunIsRecorded();
 #endif
@@ -903,32 +904,30 @@ void TestJournal::dialogAndBatchAtOnce()
 // sheets the PDF holds.
 void TestJournal::sameJobAtOnce_data()
 {
-    QTest::addColumn<QStringList>("job");
-    QTest::addColumn<bool>("continued");
-    QTest::addRow("the same start") << QStringList{"--profile", "Билеты", "--sheets", "3"} << false;
-    QTest::addRow("--continue each")
-        << QStringList{"--profile", "Билеты", "--sheets", "3", "--continue"} << true;
+    QTest::addColumn<QStringList>("starts");
+    QTest::addRow("the same job") << QStringList{"1", "1", "1", "1"};
+    // 27 numbers each: every two share some.
+    QTest::addRow("overlapping numbers") << QStringList{"1", "5", "10", "14"};
+    // Runs of --continue started together find the same next number only
+    // while none has reserved its numbers yet, which processes do not
+    // promise: tst_batch runs that case with one run inside the other.
 }
 
-// Runs of the same job started together, each of which finds the journal
-// without the others: the first to reserve the numbers prints, every other
-// is refused right before its first sheet.
+// Runs of the same numbers started together, each of which may find the
+// journal without the others: the first to reserve the numbers prints,
+// every other is refused, before or right before its first sheet.
 void TestJournal::sameJobAtOnce()
 {
-    QFETCH(QStringList, job);
-    QFETCH(bool, continued);
+    QFETCH(QStringList, starts);
     WorkDir dir;
     writeBatchProfile();
-    if (continued)
-        QVERIFY(runBatch({"--profile", "Билеты", "--sheets", "1", "--pdf", "first.pdf"}).exitCode ==
-                0);
-    const int before = journalHere().entries.size();
-    constexpr int runsAtOnce = 4;
+    const int runsAtOnce = starts.size();
     QList<QProcess *> runs;
     for (int i = 0; i < runsAtOnce; ++i) {
         auto *run = new QProcess(this);
         run->setProcessEnvironment(batchEnvironment());
-        run->start(batchProgram, job + QStringList{"--pdf", QStringLiteral("out%1.pdf").arg(i)});
+        run->start(batchProgram, {"--profile", "Билеты", "--sheets", "3", "--start", starts[i],
+                                  "--pdf", QStringLiteral("out%1.pdf").arg(i)});
         runs << run;
     }
     int printed = 0;
@@ -948,7 +947,7 @@ void TestJournal::sameJobAtOnce()
     QCOMPARE(printed, 1);
     const journal::Contents contents = journalHere();
     QVERIFY(contents.badLines.isEmpty());
-    QCOMPARE(contents.entries.size(), before + 1);
+    QCOMPARE(contents.entries.size(), 1);
     QCOMPARE(contents.entries.last().outcome, QStringLiteral("готово"));
 }
 
@@ -1064,6 +1063,41 @@ void TestJournal::unrecordedJobIsNotPublished()
     QCOMPARE(retry.exitCode, 2);
     QVERIFY2(retry.errors.contains("--allow-repeat"), qPrintable(retry.errors));
 #endif
+}
+
+// A run killed while it prints (as a power loss ends it) has reserved its
+// numbers before its first sheet: its PDF does not replace the earlier file,
+// the reservation reads as stopped with the sheets unknown, and a run of the
+// same numbers is warned.
+void TestJournal::killedRunLeavesItsReservation()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    {
+        QFile old(QStringLiteral("out.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the earlier file");
+    }
+    const QStringList job = {"--profile", "Билеты", "--sheets", "9999", "--pdf", "out.pdf"};
+    QProcess batch;
+    batch.setProcessEnvironment(batchEnvironment());
+    batch.start(batchProgram, job);
+    QTRY_VERIFY_WITH_TIMEOUT(fileBytes(QStringLiteral("journal.csv")).contains("печатается"),
+                             60000);
+    batch.kill();
+    QVERIFY(batch.waitForFinished(-1));
+    QCOMPARE(batch.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(fileBytes(QStringLiteral("out.pdf")), QByteArray("the earlier file"));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &reserved = contents.entries.first();
+    QVERIFY2(reserved.outcome.startsWith(QStringLiteral("прервано: процесс завершился")),
+             qPrintable(reserved.outcome));
+    QCOMPARE(reserved.firstDone, 1);
+    QCOMPARE(reserved.lastDone, 9999);
+    const BatchRun again = runBatch({"--profile", "Билеты", "--sheets", "2", "--pdf", "b.pdf"});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.errors.contains("--allow-repeat"), qPrintable(again.errors));
 }
 
 void TestJournal::signalMidRunIsRecorded()
