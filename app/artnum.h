@@ -1,6 +1,7 @@
 #ifndef ARTNUM_H
 #define ARTNUM_H
 
+#include "journal.h"
 #include "printjob.h"
 #include "profileformat.h"
 #include "ui_numdialog.h"
@@ -108,7 +109,11 @@ private:
     // the numbering journal
     QString JournalPath() const;
     QString ChosenProfile() const;
+    PrintJob InItsSeries(const PrintJob &job) const;
     bool CheckJournal(const PrintJob &job);
+    // The run's own check right before its first sheet: the repeats found
+    // then must be those the user agreed to (acceptedRepeats).
+    QString RecheckJournal(const journal::Contents &contents, const PrintJob &job) const;
     void ShowUnrecorded(const QString &text);
     void ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &destination,
                     int sheetsDone, bool cancelled);
@@ -136,6 +141,8 @@ private:
     QSettings *profileStore = nullptr;
     bool printRunning = false;
     QPointer<QMessageBox> runEndBox; // how the last run ended, left open beside the form
+    // The numbers the user agreed to print again at the last journal check.
+    QVector<numbering::NumberRange> acceptedRepeats;
 };
 
 #endif // ARTNUM_H

@@ -16,8 +16,10 @@ struct Backdrop
     QString problem; // why a chosen file shows nothing, for the operator
 };
 
-// `path` empty: no backdrop and no problem.
-Backdrop loadBackdrop(const QString &path, int opacityPercent);
+// `path` empty: no backdrop and no problem. A picture is decoded no finer
+// than `dotsPerInch`, the preview's, and one of more than 400 million pixels
+// is refused unread.
+Backdrop loadBackdrop(const QString &path, int opacityPercent, int dotsPerInch);
 
 // Draws under whatever the painter draws next; `dotsPerInch` are the
 // painter's device's, whose origin is the paper's corner.

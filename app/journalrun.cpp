@@ -38,6 +38,15 @@ QString ArtNum::ChosenProfile() const
     return cmbProfile->currentIndex() >= 0 ? cmbProfile->currentText() : QString();
 }
 
+// The job as the repeat check compares it: its series is that of the
+// profile its line is recorded under.
+PrintJob ArtNum::InItsSeries(const PrintJob &job) const
+{
+    PrintJob checked = job;
+    checked.profileName = ChosenProfile();
+    return checked;
+}
+
 bool ArtNum::CheckJournal(const PrintJob &job)
 {
     const QString path = JournalPath();
@@ -49,10 +58,9 @@ bool ArtNum::CheckJournal(const PrintJob &job)
     QStringList notes;
     if (!contents.badLines.isEmpty())
         notes << journal::badLinesText(path, contents.badLines);
-    // The job's series is that of the profile its line is recorded under.
-    PrintJob checked = job;
-    checked.profileName = ChosenProfile();
-    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, checked);
+    const QVector<journal::Repeat> repeats =
+        journal::findRepeats(contents.entries, InItsSeries(job));
+    acceptedRepeats.clear();
     if (repeats.isEmpty()) {
         if (!notes.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, tr(journalTitle), notes.join(QLatin1Char('\n')),
@@ -67,7 +75,22 @@ bool ArtNum::CheckJournal(const PrintJob &job)
                         tr("Печатать их ещё раз?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    acceptedRepeats = journal::repeatedNumbers(repeats, job.production.step);
+    return true;
+}
+
+QString ArtNum::RecheckJournal(const journal::Contents &contents, const PrintJob &job) const
+{
+    const QVector<journal::Repeat> repeats =
+        journal::findRepeats(contents.entries, InItsSeries(job));
+    if (journal::coveredBy(journal::repeatedNumbers(repeats, job.production.step), acceptedRepeats))
+        return QString();
+    return tr("Пока задание готовилось к печати, другое задание напечатало его номера:") +
+           QLatin1Char('\n') + journal::repeatText(contents.entries, repeats, job) +
+           QStringLiteral("\n\n") +
+           tr("Ничего не напечатано. Нажмите «Печать» ещё раз, чтобы решить заново.");
 }
 
 // Said at once, before how the run ended.

@@ -110,8 +110,9 @@ bool ArtNum::ShowPreview(PrintJob &job)
         ShowPrintError(tooBig);
         return false;
     }
-    PreviewWindow window(job, &sheets,
-                         loadBackdrop(production.backdrop, production.backdropOpacity), this);
+    PreviewWindow window(
+        job, &sheets,
+        loadBackdrop(production.backdrop, production.backdropOpacity, sheets.resolution()), this);
     if (window.exec() != QDialog::Accepted)
         return false;
     if (window.chosenFirstSheet() > 0) {
@@ -208,7 +209,9 @@ void ArtNum::RunJob(const PrintJob &job)
     run::Journal journal;
     // A test sheet is thrown away once the printer is set.
     if (!job.outlines)
-        journal = {JournalPath(), ChosenProfile()};
+        journal = {JournalPath(), ChosenProfile(), [this, job](const journal::Contents &contents) {
+                       return RecheckJournal(contents, job);
+                   }};
 
     std::unique_ptr<QProgressDialog> progress;
     EventPacer pacer(eventIntervalMs);

@@ -26,6 +26,19 @@ journal::Contents readJournal(const BatchOptions &options, QString &error)
     return contents;
 }
 
+QString repeatRefusal(const BatchOptions &options, const PrintJob &job,
+                      const journal::Contents &contents)
+{
+    if (options.allowRepeat)
+        return QString();
+    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
+    if (repeats.isEmpty())
+        return QString();
+    return journal::repeatText(contents.entries, repeats, job) + QLatin1Char(' ') +
+           batchText("Ничего не напечатано; чтобы напечатать их ещё раз, укажите "
+                     "--allow-repeat.");
+}
+
 } // namespace
 
 QString journalPath(const BatchOptions &options)
@@ -159,14 +172,15 @@ QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &n
         return journal::uncheckedText(path, contents.error);
     if (!contents.badLines.isEmpty())
         notices << journal::badLinesText(path, contents.badLines);
-    if (options.allowRepeat)
-        return QString();
-    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
-    if (repeats.isEmpty())
-        return QString();
-    return journal::repeatText(contents.entries, repeats, job) + QLatin1Char(' ') +
-           batchText("Ничего не напечатано; чтобы напечатать их ещё раз, укажите "
-                     "--allow-repeat.");
+    return repeatRefusal(options, job, contents);
+}
+
+std::function<QString(const journal::Contents &)> recheck(const BatchOptions &options,
+                                                          const PrintJob &job)
+{
+    return [options, job](const journal::Contents &contents) {
+        return repeatRefusal(options, job, contents);
+    };
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The batch printer's side of the numbering journal (journal.csv beside the
 // profile file): the checks before a job and the listing; the run itself
 // writes the job's line.
@@ -33,6 +35,11 @@ QString finishRefusal(const BatchOptions &options, const PrintJob &job);
 // run's to check, right before it opens the output. `notices` gets lines worth telling (bad lines
 // of the journal).
 QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices);
+
+// refusal()'s check of the repeats, made again by the run right before its
+// first sheet against the journal as it is then.
+std::function<QString(const journal::Contents &)> recheck(const BatchOptions &options,
+                                                          const PrintJob &job);
 
 // The lines of --journal, a header first, tab between the fields.
 QStringList listing(const BatchOptions &options, QString &error);

@@ -190,7 +190,8 @@ int runBatch(const QStringList &arguments, const BatchConsole &console,
         makeOutput(options.output, {options.outputName, options.profilesFile});
     run::Journal journal;
     if (journalled)
-        journal = {batchjournal::journalPath(options), job.profileName};
+        journal = {batchjournal::journalPath(options), job.profileName,
+                   batchjournal::recheck(options, job)};
     const run::Outcome outcome = run::print(job, *output, journal, hooks);
     progress.finish();
     if (!outcome.unrecorded.isEmpty())

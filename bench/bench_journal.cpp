@@ -1,21 +1,43 @@
 // The journal check before a job: a journal of many jobs read and compared
 // with a new job's numbers, as the dialog and the batch printer do before
-// the first sheet. Prints the time of each step, the median of the rounds.
+// the first sheet. Prints the time of each step, the median of the rounds;
+// then the end of a reprint through the stack on very large sheets.
 
 #include "journal.h"
 #include "printjob.h"
 #include "repeats.h"
+#include "runend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <psapi.h>
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+double peakMegabytes()
+{
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize / 1e6;
+#else
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1e3;
+#endif
+}
 
 // A shop's jobs one after another: raffles cut into stacks in lifts,
 // coupons row by row, forms through the stack, one in ten cancelled halfway
@@ -52,6 +74,41 @@ QByteArray journalOfJobs(int jobs)
                 "\r\n";
     }
     return text;
+}
+
+// An order-3 reprint of sheets 1-2 of a job of `side` × `side` objects:
+// two numbers of every cell, a run apart.
+PrintJob stackReprint(int side)
+{
+    PrintJob job;
+    job.grid = {side, side, 1000};
+    job.fillWidth = 9;
+    job.start = 1;
+    job.order = numbering::Order::StackForCutting;
+    job.firstSheet = 1;
+    job.lastSheet = 2;
+    return job;
+}
+
+// The end of a run of `job`: its text, its journal line and its check.
+void timeRunEnd(const PrintJob &job, const QVector<journal::Entry> &entries)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = journal::finishedText(job, QStringLiteral("в файл «x.pdf»"));
+    const double textMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    const QByteArray line = journal::entryLine(journal::entryFor(
+        job, PrintOutput::Pdf, QStringLiteral("x.pdf"), 2, journal::outcome::done()));
+    const double lineMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    const int repeats = journal::findRepeats(entries, job).size();
+    const double checkMs = timer.nsecsElapsed() / 1e6;
+    std::printf("order-3 reprint of sheets 1-2, %4d x %4d: text %8.1f ms, line %8.1f ms, "
+                "check %8.1f ms (%d repeats), %s\n",
+                job.grid.across, job.grid.down, textMs, lineMs, checkMs, repeats,
+                qPrintable(text.left(60)));
+    Q_UNUSED(line)
 }
 
 double median(std::vector<double> values)
@@ -116,5 +173,9 @@ int main(int argc, char *argv[])
     std::printf("compare a job repeating %5d jobs: %8.1f ms\n", repeats, median(repeatMs));
     std::printf("the whole check:                   %8.1f ms\n", median(readMs) + median(repeatMs));
     std::printf("append one line (locked, flushed): %8.1f ms\n", appendMs);
+    const journal::Contents contents = journal::readFile(path);
+    for (const int side : {100, 300, 9999})
+        timeRunEnd(stackReprint(side), contents.entries);
+    std::printf("peak memory:                       %8.1f MB\n", peakMegabytes());
     return 0;
 }

@@ -111,9 +111,25 @@ QString journalUnwritable(const QString &path, const QString &cause)
         .arg(QDir::toNativeSeparators(path), cause);
 }
 
-// The job's line, however the run ended.
+// The job as its lines record it: under the profile it was printed from.
+PrintJob recordedJob(const PrintJob &job, const Journal &journal)
+{
+    PrintJob recorded = job;
+    recorded.profileName = journal.profile;
+    return recorded;
+}
+
+// What the run has done with the journal so far.
+struct JournalState
+{
+    bool due = true; // the job's line is still to be written
+    std::optional<journal::Entry> reservation;
+};
+
+// The job's line, however the run ended; with a reservation, the line that
+// completes it.
 QString record(const PrintJob &job, const Output &output, const Journal &journal,
-               const Outcome &outcome)
+               const Outcome &outcome, const JournalState &state)
 {
     if (journal.path.isEmpty())
         return QString();
@@ -134,11 +150,12 @@ QString record(const PrintJob &job, const Output &output, const Journal &journal
     // A sheet given up reached nothing, and a failed job left its output as
     // it was.
     const bool reached = outcome.ending == Ending::Done || outcome.ending == Ending::Stopped;
-    PrintJob recorded = job;
-    recorded.profileName = journal.profile;
-    const QString failure = journal::append(
-        journal.path, journal::entryFor(recorded, output.kind(), output.destination(),
-                                        reached ? outcome.sheetsDone : 0, result));
+    const int sheets = reached ? outcome.sheetsDone : 0;
+    if (state.reservation && sheets == 0)
+        result = journal::closingOutcome(result, *state.reservation);
+    const QString failure =
+        journal::append(journal.path, journal::entryFor(recordedJob(job, journal), output.kind(),
+                                                        output.destination(), sheets, result));
     if (failure.isEmpty())
         return QString();
     return tr("Строка задания не записана в журнал нумерации «%1»: %2.")
@@ -160,18 +177,41 @@ Outcome refused(const QString &error)
     return ended(Ending::Refused, 0, error);
 }
 
-// The run from the first check to the hand-over, without its journal line.
-// `journalWritable` is false once the journal refused the run.
+// Checks the job again against the journal as it is now, under its lock,
+// and reserves its numbers there. Why the job must not print, empty when
+// its numbers are reserved.
+QString reserveNumbers(const PrintJob &job, const Output &output, const Journal &journal,
+                       JournalState &state)
+{
+    const journal::Entry reservation =
+        journal::reservationFor(recordedJob(job, journal), output.kind(), output.destination());
+    const journal::Reservation reserved =
+        journal::reserve(journal.path, reservation, journal.recheck);
+    if (!reserved.refusal.isEmpty()) {
+        // Refused as the front end's own check refuses: nothing to record.
+        state.due = false;
+        return reserved.refusal;
+    }
+    if (!reserved.failure.isEmpty()) {
+        state.due = false;
+        return journalUnwritable(journal.path, reserved.failure);
+    }
+    state.reservation = reservation;
+    return QString();
+}
+
+// The run from the first check to the hand-over, without its journal line
+// and before the output takes its place.
 Outcome printSheets(const PrintJob &job, Output &output, const Journal &journal, const Hooks &hooks,
-                    QPrinter *givenPrinter, bool &journalWritable)
+                    QPrinter *givenPrinter, JournalState &state)
 {
     const QString refusal = output.refusal();
     if (!refusal.isEmpty())
         return refused(nothingPrinted(refusal));
     if (!journal.path.isEmpty()) {
         const QString unwritable = journal::writability(journal.path);
-        journalWritable = unwritable.isEmpty();
-        if (!journalWritable)
+        state.due = unwritable.isEmpty();
+        if (!state.due)
             return refused(journalUnwritable(journal.path, unwritable));
     }
 
@@ -190,6 +230,15 @@ Outcome printSheets(const PrintJob &job, Output &output, const Journal &journal,
     if (!tooBig.isEmpty()) {
         output.abandon(printer);
         return refused(tooBig);
+    }
+    // Right before the first sheet: another run may have printed the same
+    // numbers since the front end checked.
+    if (!journal.path.isEmpty()) {
+        const QString notReserved = reserveNumbers(job, output, journal, state);
+        if (!notReserved.isEmpty()) {
+            output.abandon(printer);
+            return refused(notReserved);
+        }
     }
 
     // The print engine spools a job into a file of its own until the painter
@@ -254,15 +303,40 @@ Outcome printSheets(const PrintJob &job, Output &output, const Journal &journal,
     return outcome;
 }
 
+// The output takes its place once the job's line is written; a job the
+// journal does not hold is taken back instead.
+void publishOrWithdraw(Output &output, Outcome &outcome)
+{
+    if (outcome.ending != Ending::Done && outcome.ending != Ending::Stopped)
+        return;
+    if (!outcome.unrecorded.isEmpty()) {
+        outcome.ending = Ending::Failed;
+        outcome.error = outcome.unrecorded + QLatin1Char(' ') +
+                        tr("Задание не было бы записано в журнале, поэтому не отдано:") +
+                        QLatin1Char(' ') + output.withdraw();
+        outcome.unrecorded.clear();
+        outcome.waiting.clear();
+        return;
+    }
+    const QString failure = output.publish();
+    if (!failure.isEmpty()) {
+        outcome.ending = Ending::Failed;
+        outcome.error =
+            failure + QLatin1Char(' ') + tr("В журнале его номера записаны как напечатанные.");
+        outcome.waiting.clear();
+    }
+}
+
 } // namespace
 
 Outcome print(const PrintJob &job, Output &output, const Journal &journal, const Hooks &hooks,
               QPrinter *printer)
 {
-    bool journalWritable = true;
-    Outcome outcome = printSheets(job, output, journal, hooks, printer, journalWritable);
-    if (journalWritable)
-        outcome.unrecorded = record(job, output, journal, outcome);
+    JournalState state;
+    Outcome outcome = printSheets(job, output, journal, hooks, printer, state);
+    if (state.due)
+        outcome.unrecorded = record(job, output, journal, outcome, state);
+    publishOrWithdraw(output, outcome);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #ifndef RUNENGINE_H
 #define RUNENGINE_H
 
+#include "journal.h"
 #include "output.h"
 #include "printjob.h"
 
@@ -54,14 +55,22 @@ struct Hooks
     std::function<bool()> stopRequested;
 };
 
-// The journal the run is recorded in: its line is written however the run
-// ends, unless the journal itself cannot be written, which refuses the run
-// before the output is opened. An empty path: the run is not recorded (a
-// test sheet).
+// The journal the run is recorded in. Right before the first sheet the run
+// checks the job again against the journal under its lock and reserves its
+// numbers there with a line of its own; at the end its line completes the
+// reservation however the run ended, and only then does the output take
+// the job (the PDF replaces its file). A journal that cannot be written
+// refuses the run before anything is printed; a line of the end that cannot
+// be written takes the job back (see Output::withdraw) and fails the run.
+// An empty path: the run is not recorded (a test sheet).
 struct Journal
 {
     QString path;
     QString profile; // the profile the job was printed from; empty: none
+    // Why the job must not print against the journal as it is right before
+    // the first sheet (the front end's own check, made again); empty: it
+    // may. None: not checked again.
+    std::function<QString(const journal::Contents &journal)> recheck;
 };
 
 // Prints the sheets of `job` (its range of sheets, each as often as its

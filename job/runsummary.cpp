@@ -87,8 +87,7 @@ QString reprintRangeText(const PrintJob &job)
     const QVector<numbering::Comb> numbers =
         numbering::printedNumbers(numberRun(job), firstPrintedSheet(job), lastPrintedSheet(job));
     return job.production.prefix +
-           numbering::rangesText(numbering::repeatedRanges(numbers, numbers, job.production.step),
-                                 job.fillWidth) +
+           numbering::combsText(numbers, job.production.step, job.fillWidth) +
            job.production.suffix;
 }
 

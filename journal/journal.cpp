@@ -289,6 +289,10 @@ QString failed(const QString &cause)
 {
     return tr("ошибка: %1").arg(cause);
 }
+QString printing(qint64 process, const QString &computer)
+{
+    return tr("печатается: процесс %1, компьютер %2").arg(process).arg(computer);
+}
 } // namespace outcome
 
 Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destination, int sheetsDone,
@@ -434,6 +438,7 @@ Contents readBytes(const QByteArray &bytes)
         else
             contents.badLines.append(i + 1);
     }
+    settleReservations(contents.entries);
     return contents;
 }
 

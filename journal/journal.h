@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // The numbering journal: one line for every job the dialog or the batch
 // printer ran, however it ended, in a CSV file a spreadsheet opens (UTF-8,
 // `;` between fields, a header line first). The program only ever appends
@@ -59,7 +61,27 @@ namespace outcome {
 QString done();
 QString stopped();
 QString failed(const QString &cause);
+// A job under way: «печатается: процесс 4711, компьютер shop-pc».
+QString printing(qint64 process, const QString &computer);
 } // namespace outcome
+
+// A run reserves its numbers before its first sheet with a line of the
+// whole range of sheets as printed and the outcome «печатается»; the line of
+// its end (any line with sheets printed and the same job, later in the
+// file; one without sheets names the reservation, see closingOutcome)
+// completes it, and the reservation then reads as nothing. A
+// reservation left open reads as printed: «печатается» while its process
+// runs, else «прервано», the sheets printed unknown.
+Entry reservationFor(const PrintJob &job, PrintOutput output, const QString &destination,
+                     const QDateTime &when = QDateTime::currentDateTime());
+// The outcome of the end of a reserved run that printed no sheet, which
+// names its reservation: «ошибка: … (печатается: процесс 4711, …)».
+QString closingOutcome(const QString &outcome, const Entry &reservation);
+// Whether the entry is a reservation still open, read as printed.
+bool isOpenReservation(const Entry &entry);
+// Drops the reservations their end completes and marks those whose process
+// has gone as stopped.
+void settleReservations(QVector<Entry> &entries);
 
 // The line of `job` sent to `destination` with `sheetsDone` sheets completed
 // (in the job's order of sheets) and that outcome, stamped `when`.
@@ -109,6 +131,19 @@ Contents readBytes(const QByteArray &bytes);
 // line was cut short gets a line end before the new line. Returns why the
 // line could not be written, empty when it was.
 QString append(const QString &path, const Entry &entry);
+
+// Reserves the numbers of a job: under the journal's lock, the file is read
+// whole and `check` says whether the job may print against what it holds
+// now (empty: it may); if it may, the line of `entry` is appended as
+// append() does, before the lock is let go, so that no other run checks
+// against the journal without it.
+struct Reservation
+{
+    QString refusal; // what `check` said against the job
+    QString failure; // why the line could not be written
+};
+Reservation reserve(const QString &path, const Entry &entry,
+                    const std::function<QString(const Contents &)> &check);
 
 // Whether a line could be appended now: the file (created with its header
 // line if it is not there) opens for appending. Returns why not, empty if it

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -57,7 +59,7 @@ OVERLAPPED lockMark()
 class LockedJournal
 {
 public:
-    explicit LockedJournal(const QString &path)
+    explicit LockedJournal(const QString &path) : name(path)
     {
         // Asked first: Windows refuses to write a file with the read-only
         // attribute, but Wine run as root writes through it.
@@ -126,8 +128,47 @@ public:
         failure = systemCause(GetLastError());
         return false;
     }
+    // Cuts the file back to `length` bytes, its size before a line that
+    // could not be written whole.
+    void truncate(qint64 length)
+    {
+        // The appending handle may not cut the file (a handle that may
+        // would not append): a second one does, under the same lock.
+        HANDLE cutter = CreateFileW(reinterpret_cast<const wchar_t *>(name.utf16()), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (cutter == INVALID_HANDLE_VALUE)
+            return;
+        LARGE_INTEGER at = {};
+        at.QuadPart = length;
+        if (SetFilePointerEx(cutter, at, nullptr, FILE_BEGIN) && SetEndOfFile(cutter))
+            FlushFileBuffers(cutter);
+        CloseHandle(cutter);
+    }
+    QByteArray readAll() const
+    {
+        const qint64 length = size();
+        QByteArray bytes;
+        if (length <= 0)
+            return bytes;
+        bytes.resize(int(std::min<qint64>(length, std::numeric_limits<int>::max())));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            OVERLAPPED at = {};
+            at.Offset = DWORD(done & 0xffffffff);
+            at.OffsetHigh = DWORD(done >> 32);
+            DWORD read = 0;
+            if (!ReadFile(handle, bytes.data() + done, DWORD(bytes.size() - done), &read, &at) ||
+                read == 0)
+                break;
+            done += read;
+        }
+        bytes.resize(int(done));
+        return bytes;
+    }
 
 private:
+    QString name;
     HANDLE handle = INVALID_HANDLE_VALUE;
     QString failure;
 };
@@ -141,6 +182,7 @@ QString systemCause(int code)
         return tr("файл или папка защищены от записи");
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return tr("на диске не хватило места");
     case EISDIR:
         return tr("это папка, а не файл");
@@ -212,6 +254,33 @@ public:
         failure = systemCause(errno);
         return false;
     }
+    // Cuts the file back to `length` bytes, its size before a line that
+    // could not be written whole.
+    void truncate(qint64 length)
+    {
+        if (::ftruncate(descriptor, off_t(length)) == 0)
+            ::fsync(descriptor);
+    }
+    QByteArray readAll() const
+    {
+        const qint64 length = size();
+        QByteArray bytes;
+        if (length <= 0)
+            return bytes;
+        bytes.resize(int(std::min<qint64>(length, std::numeric_limits<int>::max())));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t read =
+                ::pread(descriptor, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            done += read;
+        }
+        bytes.resize(int(done));
+        return bytes;
+    }
 
 private:
     int descriptor = -1;
@@ -240,6 +309,18 @@ QString refusal(const QString &path)
     return notRegularFileCause(path);
 }
 
+// One write of the whole line, so that a reader never sees half of it; a
+// line the disk took only part of is cut off again.
+QString appendLine(LockedJournal &file, const Entry &entry)
+{
+    const qint64 before = file.size();
+    if (file.write(lead(file) + entryLine(entry) + "\r\n") && file.flush())
+        return QString();
+    if (before >= 0)
+        file.truncate(before);
+    return file.error();
+}
+
 } // namespace
 
 QString append(const QString &path, const Entry &entry)
@@ -249,10 +330,29 @@ QString append(const QString &path, const Entry &entry)
     LockedJournal file(path);
     if (!file.error().isEmpty())
         return file.error();
-    // One write of the whole line: a reader never sees half of it.
-    if (!file.write(lead(file) + entryLine(entry) + "\r\n") || !file.flush())
-        return file.error();
-    return QString();
+    return appendLine(file, entry);
+}
+
+Reservation reserve(const QString &path, const Entry &entry,
+                    const std::function<QString(const Contents &)> &check)
+{
+    Reservation reservation;
+    if (const QString notRegular = refusal(path); !notRegular.isEmpty()) {
+        reservation.failure = notRegular;
+        return reservation;
+    }
+    LockedJournal file(path);
+    if (!file.error().isEmpty()) {
+        reservation.failure = file.error();
+        return reservation;
+    }
+    if (check) {
+        reservation.refusal = check(readBytes(file.readAll()));
+        if (!reservation.refusal.isEmpty())
+            return reservation;
+    }
+    reservation.failure = appendLine(file, entry);
+    return reservation;
 }
 
 QString writability(const QString &path)

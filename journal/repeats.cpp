@@ -117,6 +117,39 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
     return repeats;
 }
 
+QVector<NumberRange> repeatedNumbers(const QVector<Repeat> &repeats, quint64 step)
+{
+    QVector<NumberRange> all;
+    for (const Repeat &repeat : repeats)
+        all += repeat.ranges;
+    std::sort(all.begin(), all.end(),
+              [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
+    QVector<NumberRange> merged;
+    for (const NumberRange &range : all) {
+        if (!merged.isEmpty() &&
+            (range.first <= merged.last().last || range.first - merged.last().last <= step)) {
+            merged.last().last = std::max(merged.last().last, range.last);
+            merged.last().count += range.count; // an upper bound where they overlap
+        } else {
+            merged.append(range);
+        }
+    }
+    return merged;
+}
+
+bool coveredBy(const QVector<NumberRange> &ranges, const QVector<NumberRange> &accepted)
+{
+    for (const NumberRange &range : ranges) {
+        const auto within =
+            std::find_if(accepted.begin(), accepted.end(), [&](const NumberRange &a) {
+                return a.first <= range.first && range.last <= a.last;
+            });
+        if (within == accepted.end())
+            return false;
+    }
+    return true;
+}
+
 QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,
                    const PrintJob &job)
 {

@@ -25,6 +25,14 @@ struct Repeat
 // the jobs it reprints: those with the same numbering.
 QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job);
 
+// The numbers of all `repeats` as one list of ranges in increasing order,
+// merged where they overlap or run on `step` apart.
+QVector<NumberRange> repeatedNumbers(const QVector<Repeat> &repeats, quint64 step);
+
+// Whether every range of `ranges` lies within one of `accepted`: the
+// repeats found now are those a user already agreed to print again.
+bool coveredBy(const QVector<NumberRange> &ranges, const QVector<NumberRange> &accepted);
+
 // «Номера 000500–000700 (201 номер) уже печатались 14.12.2026 10:32 (профиль
 // «Билеты», принтер «Production»).», a few ranges and a few jobs at most.
 QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,

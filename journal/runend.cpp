@@ -11,8 +11,7 @@ namespace journal {
 
 QString numbersText(const QVector<Comb> &numbers, quint64 step, int fillWidth)
 {
-    // A set of numbers compared with itself: its ranges, merged.
-    return numbering::rangesText(repeatedRanges(numbers, numbers, step), fillWidth);
+    return numbering::combsText(numbers, step, fillWidth);
 }
 
 QString printedNumbersText(const PrintJob &job, int sheetsDone)

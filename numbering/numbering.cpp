@@ -114,6 +114,8 @@ void formatNumber(quint64 number, int width, QString &text)
         number /= 10;
     } while (number != 0);
 
+    // A width read from a file edited by hand may ask for billions.
+    width = std::min(width, widestFill);
     const int zeros = width > count ? width - count : 0;
     text.resize(zeros + count);
     QChar *out = text.data();
@@ -162,7 +164,7 @@ int longestNumberLength(quint64 start, quint64 count, int fillWidth, quint64 ste
     // Past 18446744073709551615 the run wraps to 0; it held 20 digits before.
     const bool wraps = steps > 0 && step > room / steps;
     const int longest = wraps ? 20 : digitCount(start + step * steps);
-    return std::max(longest, fillWidth);
+    return std::max(longest, std::min(fillWidth, widestFill));
 }
 
 int toDeviceUnits(double centimetres, double unitsPerCentimetre)

@@ -176,8 +176,11 @@ template <typename Visit> void walkSheet(const Run &run, int sheet, Visit &&visi
               std::forward<Visit>(visit));
 }
 
-// Decimal text of `number`, with leading zeros up to `width` characters; a
-// longer text is never cut. Reuses the capacity of `text`, so a run that
+// The widest zero fill: the form's digit count goes to 99.
+constexpr int widestFill = 99;
+
+// Decimal text of `number`, with leading zeros up to `width` characters (at
+// most widestFill); a longer text is never cut. Reuses the capacity of `text`, so a run that
 // formats millions of numbers does not allocate for each one.
 void formatNumber(quint64 number, int width, QString &text);
 

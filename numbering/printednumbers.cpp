@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace numbering {
 
@@ -14,6 +15,16 @@ __extension__ typedef unsigned __int128 Wide;
 __extension__ typedef __int128 SignedWide;
 
 constexpr quint64 largest = std::numeric_limits<quint64>::max();
+
+// The most times a comb's numbers may wrap past the largest number before
+// the comb is taken as every number.
+constexpr Wide largestWraps = 64;
+
+// The most combs one block of sheets is held as: 4 million, about 100 MB.
+constexpr Wide largestCombs = Wide(1) << 22;
+
+// How many ranges a message names before «и другие».
+constexpr int shownRanges = 3;
 
 // One loop of a block of sheets, in steps of the run from its first number.
 struct Dimension
@@ -41,7 +52,24 @@ QVector<Dimension> fusedDimensions(QVector<Dimension> dimensions)
         else
             fused.append(dimensions[i]);
     }
+    // The longest loop innermost: one comb for each of its runs, so that two
+    // sheets of a stack through 9999 × 9999 cells are 2 × 9999 combs, not one
+    // of two numbers for every cell.
+    std::swap(fused.first(), *std::max_element(fused.begin(), fused.end(),
+                                               [](const Dimension &a, const Dimension &b) {
+                                                   return a.extent < b.extent;
+                                               }));
     return fused;
+}
+
+// Every number from 0 to the largest: what a block too large to hold as
+// combs is taken as (only lines edited by hand, or jobs of billions of
+// objects a sheet, hold one), so that every later check errs on the safe
+// side and stays bounded.
+void appendEveryNumber(QVector<Comb> &combs)
+{
+    combs.append({0, 1, largest});
+    combs.append({largest, 1, 1});
 }
 
 // Appends first, first + stride, … (count numbers, taken modulo 2^64) as
@@ -50,6 +78,11 @@ void appendWrapped(QVector<Comb> &combs, quint64 first, quint64 stride, quint64 
 {
     if (count == 1)
         stride = 1;
+    // A stride near the largest number wraps at every other number.
+    if (Wide(stride) * Wide(count - 1) / (Wide(largest) + 1) > largestWraps) {
+        appendEveryNumber(combs);
+        return;
+    }
     while (count > 0) {
         const Wide beforeWrap = Wide((largest - first) / stride) + 1;
         const quint64 taken = quint64(std::min(Wide(count), beforeWrap));
@@ -70,6 +103,13 @@ void appendBlock(QVector<Comb> &combs, const Run &run, const Grid &block, quint6
                          {strides.row, quint64(block.down)},
                          {strides.column, quint64(block.across)}});
     const Dimension inner = loops.first();
+    Wide outerRuns = 1;
+    for (int i = 1; i < loops.size(); ++i)
+        outerRuns *= loops[i].extent;
+    if (outerRuns > largestCombs) {
+        appendEveryNumber(combs);
+        return;
+    }
     base += strides.sheet * quint64(firstSheet - 1);
     // The outer loops, counted like the digits of a number.
     QVector<quint64> at(loops.size(), 0);
@@ -167,16 +207,21 @@ QVector<Comb> printedNumbers(const Run &run, int firstSheet, int lastSheet)
         appendBlock(combs, run, run.grid, 0, firstSheet, lastSheet);
         return combs;
     }
+    if (Wide(lastSheet - firstSheet) / Wide(lift) + 2 > largestCombs) {
+        appendEveryNumber(combs);
+        return combs;
+    }
     const quint64 cells = quint64(run.grid.across) * quint64(run.grid.down);
-    for (int liftFirst = 1; liftFirst <= run.grid.sheets; liftFirst += lift) {
-        const int liftLast = std::min(run.grid.sheets, liftFirst + lift - 1);
-        if (liftLast < firstSheet || liftFirst > lastSheet)
-            continue;
+    // From the lift that holds the first sheet to the one that holds the last.
+    for (qint64 liftFirst = qint64(firstSheet - 1) / lift * lift + 1; liftFirst <= lastSheet;
+         liftFirst += lift) {
+        const int first = int(liftFirst);
+        const int liftLast = int(std::min<qint64>(run.grid.sheets, liftFirst + lift - 1));
         Grid block = run.grid;
-        block.sheets = liftLast - liftFirst + 1;
-        const quint64 base = quint64(liftFirst - 1) * cells;
-        appendBlock(combs, run, block, base, std::max(firstSheet, liftFirst) - liftFirst + 1,
-                    std::min(lastSheet, liftLast) - liftFirst + 1);
+        block.sheets = liftLast - first + 1;
+        const quint64 base = quint64(first - 1) * cells;
+        appendBlock(combs, run, block, base, std::max(firstSheet, first) - first + 1,
+                    std::min(lastSheet, liftLast) - first + 1);
     }
     return combs;
 }
@@ -276,6 +321,58 @@ QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb
     return merged;
 }
 
+QVector<NumberRange> lowestRanges(const QVector<Comb> &numbers, quint64 step, int howMany)
+{
+    // The combs' next numbers, the lowest on top: taken one at a time where a
+    // comb's numbers lie more than a step apart, the rest of the comb at once
+    // where they do not.
+    struct Next
+    {
+        quint64 number;
+        int comb;
+        quint64 index;
+    };
+    const auto later = [](const Next &a, const Next &b) { return a.number > b.number; };
+    std::vector<Next> heap;
+    heap.reserve(size_t(numbers.size()));
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i].count > 0)
+            heap.push_back({numbers[i].first, i, 0});
+    std::make_heap(heap.begin(), heap.end(), later);
+    QVector<NumberRange> ranges;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Next next = heap.back();
+        heap.pop_back();
+        const Comb &comb = numbers[next.comb];
+        // Numbers at most a step apart merge into one range.
+        const bool runsOn = comb.stride <= step || comb.count - next.index == 1;
+        const quint64 taken = runsOn ? comb.count - next.index : 1;
+        const NumberRange piece{next.number, next.number + comb.stride * (taken - 1), taken};
+        if (!ranges.isEmpty() && Wide(piece.first) <= Wide(ranges.last().last) + step) {
+            ranges.last().last = std::max(ranges.last().last, piece.last);
+            ranges.last().count += piece.count;
+        } else if (ranges.size() == howMany) {
+            break;
+        } else {
+            ranges.append(piece);
+        }
+        next.index += taken;
+        if (next.index < comb.count) {
+            next.number = comb.first + comb.stride * next.index;
+            heap.push_back(next);
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
+    return ranges;
+}
+
+QString combsText(const QVector<Comb> &numbers, quint64 step, int fillWidth)
+{
+    // One range past those shown tells whether there are others.
+    return rangesText(lowestRanges(numbers, step, shownRanges + 1), fillWidth);
+}
+
 QString rangeText(const NumberRange &range, int fillWidth)
 {
     const QString first = numberText(range.first, fillWidth);
@@ -286,12 +383,11 @@ QString rangeText(const NumberRange &range, int fillWidth)
 
 QString rangesText(const QVector<NumberRange> &ranges, int fillWidth)
 {
-    constexpr int shown = 3;
     QStringList texts;
-    for (int i = 0; i < ranges.size() && i < shown; ++i)
+    for (int i = 0; i < ranges.size() && i < shownRanges; ++i)
         texts << rangeText(ranges[i], fillWidth);
     QString text = texts.join(QStringLiteral(", "));
-    if (ranges.size() > shown)
+    if (ranges.size() > shownRanges)
         text += QCoreApplication::translate("Numbering", " и другие");
     return text;
 }

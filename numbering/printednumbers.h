@@ -43,11 +43,25 @@ struct NumberRange
     quint64 count = 0;
 };
 
+inline bool operator==(const NumberRange &a, const NumberRange &b)
+{
+    return a.first == b.first && a.last == b.last && a.count == b.count;
+}
+
 // The numbers of `job` (combs of one job, as printedNumbers gives them) that
 // `earlier` printed too, as ranges in increasing order, merged where the
 // job's numbers run on from one range into the next (`step` apart).
 QVector<NumberRange> repeatedRanges(const QVector<Comb> &job, const QVector<Comb> &earlier,
                                     quint64 step);
+
+// The first `howMany` ranges of `numbers` (combs that do not share a
+// number) in increasing order, merged where they run on `step` apart; the
+// work grows with the combs and the numbers of the ranges returned, not
+// with the numbers of all of them.
+QVector<NumberRange> lowestRanges(const QVector<Comb> &numbers, quint64 step, int howMany);
+
+// rangesText of the numbers' ranges: their first few and «и другие».
+QString combsText(const QVector<Comb> &numbers, quint64 step, int fillWidth);
 
 // The numbers as one message shows them: «00001–05000», one number alone
 // where the range holds one; a list of ranges shows the first few, then

@@ -20,6 +20,8 @@ class QPrinter;
 //     ... the sheets are painted ...
 //     beforeEnd()         right before the painter ends
 //     finish(printer)     once it has ended, or abandon(printer) instead
+//     ... the job's line is written in the journal ...
+//     publish()           once it is written, or withdraw() instead
 //     waiting()           after a finish that succeeded
 class Output
 {
@@ -38,6 +40,15 @@ public:
     // After the painter ended: why the job did not reach the output, empty
     // when it did. `printer` is pointed back at what the user chose.
     virtual QString finish(QPrinter &printer) = 0;
+    // After a finish that succeeded and the job's line in the journal: the
+    // job takes its place (the PDF replaces its file). Why it could not,
+    // empty when it did.
+    virtual QString publish() { return QString(); }
+    // Instead of publish(), when the job's line could not be written: the
+    // job is taken back as far as the output allows (the temporary file
+    // removed, the printer's job cancelled). Says for the user what became
+    // of it.
+    virtual QString withdraw() = 0;
     // Instead of finish(): nothing of the job may reach the output (it was
     // refused after open(), or given up). `printer` is pointed back at what
     // the user chose.

@@ -40,6 +40,7 @@ public:
 
     QString open(QPrinter &printer) override
     {
+        existedBefore = QFileInfo::exists(target.name);
         file = std::make_unique<SafePdfOutput>(target.name);
         if (!file->open())
             return unwritable(file->errorString());
@@ -51,7 +52,21 @@ public:
     {
         const bool writerFailed = printer.printerState() == QPrinter::Error;
         printer.setOutputFileName(target.name);
-        return file->finish(writerFailed) ? QString() : file->failureMessage();
+        return file->complete(writerFailed) ? QString() : file->failureMessage();
+    }
+
+    QString publish() override { return file->replace() ? QString() : file->failureMessage(); }
+
+    QString withdraw() override
+    {
+        if (file->writesDirectly())
+            return tr("Файл «%1» уже записан: временный файл рядом с ним создать было нельзя.")
+                .arg(QDir::toNativeSeparators(target.name));
+        file->discard();
+        return existedBefore
+                   ? tr("Прежний файл «%1» оставлен без изменений.")
+                         .arg(QDir::toNativeSeparators(target.name))
+                   : tr("Файл «%1» не создан.").arg(QDir::toNativeSeparators(target.name));
     }
 
     // The temporary file goes with `file`.
@@ -70,6 +85,7 @@ private:
 
     OutputTarget target;
     std::unique_ptr<SafePdfOutput> file;
+    bool existedBefore = false;
 };
 
 } // namespace

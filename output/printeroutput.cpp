@@ -59,6 +59,15 @@ public:
         return QString();
     }
 
+    QString withdraw() override
+    {
+        const QString cancelled = handOver ? handOver->cancel() : QString();
+        if (cancelled.isEmpty())
+            return tr("Задание уже передано на принтер «%1»: отмените его в очереди принтера.")
+                .arg(name);
+        return cancelled.left(1).toUpper() + cancelled.mid(1) + QLatin1Char('.');
+    }
+
     QString waiting() const override { return handOver ? handOver->waiting() : QString(); }
 
 private:

@@ -36,8 +36,14 @@ public:
     // reason, as sentences for the user. Empty when nothing holds it back:
     // it prints, waits its turn, or has printed already.
     QString waiting() const;
+    // Asked after failure(), once the service took the job: cancels it.
+    // Says which job was cancelled, or why none could be; empty where the
+    // program cannot ask the service (then the caller names the printer).
+    QString cancel() const;
 
 private:
+    int handedOverJob() const;
+
     QString printerName;
     QList<int> unfinishedBefore; // the user's jobs on the queue before the hand-over
 };

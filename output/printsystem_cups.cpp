@@ -265,6 +265,29 @@ QString HandOver::failure() const
 
 // The job handed over is the user's newest unfinished job on the queue that
 // was not there before.
+int HandOver::handedOverJob() const
+{
+    int job = 0;
+    for (const JobState &unfinished : unfinishedJobs(queueOf(printerName)))
+        if (!unfinishedBefore.contains(unfinished.id) && unfinished.id > job)
+            job = unfinished.id;
+    return job;
+}
+
+QString HandOver::cancel() const
+{
+    const int job = handedOverJob();
+    if (job == 0)
+        return text("задание уже ушло на принтер «%1»: отменить его нельзя").arg(printerName);
+    if (cupsCancelJob2(CUPS_HTTP_DEFAULT, queueOf(printerName).constData(), job, 0) !=
+        IPP_STATUS_OK)
+        return text("задание %1 на принтере «%2» отменить не удалось (%3): отмените его в "
+                    "очереди принтера")
+            .arg(job)
+            .arg(printerName, lastCause());
+    return text("задание %1 на принтере «%2» отменено").arg(job).arg(printerName);
+}
+
 QString HandOver::waiting() const
 {
     const QByteArray queue = queueOf(printerName);

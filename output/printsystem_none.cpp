@@ -23,4 +23,9 @@ QString HandOver::waiting() const
     return QString();
 }
 
+QString HandOver::cancel() const
+{
+    return QString();
+}
+
 } // namespace printsystem

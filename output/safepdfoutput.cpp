@@ -223,9 +223,28 @@ QString SafePdfOutput::shownFolder() const
 
 bool SafePdfOutput::finish(bool writerFailed)
 {
+    return complete(writerFailed) && replace();
+}
+
+bool SafePdfOutput::complete(bool writerFailed)
+{
     if (writerFailed)
         return fail(text("ошибка при выводе PDF"));
-    return commit();
+    const QString written = writtenFileName();
+    if (written.isEmpty())
+        return fail(text("файл не был открыт"));
+    if (!isCompletePdf(written)) {
+        const QStorageInfo disk(QFileInfo(written).absolutePath());
+        return fail(disk.bytesAvailable() < nearlyFull
+                        ? text("на диске не хватило места")
+                        : text("при записи на диск произошла ошибка"));
+    }
+    return true;
+}
+
+void SafePdfOutput::discard()
+{
+    removeTemporary();
 }
 
 QString SafePdfOutput::failureMessage() const
@@ -241,17 +260,8 @@ QString SafePdfOutput::failureMessage() const
     return text("Не удалось записать файл «%1»: %2. ").arg(nativePath(target), error) + outcome;
 }
 
-bool SafePdfOutput::commit()
+bool SafePdfOutput::replace()
 {
-    const QString written = writtenFileName();
-    if (written.isEmpty())
-        return fail(text("файл не был открыт"));
-    if (!isCompletePdf(written)) {
-        const QStorageInfo disk(QFileInfo(written).absolutePath());
-        return fail(disk.bytesAvailable() < nearlyFull
-                        ? text("на диске не хватило места")
-                        : text("при записи на диск произошла ошибка"));
-    }
     if (direct)
         return true;
 #ifdef _WIN32

@@ -41,6 +41,13 @@ public:
     // On failure the target is left as it was (unless it was written
     // directly) and the temporary file is removed.
     bool finish(bool writerFailed);
+    // finish() in two steps: whether the written file holds the whole job
+    // (the temporary file is removed when it does not), and putting it in
+    // place of the target. Between them, discard() removes the temporary
+    // file and leaves the target as it was.
+    bool complete(bool writerFailed);
+    bool replace();
+    void discard();
 
     // Why open() or finish() failed, in the user's words.
     QString errorString() const { return error; }
@@ -56,7 +63,6 @@ public:
 private:
     bool createTemporary(QString &whyNot);
     QString shownFolder() const;
-    bool commit();
     bool fail(const QString &cause);
     void removeTemporary();
 

@@ -74,14 +74,15 @@ void startBatch(QProcess &process, const QStringList &arguments,
 
 // Runs the batch printer in this process, as the program runs it, and
 // catches its lines as it writes them.
-Finished runInProcess(const QStringList &arguments)
+Finished runInProcess(const QStringList &arguments,
+                      const std::function<void()> &beforePrinting = {})
 {
     Finished finished;
     BatchConsole console;
     console.out = [](const QString &) {};
     QString errors;
     console.err = [&errors](const QString &text) { errors += text; };
-    finished.exitCode = runBatch(QStringList{batchProgram} + arguments, console);
+    finished.exitCode = runBatch(QStringList{batchProgram} + arguments, console, beforePrinting);
     // As the console shows it, where the tests compare what a user reads.
     finished.errors = consolerun::shown(errors);
     return finished;
@@ -244,6 +245,8 @@ private slots:
     void stopSignal();
     void profileFileStates_data();
     void profileFileStates();
+    void checkedWhileAnotherPrinted_data();
+    void checkedWhileAnotherPrinted();
     void sheetRange_data();
     void sheetRange();
     void outlineTestSheet();
@@ -912,6 +915,40 @@ void TestBatch::sheetRange_data()
 // Every sheet printed alone, and a run of two, equals that page of the full
 // job: the same numbers at the same places. In the order through the stack
 // a sheet's numbers depend on the whole stack.
+void TestBatch::checkedWhileAnotherPrinted_data()
+{
+    QTest::addColumn<QStringList>("job");
+    QTest::addColumn<bool>("continued");
+    QTest::addRow("the same start") << QStringList{"--profile", "Job"} << false;
+    QTest::addRow("--continue each") << QStringList{"--profile", "Job", "--continue"} << true;
+}
+
+// A run whose journal check passed while another run of the same numbers
+// printed all of them before its first sheet: checked again there, under
+// the journal's lock, it prints nothing.
+void TestBatch::checkedWhileAnotherPrinted()
+{
+    QFETCH(QStringList, job);
+    QFETCH(bool, continued);
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), baseProfile());
+    if (continued)
+        QCOMPARE(runInProcess({"--profile", "Job", "--pdf", "first.pdf"}).exitCode, 0);
+    Finished other;
+    const Finished late = runInProcess(job + QStringList{"--pdf", "late.pdf"}, [&] {
+        other = runInProcess(job + QStringList{"--pdf", "other.pdf"});
+    });
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QCOMPARE(late.exitCode, 2);
+    QVERIFY2(late.errors.contains(QStringLiteral("уже печатались")), qPrintable(late.errors));
+    QVERIFY2(late.errors.contains(QStringLiteral("--allow-repeat")), qPrintable(late.errors));
+    QVERIFY(!QFile::exists(dir.file("late.pdf")));
+    const journal::Contents contents = journal::readFile(dir.file("journal.csv"));
+    QCOMPARE(contents.entries.size(), continued ? 2 : 1);
+    QCOMPARE(contents.entries.last().destination, QDir::toNativeSeparators(dir.file("other.pdf")));
+    QCOMPARE(contents.entries.last().outcome, QStringLiteral("готово"));
+}
+
 void TestBatch::sheetRange()
 {
     QFETCH(int, order);

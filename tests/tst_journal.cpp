@@ -15,14 +15,17 @@
 #include "profilejob.h"
 #include "progresswatch.h"
 #include "repeats.h"
+#include "runend.h"
 #include "stopsignal.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -57,6 +60,21 @@ Numbers walkedNumbers(const numbering::Run &run, int first, int last)
     for (int sheet = first; sheet <= last; ++sheet)
         numbering::walkSheet(run, sheet, [&](int, int, quint64 number) { numbers.insert(number); });
     return numbers;
+}
+
+// The numbers' ranges counted one by one, merged where they run on `step` apart.
+QVector<numbering::NumberRange> countedRanges(const Numbers &numbers, quint64 step)
+{
+    QVector<numbering::NumberRange> ranges;
+    for (const quint64 number : numbers) {
+        if (!ranges.isEmpty() && number - ranges.last().last == step) {
+            ranges.last().last = number;
+            ++ranges.last().count;
+        } else {
+            ranges.append({number, number, 1});
+        }
+    }
+    return ranges;
 }
 
 Numbers combNumbers(const QVector<journal::Comb> &combs, quint64 *total = nullptr)
@@ -235,6 +253,7 @@ QList<QStringList> csvRows(const QString &text)
 
 Q_DECLARE_METATYPE(PrintJob)
 Q_DECLARE_METATYPE(numbering::Run)
+Q_DECLARE_METATYPE(journal::Entry)
 
 class TestJournal : public QObject, private DialogFixture
 {
@@ -245,6 +264,8 @@ private slots:
     void printedNumbersAreTheSheetsNumbers_data();
     void printedNumbersAreTheSheetsNumbers();
     void commonNumbersAreTheSharedOnes();
+    void absurdFieldsStayBounded_data();
+    void absurdFieldsStayBounded();
 
     void journalNumbersAreThePdfNumbers_data();
     void journalNumbersAreThePdfNumbers();
@@ -264,6 +285,11 @@ private slots:
     void dialogRefusesWithoutAJournal();
     void concurrentAppendsLoseNothing();
     void dialogAndBatchAtOnce();
+    void sameJobAtOnce_data();
+    void sameJobAtOnce();
+    void questionAnsweredAfterAnotherRun();
+    void unrecordedJobIsNotPublished();
+    void killedRunLeavesItsReservation();
 #ifndef Q_OS_WIN // nothing sends SIGTERM to a program on Windows
     void signalMidRunIsRecorded();
 #endif
@@ -326,17 +352,22 @@ void TestJournal::printedNumbersAreTheSheetsNumbers_data()
     QTest::addRow("past the largest number") << wrapping << 1 << 4;
 }
 
-// The combs hold exactly the numbers on the sheets, none of them twice.
+// The combs hold exactly the numbers on the sheets, none of them twice, and
+// their lowest ranges are those of the numbers counted one by one.
 void TestJournal::printedNumbersAreTheSheetsNumbers()
 {
     QFETCH(numbering::Run, run);
     QFETCH(int, first);
     QFETCH(int, last);
     quint64 total = 0;
-    const Numbers combs = combNumbers(journal::printedNumbers(run, first, last), &total);
+    const QVector<journal::Comb> printed = journal::printedNumbers(run, first, last);
+    const Numbers combs = combNumbers(printed, &total);
     const Numbers walked = walkedNumbers(run, first, last);
     QCOMPARE(combs, walked);
     QCOMPARE(total, quint64(walked.size()));
+    const QVector<numbering::NumberRange> counted = countedRanges(walked, run.step);
+    for (const int shown : {1, 4, 1000})
+        QCOMPARE(numbering::lowestRanges(printed, run.step, shown), counted.mid(0, shown));
 }
 
 // Against counting: random pairs of short combs, every stride to 12.
@@ -362,6 +393,54 @@ void TestJournal::commonNumbersAreTheSharedOnes()
                                                                  .arg(b.stride)
                                                                  .arg(b.count)));
     }
+}
+
+void TestJournal::absurdFieldsStayBounded_data()
+{
+    QTest::addColumn<journal::Entry>("entry");
+    QTest::addColumn<bool>("repeats");
+    journal::Entry entry;
+    entry.when = QStringLiteral("2026-12-14T10:32:05+03:00");
+    entry.outcome = journal::outcome::done();
+    entry.run.grid = {2147483647, 10, 1000};
+    entry.run.step = 9223372036854775809ULL;
+    entry.firstDone = 1;
+    entry.lastDone = 1000;
+    QTest::addRow("a step past half the numbers, 2147483647 across") << entry << true;
+    entry.run.step = 1;
+    entry.run.start = 1ULL << 40;
+    entry.run.order = numbering::Order::StackForCutting;
+    entry.run.grid = {2147483647, 2147483647, 2147483647};
+    entry.lastDone = 2;
+    QTest::addRow("2147483647 each way, through the stack") << entry << true;
+    entry.run.liftSheets = 1;
+    QTest::addRow("lifts of one sheet among 2147483647") << entry << false;
+    entry.run = numbering::Run();
+    entry.run.start = 1000;
+    entry.run.grid = {1, 1, 1};
+    entry.lastDone = 1;
+    entry.fillWidth = 2000000000;
+    QTest::addRow("2000000000 digits with zeros") << entry << false;
+}
+
+// A line edited by hand with fields far past what the program writes is
+// read, checked, listed and shown in bounded time and memory; what it cannot
+// hold as it is counts as printed, so a later job is warned.
+void TestJournal::absurdFieldsStayBounded()
+{
+    QFETCH(journal::Entry, entry);
+    QFETCH(bool, repeats);
+    const QByteArray line = journal::entryLine(entry);
+    QVERIFY(line.size() < 4096);
+    const journal::Contents contents =
+        journal::readBytes(journal::headerLine() + "\r\n" + line + "\r\n");
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &read = contents.entries.first();
+    QVERIFY(journal::numbersText(read.printed(), read.run.step, read.fillWidth).size() < 1024);
+    PrintJob job;
+    job.start = 1;
+    job.grid = {10, 10, 2};
+    QCOMPARE(!journal::findRepeats(contents.entries, job).isEmpty(), repeats);
 }
 
 // Fills the form, prints with Yes, and with `cancelAtSheet` cancels the
@@ -692,7 +771,8 @@ void TestJournal::damagedJournalIsReadAndKept()
     QByteArray damaged = fileBytes(QStringLiteral("journal.csv"));
     QVERIFY(damaged.startsWith("\xEF\xBB\xBF"));
     QVERIFY(damaged.endsWith("\r\n"));
-    const QByteArray goodLine = damaged.mid(damaged.indexOf("\r\n") + 2);
+    // The job's last line, the one that completes its reservation.
+    const QByteArray goodLine = damaged.mid(damaged.lastIndexOf("\r\n", damaged.size() - 3) + 2);
     damaged += "written by hand;;;\r\n";
     damaged += goodLine.left(goodLine.size() / 2); // cut short
     {
@@ -702,20 +782,20 @@ void TestJournal::damagedJournalIsReadAndKept()
     }
     journal::Contents contents = journalHere();
     QCOMPARE(contents.entries.size(), 1);
-    QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+    QCOMPARE(contents.badLines, (QList<int>{4, 5}));
 
     // Sheets 3–4 are new numbers: printed, with the bad lines named.
     const BatchRun run =
         runBatch({"--profile", "Билеты", "--pdf", "b.pdf", "--start", "19", "--sheets", "2"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-    QVERIFY2(run.errors.contains(QStringLiteral("строки 3, 4 не разобраны")),
+    QVERIFY2(run.errors.contains(QStringLiteral("строки 4, 5 не разобраны")),
              qPrintable(run.errors));
     const QByteArray after = fileBytes(QStringLiteral("journal.csv"));
     QVERIFY(after.startsWith(damaged));
     contents = journalHere();
     QCOMPARE(contents.entries.size(), 2);
     QCOMPARE(contents.entries.last().run.start, quint64(19));
-    QCOMPARE(contents.badLines, (QList<int>{3, 4}));
+    QCOMPARE(contents.badLines, (QList<int>{4, 5}));
 }
 
 // A NUL byte, as a power loss can leave in a file, spoils its own line and
@@ -728,16 +808,23 @@ void TestJournal::nulByteSpoilsOnlyItsLine()
     QVERIFY(runBatch(job + QStringList{"a.pdf"}).exitCode == 0);
     QVERIFY(runBatch(job + QStringList{"b.pdf", "--start", "19"}).exitCode == 0);
     QByteArray bytes = fileBytes(QStringLiteral("journal.csv"));
-    bytes.insert(bytes.indexOf("\r\n") + 5, '\0'); // in the first job's line
+    // In the line of the first job's end: its reservation, line 2, stays
+    // open, its process gone, and guards its numbers.
+    const int firstEnd = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) + 2;
+    bytes.insert(firstEnd + 5, '\0');
     {
         QFile file(QStringLiteral("journal.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
     const journal::Contents contents = journalHere();
-    QCOMPARE(contents.badLines, (QList<int>{2}));
-    QCOMPARE(contents.entries.size(), 1);
-    QCOMPARE(contents.entries.first().run.start, quint64(19));
+    QCOMPARE(contents.badLines, (QList<int>{3}));
+    QCOMPARE(contents.entries.size(), 2);
+    QVERIFY2(contents.entries.first().outcome.startsWith(
+                 QStringLiteral("прервано: процесс завершился, какие листы напечатаны")),
+             qPrintable(contents.entries.first().outcome));
+    QCOMPARE(contents.entries.first().lastDone, 2);
+    QCOMPARE(contents.entries.last().run.start, quint64(19));
 
     const BatchRun again = runBatch(job + QStringList{"c.pdf", "--start", "19"});
     QCOMPARE(again.exitCode, 2);
@@ -954,6 +1041,210 @@ void TestJournal::dialogAndBatchAtOnce()
 #ifndef Q_OS_WIN
 // SIGTERM while the batch printer runs: the line says «прервано» with the
 // sheets the PDF holds.
+void TestJournal::sameJobAtOnce_data()
+{
+    QTest::addColumn<QStringList>("starts");
+    QTest::addRow("the same job") << QStringList{"1", "1", "1", "1"};
+    // 27 numbers each: every two share some.
+    QTest::addRow("overlapping numbers") << QStringList{"1", "5", "10", "14"};
+    // Runs of --continue started together find the same next number only
+    // while none has reserved its numbers yet, which processes do not
+    // promise: tst_batch runs that case with one run inside the other.
+}
+
+// Runs of the same numbers started together, each of which may find the
+// journal without the others: the first to reserve the numbers prints,
+// every other is refused, before or right before its first sheet.
+void TestJournal::sameJobAtOnce()
+{
+    QFETCH(QStringList, starts);
+    WorkDir dir;
+    writeBatchProfile();
+    const int runsAtOnce = starts.size();
+    QList<QProcess *> runs;
+    for (int i = 0; i < runsAtOnce; ++i) {
+        auto *run = new QProcess(this);
+        run->setProcessEnvironment(batchEnvironment());
+        run->start(batchProgram, {"--profile", "Билеты", "--sheets", "3", "--start", starts[i],
+                                  "--pdf", QStringLiteral("out%1.pdf").arg(i)});
+        runs << run;
+    }
+    int printed = 0;
+    for (int i = 0; i < runsAtOnce; ++i) {
+        QVERIFY(runs[i]->waitForFinished(-1));
+        const QString errors = consolerun::text(runs[i]->readAllStandardError());
+        if (runs[i]->exitCode() == 0) {
+            ++printed;
+            QVERIFY(QFile::exists(QStringLiteral("out%1.pdf").arg(i)));
+        } else {
+            QCOMPARE(runs[i]->exitCode(), 2);
+            QVERIFY2(errors.contains("--allow-repeat"), qPrintable(errors));
+            QVERIFY(!QFile::exists(QStringLiteral("out%1.pdf").arg(i)));
+        }
+        delete runs[i];
+    }
+    QCOMPARE(printed, 1);
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries.last().outcome, QStringLiteral("готово"));
+}
+
+// The window's question waits while a batch run prints the same numbers:
+// Yes then prints nothing and says why, instead of the answer given to the
+// journal as it was.
+void TestJournal::questionAnsweredAfterAnotherRun()
+{
+    QVERIFY(openDialog());
+    QVERIFY(fillForm(*dialog, smallJob({3, 3, 2})));
+    // The form saved as the profile the batch run prints from: one series,
+    // so that the other run's numbers are repeats.
+    auto *profile = ::control<QComboBox>(dialog.get(), QStringLiteral("cmbProfile"));
+    profile->setEditText(QStringLiteral("Билеты"));
+    QTest::mouseClick(::control<QPushButton>(dialog.get(), QStringLiteral("btnSaveProfile")),
+                      Qt::LeftButton);
+    QCOMPARE(profile->currentIndex(), 0);
+    BatchRun batch;
+    answerer->then([&](QWidget *question) {
+        batch = runBatch({"--profile", "Билеты", "--sheets", "2", "--pdf", "batch.pdf"});
+        qobject_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
+    });
+    answerer->thenPress(QMessageBox::Ok);
+    clickPrint();
+    QCOMPARE(answerer->pendingCount(), 0);
+    QVERIFY2(batch.exitCode == 0, qPrintable(batch.errors));
+    QCOMPARE(answerer->seen().first().text, QStringLiteral("Начать печать?"));
+    const QString said = answerer->seen().last().text;
+    QVERIFY2(said.startsWith(QStringLiteral(
+                 "Пока задание готовилось к печати, другое задание напечатало его номера:\n"
+                 "Номера 1–18 (18 номеров) уже печатались")),
+             qPrintable(said));
+    QVERIFY(!QFile::exists(QStringLiteral("print.pdf")));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries.first().destination,
+             QDir::toNativeSeparators(QFileInfo(QStringLiteral("batch.pdf")).absoluteFilePath()));
+}
+
+// The journal's file grows to a limit of the process (RLIMIT_FSIZE, set by
+// the shell's ulimit: the disk refuses a write past it as a full one does)
+// that lets the reservation in and not the line of the job's end: the PDF
+// is not replaced, the run fails with exit 1, the journal holds no half line,
+// and the reservation left open guards the numbers.
+void TestJournal::unrecordedJobIsNotPublished()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no limit of a process's file size to fill a disk with");
+#else
+    WorkDir dir;
+    writeBatchProfile();
+    const QStringList job = {"--profile", "Билеты", "--sheets", "1", "--pdf"};
+    QVERIFY(runBatch(job + QStringList{"a.pdf", "--start", "50001"}).exitCode == 0);
+    const QByteArray firstJob = fileBytes(QStringLiteral("journal.csv"));
+    const QList<QByteArray> lines = firstJob.split('\n');
+    const int reservationSize = lines[1].size() + 1;
+    const int endSize = lines[2].size() + 1;
+    // Filler jobs far from the numbers, so that the journal outgrows the PDF,
+    // and one whose profile's name brings the journal to where a limit in
+    // blocks of 512 bytes falls inside the next job's line of its end.
+    QByteArray journalBytes = firstJob;
+    PrintJob filler = smallJob({3, 3, 1});
+    filler.start = 1000000000;
+    const auto fillerLine = [&](const QString &profile) {
+        filler.profileName = profile;
+        return journal::entryLine(journal::entryFor(filler, PrintOutput::Pdf, "x.pdf", 1,
+                                                    journal::outcome::done())) +
+               "\r\n";
+    };
+    while (journalBytes.size() < 200000)
+        journalBytes += fillerLine(QStringLiteral("Наполнитель"));
+    const int lastFiller = fillerLine(QString()).size();
+    const qint64 blocks =
+        (journalBytes.size() + lastFiller + reservationSize + endSize / 2 + 511) / 512;
+    const qint64 limit = blocks * 512;
+    journalBytes += fillerLine(
+        QString(int(limit - reservationSize - endSize / 2 - journalBytes.size() - lastFiller),
+                QLatin1Char('x')));
+    QVERIFY(limit - journalBytes.size() > reservationSize + 16);
+    QVERIFY(limit - journalBytes.size() < reservationSize + endSize - 16);
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(journalBytes);
+        QFile old(QStringLiteral("b.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the earlier file");
+    }
+    QProcess batch;
+    batch.setProcessEnvironment(batchEnvironment());
+    QStringList arguments = job + QStringList{"b.pdf", "--start", "60001"};
+    for (QString &argument : arguments)
+        argument = QLatin1Char('\'') + argument + QLatin1Char('\'');
+    batch.start(QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1 && exec '%2' %3")
+                           .arg(blocks)
+                           .arg(batchProgram, arguments.join(QLatin1Char(' ')))});
+    QVERIFY(batch.waitForFinished(-1));
+    const QString errors = consolerun::text(batch.readAllStandardError());
+    QCOMPARE(batch.exitCode(), 1);
+    QVERIFY2(errors.contains(consolerun::shown(QStringLiteral("Строка задания не записана"))),
+             qPrintable(errors));
+    QVERIFY2(errors.contains(consolerun::shown(QStringLiteral("Прежний файл"))),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(consolerun::shown(QStringLiteral("Готово"))), qPrintable(errors));
+    QCOMPARE(fileBytes(QStringLiteral("b.pdf")), QByteArray("the earlier file"));
+    const QByteArray after = fileBytes(QStringLiteral("journal.csv"));
+    QVERIFY(after.startsWith(journalBytes));
+    QVERIFY(after.endsWith("\r\n"));
+    QCOMPARE(after.count('\n'), journalBytes.count('\n') + 1); // the reservation alone
+    const journal::Contents contents = journalHere();
+    QVERIFY(contents.badLines.isEmpty());
+    QCOMPARE(contents.entries.last().run.start, quint64(60001));
+    QVERIFY2(contents.entries.last().outcome.startsWith(QStringLiteral("прервано")),
+             qPrintable(contents.entries.last().outcome));
+
+    // A retry is warned, as the numbers may be on paper.
+    const BatchRun retry = runBatch(job + QStringList{"b.pdf", "--start", "60001"});
+    QCOMPARE(retry.exitCode, 2);
+    QVERIFY2(retry.errors.contains("--allow-repeat"), qPrintable(retry.errors));
+#endif
+}
+
+// A run killed while it prints (as a power loss ends it) has reserved its
+// numbers before its first sheet: its PDF does not replace the earlier file,
+// the reservation reads as stopped with the sheets unknown, and a run of the
+// same numbers is warned.
+void TestJournal::killedRunLeavesItsReservation()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    {
+        QFile old(QStringLiteral("out.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the earlier file");
+    }
+    const QStringList job = {"--profile", "Билеты", "--sheets", "9999", "--pdf", "out.pdf"};
+    QProcess batch;
+    batch.setProcessEnvironment(batchEnvironment());
+    batch.start(batchProgram, job);
+    QTRY_VERIFY_WITH_TIMEOUT(fileBytes(QStringLiteral("journal.csv")).contains("печатается"),
+                             60000);
+    batch.kill();
+    QVERIFY(batch.waitForFinished(-1));
+    QCOMPARE(batch.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(fileBytes(QStringLiteral("out.pdf")), QByteArray("the earlier file"));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &reserved = contents.entries.first();
+    QVERIFY2(reserved.outcome.startsWith(QStringLiteral("прервано: процесс завершился")),
+             qPrintable(reserved.outcome));
+    QCOMPARE(reserved.firstDone, 1);
+    QCOMPARE(reserved.lastDone, 9999);
+    const BatchRun again = runBatch({"--profile", "Билеты", "--sheets", "2", "--pdf", "b.pdf"});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.errors.contains("--allow-repeat"), qPrintable(again.errors));
+}
+
 void TestJournal::signalMidRunIsRecorded()
 {
     WorkDir dir;

@@ -3,6 +3,7 @@
 // closing; its pages read back from the preview's own scene.
 
 #include "artnum.h"
+#include "backdrop.h"
 #include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
@@ -13,6 +14,7 @@
 #include "workdir.h"
 
 #include <QAbstractButton>
+#include <QDataStream>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -201,6 +203,66 @@ void writeFormPdf(const QString &path)
     painter.fillRect(QRect(0, 0, 72, 72), formGreen);
 }
 
+// CRC-32 of PNG chunks (ISO 3309), bit by bit: a test writes a few bytes.
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    chunk += type + data;
+    QDataStream crc(&chunk, QIODevice::Append);
+    crc << pngCrc(type + data);
+    return chunk;
+}
+
+// A PNG whose header claims `width` × `height` one-bit pixels, with the
+// first rows of white behind it: a few hundred bytes, billions of pixels
+// (its data is cut short, which only a decoder that starts would notice).
+void writePngBomb(const QString &path, quint32 width, quint32 height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    const QByteArray row = QByteArray(1, 0) + QByteArray(int((width + 7) / 8), '\xff');
+    const QByteArray rows = qCompress(row.repeated(16)).mid(4); // the zlib stream alone
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n");
+    file.write(pngChunk("IHDR", header) + pngChunk("IDAT", rows) + pngChunk("IEND", {}));
+}
+
+// A scan of 6000 × 4000 dots at 600 dpi: 10 × 6⅔ inches.
+void writeFineScan(const QString &path)
+{
+    QImage scan(6000, 4000, QImage::Format_Mono);
+    scan.fill(1);
+    const int dotsPerMetre = qRound(600 / 0.0254);
+    scan.setDotsPerMeterX(dotsPerMetre);
+    scan.setDotsPerMeterY(dotsPerMetre);
+    QVERIFY(scan.save(path));
+}
+
+double inchesWide(const QImage &picture)
+{
+    return picture.width() / (picture.dotsPerMeterX() * 0.0254);
+}
+
+double inchesHigh(const QImage &picture)
+{
+    return picture.height() / (picture.dotsPerMeterY() * 0.0254);
+}
+
 } // namespace
 
 class TestPreview : public QObject
@@ -222,6 +284,7 @@ private slots:
     void sheetTooBigRefusedBeforeThePreview();
     void backdropShownNeverPrinted_data();
     void backdropShownNeverPrinted();
+    void backdropPictureBounded();
 
 private:
     void clickPrint();
@@ -585,6 +648,28 @@ void TestPreview::sheetTooBigRefusedBeforeThePreview()
              qPrintable(answerer->seen()[1].text));
     QCOMPARE(answerer->seen()[2].text, QStringLiteral("Начать печать?"));
     QVERIFY(!QFile::exists(printPdf()));
+}
+
+// A backdrop's picture is refused from its header when it claims more
+// pixels than a form can have, and a fine scan is decoded no finer than the
+// preview shows it, at its true size.
+void TestPreview::backdropPictureBounded()
+{
+    const QString bomb = workDir->file(QStringLiteral("bomb.png"));
+    writePngBomb(bomb, 50000, 50000);
+    const Backdrop refused = loadBackdrop(bomb, 50, 96);
+    QVERIFY(refused.picture.isNull());
+    QVERIFY2(refused.problem.startsWith(
+                 QStringLiteral("Картинка «bomb.png» слишком велика для подложки: 50000 × 50000")),
+             qPrintable(refused.problem));
+
+    const QString fine = workDir->file(QStringLiteral("fine.png"));
+    writeFineScan(fine);
+    const Backdrop shown = loadBackdrop(fine, 50, 96);
+    QVERIFY2(shown.problem.isEmpty(), qPrintable(shown.problem));
+    QCOMPARE(shown.picture.size(), QSize(960, 640));
+    QVERIFY(qAbs(inchesWide(shown.picture) - 10) < 0.01);
+    QVERIFY(qAbs(inchesHigh(shown.picture) - 20.0 / 3) < 0.01);
 }
 
 QTEST_MAIN(TestPreview)

@@ -89,10 +89,14 @@ public:
             return;
         }
         static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT[^;]*"));
+        // A reservation names the process and the computer that wrote it.
+        static const QRegularExpression reserver(
+            QStringLiteral("печатается: процесс \\d+, компьютер [^;)\r]*"));
         const QStringList read = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (const QString &entry : read.mid(1))
             if (!entry.isEmpty())
-                line(QStringLiteral("journal: ") + QString(entry).replace(time, "TIME"));
+                line(QStringLiteral("journal: ") +
+                     QString(entry).replace(time, "TIME").replace(reserver, "печатается: PROCESS"));
     }
 
     QString text() const { return lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
