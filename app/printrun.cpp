@@ -146,10 +146,17 @@ bool ArtNum::PreparePrinter(PrintJob &job)
         printer.setFromTo(0, 0);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        // The test sheet is the one sheet chosen in the preview: a range the
+        // dialog returns would print real numbers, with rulers and unrecorded.
+        const PrintJob chosen = job;
         const QString refusal = takeChosenSheets(printer, job);
         if (!refusal.isEmpty()) {
             ShowPrintError(refusal);
             return false;
+        }
+        if (job.outlines) {
+            job.firstSheet = chosen.firstSheet;
+            job.lastSheet = chosen.lastSheet;
         }
         printer.setFullPage(true);
         usePrintResolution(printer);
