@@ -4,6 +4,7 @@
 
 #include "artnum.h"
 
+#include "checkstate.h"
 #include "journal.h"
 #include "output.h"
 #include "profilesync.h"
@@ -37,27 +38,35 @@ QString ArtNum::ChosenProfile() const
 bool ArtNum::CheckJournal(const PrintJob &job)
 {
     const QString path = JournalPath();
+    // With the print dialog on, the journal is checked once it is closed.
+    const QString outputFile = isOn(chkPrintDialog) ? printer.outputFileName() : job.outputFile;
+    if (const QString same = journal::sameFileRefusal(path, {profileStore->fileName(), outputFile});
+        !same.isEmpty()) {
+        ShowPrintError(same);
+        return false;
+    }
     const journal::Contents contents = journal::readFile(path);
     if (!contents.error.isEmpty()) {
         ShowPrintError(journal::uncheckedText(path, contents.error));
         return false;
     }
+    // What the journal says against the job, each a reason to ask first.
     QStringList notes;
     if (!contents.badLines.isEmpty())
         notes << journal::badLinesText(path, contents.badLines);
     const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
-    if (repeats.isEmpty()) {
-        if (!notes.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, tr(journalTitle), notes.join(QLatin1Char('\n')),
-                            QMessageBox::Ok, this);
-            box.exec();
-        }
+    if (!repeats.isEmpty())
+        notes << journal::repeatText(contents.entries, repeats, job);
+    const QVector<journal::SheetRange> reprinted = journal::reprintedSheets(contents.entries, job);
+    if (repeats.isEmpty() && journal::isLargeReprint(reprinted, job))
+        notes << journal::reprintText(reprinted, job);
+    if (notes.isEmpty())
         return true;
-    }
-    notes.prepend(journal::repeatText(contents.entries, repeats, job));
+    const QString question = repeats.isEmpty() && !journal::isLargeReprint(reprinted, job)
+                                 ? tr("Печатать?")
+                                 : tr("Печатать их ещё раз?");
     QMessageBox box(QMessageBox::Warning, tr(journalTitle),
-                    notes.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
-                        tr("Печатать их ещё раз?"),
+                    notes.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + question,
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -96,7 +105,8 @@ void ArtNum::ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &
     // A reprint or a test sheet is no place to go on from.
     if (!cancelled && !profile.isEmpty() && !job.outlines && job.firstSheet == 0) {
         const quint64 next =
-            journal::highestNumber(journal::printedBy(job, sheetsDone)) + job.production.step;
+            journal::lastInJobOrder(journal::printedBy(job, sheetsDone), job.start) +
+            job.production.step;
         const QString nextText = numbering::numberText(next, job.fillWidth);
         box->setText(
             text + QStringLiteral("\n\n") +

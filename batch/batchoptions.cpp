@@ -178,6 +178,10 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption allowRepeat(
         "allow-repeat",
         batchText("Печатать, даже если журнал говорит, что эти номера уже печатались."));
+    const QCommandLineOption allowDamagedJournal(
+        "allow-damaged-journal",
+        batchText("Печатать, даже если в журнале есть строки, которые не прочитать: номера "
+                  "этих строк не проверяются."));
     const QCommandLineOption continueNumbering(
         "continue",
         batchText("Начать с номера, следующего за последним, который журнал записал для "
@@ -187,7 +191,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                              "с --profile — только задания этого профиля."));
     parser.addOptions({profile, profiles, start, sheets, sheetRange, order, step, stackSheets,
                        sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline,
-                       allowRepeat, continueNumbering, journal});
+                       allowRepeat, allowDamagedJournal, continueNumbering, journal});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -213,6 +217,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     if (!parser.isSet(profile) || parser.value(profile).isEmpty())
         return fail(batchText("Не указан профиль: --profile ИМЯ."));
     options.allowRepeat = parser.isSet(allowRepeat);
+    options.allowDamagedJournal = parser.isSet(allowDamagedJournal);
     options.continueNumbering = parser.isSet(continueNumbering);
     if (options.continueNumbering && parser.isSet(start))
         return fail(batchText("Укажите одно из двух: --start N или --continue."));

@@ -5,6 +5,7 @@
 #include "journaltext.h"
 #include "regularfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -252,6 +253,16 @@ QString append(const QString &path, const Entry &entry)
     // One write of the whole line: a reader never sees half of it.
     if (!file.write(lead(file) + entryLine(entry) + "\r\n") || !file.flush())
         return file.error();
+    return QString();
+}
+
+QString sameFileRefusal(const QString &path, const QStringList &programFiles)
+{
+    for (const QString &file : programFiles)
+        if (!file.isEmpty() && isSameFile(path, file))
+            return tr("Журнал нумерации «%1» — это файл «%2», который программа пишет сама; "
+                      "строка журнала испортила бы его. Ничего не напечатано.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(file));
     return QString();
 }
 

@@ -3,6 +3,7 @@
 #include "journaltext.h"
 #include "output.h"
 #include "printjob.h"
+#include "profilefile.h"
 #include "russiancount.h"
 
 #include <QDir>
@@ -38,6 +39,63 @@ QString oneRepeatText(const Entry &entry, const Repeat &repeat, int fillWidth)
 
 } // namespace
 
+QVector<SheetRange> reprintedSheets(const QVector<Entry> &entries, const PrintJob &job)
+{
+    QVector<SheetRange> printed;
+    if (job.firstSheet <= 0)
+        return printed;
+    const numbering::Run run = numberRun(job);
+    const int first = firstPrintedSheet(job);
+    const int last = lastPrintedSheet(job);
+    for (const Entry &entry : entries) {
+        if (entry.firstDone == 0 || !numbering::sameNumbering(entry.run, run))
+            continue;
+        const SheetRange common{std::max(first, entry.firstDone), std::min(last, entry.lastDone)};
+        if (common.first <= common.last)
+            printed.append(common);
+    }
+    std::sort(printed.begin(), printed.end(),
+              [](const SheetRange &a, const SheetRange &b) { return a.first < b.first; });
+    QVector<SheetRange> merged;
+    for (const SheetRange &range : printed) {
+        if (!merged.isEmpty() && range.first <= merged.last().last + 1)
+            merged.last().last = std::max(merged.last().last, range.last);
+        else
+            merged.append(range);
+    }
+    return merged;
+}
+
+namespace {
+
+int sheetCount(const QVector<SheetRange> &ranges)
+{
+    int count = 0;
+    for (const SheetRange &range : ranges)
+        count += range.last - range.first + 1;
+    return count;
+}
+
+// The numbers on the sheets of the job's range that are not in `taken`.
+QVector<Comb> numbersOutside(const PrintJob &job, const QVector<SheetRange> &taken)
+{
+    QVector<Comb> numbers;
+    const numbering::Run run = numberRun(job);
+    int next = firstPrintedSheet(job);
+    const auto add = [&](int first, int last) {
+        if (first <= last)
+            numbers += printedNumbers(run, first, last);
+    };
+    for (const SheetRange &range : taken) {
+        add(next, range.first - 1);
+        next = range.last + 1;
+    }
+    add(next, lastPrintedSheet(job));
+    return numbers;
+}
+
+} // namespace
+
 QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
 {
     QVector<Repeat> repeats;
@@ -48,23 +106,55 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
     const quint64 low = lowestNumber(numbers);
     const quint64 high = highestNumber(numbers);
     const bool reprint = job.firstSheet > 0;
+    // A reprint's sheets that its job never printed.
+    const QVector<Comb> newNumbers =
+        reprint ? numbersOutside(job, reprintedSheets(entries, job)) : numbers;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
-        if (entry.firstDone == 0 ||
-            (reprint && numbering::sameNumbering(entry.run, numberRun(job))))
+        if (entry.firstDone == 0)
+            continue;
+        const QVector<Comb> &checked =
+            reprint && numbering::sameNumbering(entry.run, numberRun(job)) ? newNumbers : numbers;
+        if (checked.isEmpty())
             continue;
         const QVector<Comb> earlier = entry.printed();
         if (highestNumber(earlier) < low || lowestNumber(earlier) > high)
             continue;
         Repeat repeat;
         repeat.entry = i;
-        repeat.ranges = repeatedRanges(numbers, earlier, job.production.step);
+        repeat.ranges = repeatedRanges(checked, earlier, job.production.step);
         for (const NumberRange &range : repeat.ranges)
             repeat.count += range.count;
         if (repeat.count > 0)
             repeats.append(repeat);
     }
     return repeats;
+}
+
+bool isLargeReprint(const QVector<SheetRange> &reprinted, const PrintJob &job)
+{
+    const int count = sheetCount(reprinted);
+    return count > 10 || count * 10 > job.grid.sheets;
+}
+
+QString reprintText(const QVector<SheetRange> &reprinted, const PrintJob &job)
+{
+    QStringList ranges;
+    for (const SheetRange &range : reprinted)
+        ranges << (range.first == range.last
+                       ? QString::number(range.first)
+                       : QStringLiteral("%1–%2").arg(range.first).arg(range.last));
+    const QString count =
+        russianCount(quint64(sheetCount(reprinted)), QT_TRANSLATE_NOOP("Journal", "%1 лист"),
+                     QT_TRANSLATE_NOOP("Journal", "%1 листа"),
+                     QT_TRANSLATE_NOOP("Journal", "%1 листов"), context);
+    if (reprinted.size() == 1 && reprinted.first().first == reprinted.first().last)
+        return tr("Лист %1 задания (из %2) уже печатался: это перепечатка.")
+            .arg(reprinted.first().first)
+            .arg(job.grid.sheets);
+    return tr("Листы %1 задания (%2 из %3) уже печатались: это перепечатка.")
+        .arg(ranges.join(QStringLiteral(", ")), count)
+        .arg(job.grid.sheets);
 }
 
 QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,
@@ -86,20 +176,26 @@ std::optional<quint64> nextNumber(const QVector<Entry> &entries, const QString &
 {
     // The profile's last job, and the reprints of its sheets after it.
     int last = -1;
+    const auto isProfile = [&](const Entry &entry) {
+        return profilefile::sameSection(entry.profile, profile);
+    };
     for (int i = entries.size() - 1; i >= 0 && last < 0; --i)
-        if (entries[i].profile == profile && !entries[i].reprint && entries[i].firstDone > 0)
+        if (isProfile(entries[i]) && !entries[i].reprint && entries[i].firstDone > 0)
             last = i;
     if (last < 0)
         return std::nullopt;
     const Entry &job = entries[last];
-    quint64 highest = highestNumber(job.printed());
+    const quint64 start = job.run.start;
+    // Counted from the job's start, so that a job past the largest number
+    // goes on after its last number, not after its largest.
+    quint64 furthest = lastInJobOrder(job.printed(), start) - start;
     for (int i = last + 1; i < entries.size(); ++i) {
         const Entry &later = entries[i];
-        if (later.profile == profile && later.reprint && later.firstDone > 0 &&
+        if (isProfile(later) && later.reprint && later.firstDone > 0 &&
             numbering::sameNumbering(later.run, job.run))
-            highest = std::max(highest, highestNumber(later.printed()));
+            furthest = std::max(furthest, lastInJobOrder(later.printed(), start) - start);
     }
-    return highest + job.run.step;
+    return start + furthest + job.run.step;
 }
 
 QString badLinesText(const QString &path, const QList<int> &badLines)
@@ -109,8 +205,8 @@ QString badLinesText(const QString &path, const QList<int> &badLines)
         numbers << QString::number(badLines[i]);
     if (badLines.size() > 10)
         numbers << QStringLiteral("…");
-    return tr("Журнал «%1» прочитан не полностью: строки %2 не разобраны; они оставлены как "
-              "есть.")
+    return tr("Журнал «%1» повреждён: строки %2 не прочитаны, и номера, которые в них "
+              "записаны, не проверить; строки оставлены как есть.")
         .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", ")));
 }
 

@@ -935,8 +935,8 @@ void TestBatch::sheetRange()
     for (const auto &[first, last] :
          {std::pair(1, 1), std::pair(2, 2), std::pair(3, 3), std::pair(4, 4), std::pair(2, 3)}) {
         const QString range = QStringLiteral("%1-%2").arg(first).arg(last);
-        const Finished run =
-            runInProcess(job + QStringList{"--sheet-range", range, "--pdf", "part.pdf"});
+        const Finished run = runInProcess(
+            job + QStringList{"--sheet-range", range, "--pdf", "part.pdf", "--allow-repeat"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(linesBeforeDone(run.errors).last(),
                  QStringLiteral("Лист %1 из %1").arg(last - first + 1));
