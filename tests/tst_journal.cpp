@@ -220,6 +220,7 @@ private slots:
     void nulByteSpoilsOnlyItsLine();
     void damagedJournalRefusesTheJob_data();
     void damagedJournalRefusesTheJob();
+    void dialogAsksAboutADamagedJournal();
     void formulaNamesRoundTrip_data();
     void formulaNamesRoundTrip();
     void wrappingJobGoesOnAfterItsLast();
@@ -731,9 +732,9 @@ void TestJournal::damagedJournalRefusesTheJob()
     if (badLine == 0) {
         QCOMPARE(contents.badLines, QList<int>());
         QCOMPARE(contents.entries.size(), 2);
-        QVERIFY2(
-            again.errors.contains(QStringLiteral("Номера 00001–00018 (18 номеров) уже печатались")),
-            qPrintable(again.errors));
+        QVERIFY2(again.errors.contains(consolerun::shown(
+                     QStringLiteral("Номера 00001–00018 (18 номеров) уже печатались"))),
+                 qPrintable(again.errors));
         return;
     }
     QCOMPARE(contents.badLines, QList<int>{badLine});
@@ -747,6 +748,45 @@ void TestJournal::damagedJournalRefusesTheJob()
     const BatchRun next = runBatch({"--profile", "Билеты", "--continue", "--pdf", "d.pdf"});
     QCOMPARE(next.exitCode, 2);
     QVERIFY2(next.errors.contains("--allow-damaged-journal"), qPrintable(next.errors));
+}
+
+// The window names the damaged line and asks, No by default: No prints
+// nothing; Yes goes on to «Начать печать?» and prints.
+void TestJournal::dialogAsksAboutADamagedJournal()
+{
+    QVERIFY(openDialog());
+    const PrintJob job = smallJob({2, 2, 5});
+    QVERIFY(printInDialog(job));
+    QVERIFY(QFile::remove(QStringLiteral("print.pdf")));
+    QByteArray bytes = fileBytes(QStringLiteral("journal.csv"));
+    bytes.insert(bytes.indexOf("\r\n") + 7, '\0');
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QVERIFY(fillForm(*dialog, job));
+    answerer->thenPress(QMessageBox::No);
+    clickPrint();
+    QCOMPARE(answerer->seen().size(), 2);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.defaultStandardButton, QMessageBox::No);
+    QVERIFY2(box.text.contains(QStringLiteral("повреждён: строки 2 не прочитаны")),
+             qPrintable(box.text));
+    QVERIFY(!QFile::exists(QStringLiteral("print.pdf")));
+    QCOMPARE(fileBytes(QStringLiteral("journal.csv")), bytes);
+
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    QCOMPARE(answerer->seen().size(), 4);
+    QCOMPARE(answerer->seen()[3].text, QStringLiteral("Начать печать?"));
+    QVERIFY(shownRunEnd());
+    QVERIFY(QFile::exists(QStringLiteral("print.pdf")));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.badLines, QList<int>{2});
+    QCOMPARE(contents.entries.size(), 1);
 }
 
 void TestJournal::formulaNamesRoundTrip_data()
