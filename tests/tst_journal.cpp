@@ -27,8 +27,10 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextCodec>
+#include <QUrl>
 
 #include <csignal>
 #include <limits>
@@ -223,6 +225,7 @@ private slots:
     void dialogAsksAboutADamagedJournal();
     void formulaNamesRoundTrip_data();
     void formulaNamesRoundTrip();
+    void formulaNamesStayTextInASpreadsheet();
     void wrappingJobGoesOnAfterItsLast();
     void profileNameMatchesAsTheStoreFolds();
     void journalThatIsAProgramFileIsRefused();
@@ -833,6 +836,56 @@ void TestJournal::formulaNamesRoundTrip()
     const QStringList lines = listed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1].split(QLatin1Char('\t')).size(), lines[0].split(QLatin1Char('\t')).size());
+}
+
+// The journal opened in LibreOffice with formulas evaluated, saved again as
+// CSV: every name is still text, not a value or a link, and the re-saved
+// file reads back with the names as they were.
+void TestJournal::formulaNamesStayTextInASpreadsheet()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice is not installed here");
+    const QStringList names = {"=1+1", "=SUM(1;2)", "=HYPERLINK(\"http://x\";\"x\")", "+7", "-1",
+                               "@x",   "'=1"};
+    WorkDir dir;
+    QByteArray bytes = "\xEF\xBB\xBF" + journal::headerLine() + "\r\n";
+    PrintJob job = smallJob({1, 1, 1});
+    for (const QString &name : names) {
+        job.profileName = name;
+        job.production.prefix = name;
+        ++job.start;
+        bytes += journal::entryLine(journal::entryFor(job, PrintOutput::Pdf, dir.file("x.pdf"), 1,
+                                                      journal::outcome::done())) +
+                 "\r\n";
+    }
+    QFile file(dir.file(QStringLiteral("journal.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // Its own user profile, so that it neither meets another LibreOffice
+    // running nor asks anything.
+    QProcess office;
+    office.setWorkingDirectory(dir.path());
+    office.start(soffice,
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.file("office")).toString(),
+                  "--headless",
+                  // ';', '"', UTF-8, from line 1, formulas evaluated
+                  "--infilter=CSV:59,34,76,1,,0,false,false,false,false,false,-1,true",
+                  "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,false",
+                  "--outdir", "out", "journal.csv"});
+    QVERIFY(office.waitForFinished(-1));
+    QCOMPARE(office.exitCode(), 0);
+    const QByteArray saved = fileBytes(dir.file(QStringLiteral("out/journal.csv")));
+    QVERIFY2(!saved.isEmpty(), office.readAllStandardError().constData());
+    // A formula evaluated would have left its value: 2, 3, 7.
+    const journal::Contents contents = journal::readBytes(saved);
+    QCOMPARE(contents.badLines, QList<int>());
+    QCOMPARE(contents.entries.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(contents.entries[i].profile, names[i]);
+        QCOMPARE(contents.entries[i].prefix, names[i]);
+    }
 }
 
 // From 18446744073709551610 on two sheets of 3 × 3: 18446744073709551610 …
