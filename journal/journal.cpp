@@ -164,6 +164,7 @@ struct Words
 {
     QString yes = yesNo(true);
     QString no = yesNo(false);
+    QString done = outcome::done();
     QVector<QPair<QString, PrintOutput>> outputs = outputWords();
 
     // The kind of output a line names; none for a word of no kind.
@@ -274,6 +275,15 @@ bool agreesWithNumbers(const Entry &entry, const Text &firstText, const Text &la
     const std::optional<quint64> last = wholeNumber(lastText, 0, ~quint64(0));
     if (!first || !last)
         return false;
+    // Where the job's order keeps to its sheets, its first number is the
+    // first object's of the first sheet and its last the last object's of
+    // the last sheet: a quick answer for a long journal, checked against
+    // every number printed only when it does not hold.
+    const numbering::Grid &grid = entry.run.grid;
+    if (*first == numbering::sheetNumbers(entry.run, entry.firstDone).first &&
+        *last ==
+            numbering::sheetNumbers(entry.run, entry.lastDone).at(grid.down - 1, grid.across - 1))
+        return true;
     const QVector<Comb> printed = entry.printed();
     const quint64 start = entry.run.start;
     if (*first == firstInJobOrder(printed, start) && *last == lastInJobOrder(printed, start))
@@ -335,7 +345,7 @@ template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, 
         entry.lastDone > entry.run.grid.sheets)
         return std::nullopt;
     // A job that is done printed its sheets.
-    if (entry.outcome == outcome::done() && entry.firstDone == 0)
+    if (entry.outcome == words.done && entry.firstDone == 0)
         return std::nullopt;
     if (!agreesWithNumbers(entry, fields[FirstNumber], fields[LastNumber]))
         return std::nullopt;
@@ -388,40 +398,42 @@ template <typename Text, typename Unit> QVector<Text> splitLines(const Text &tex
     return lines;
 }
 
-// The lines of the file as text: UTF-8 as the program writes it; a line
-// that is not UTF-8 is taken in the Windows Cyrillic code page, which a
-// spreadsheet may have saved it in; a file in UTF-16 as it was re-saved.
-// What does not decode is U+FFFD or U+0000, which spoil their line.
-QVector<QString> textLines(const QByteArray &bytes)
+// The text of the file: UTF-8 as the program writes it; a line that is not
+// UTF-8 is taken in the Windows Cyrillic code page, which a spreadsheet may
+// have saved it in; a file in UTF-16 as it was re-saved. What does not
+// decode is U+FFFD or U+0000, which spoil their line.
+QString journalText(const QByteArray &bytes)
 {
-    QVector<QString> lines;
-    for (const bool littleEndian : {true, false}) {
-        if (!isUtf16(bytes, littleEndian))
-            continue;
-        QString text = decoded(bytes, littleEndian ? "UTF-16LE" : "UTF-16BE");
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        for (const QString &line : splitLines(text, QChar(u'\r'), QChar(u'\n')))
-            lines.append(line);
-        return lines;
-    }
-    for (const QByteArray &raw : splitLines(bytes, '\r', '\n')) {
+    QString text;
+    if (isUtf16(bytes, true))
+        text = decoded(bytes, "UTF-16LE");
+    else if (isUtf16(bytes, false))
+        text = decoded(bytes, "UTF-16BE");
+    else
         // Every byte, NULs included: the QByteArray overload stops at the first.
-        QString line = QString::fromUtf8(raw.constData(), raw.size());
-        if (line.contains(QChar::ReplacementCharacter)) {
-            const QString ansi = decoded(raw, "windows-1251");
-            if (!ansi.contains(QChar::ReplacementCharacter))
-                line = ansi;
+        text = QString::fromUtf8(bytes.constData(), bytes.size());
+    if (text.contains(QChar::ReplacementCharacter) && !isUtf16(bytes, true) &&
+        !isUtf16(bytes, false)) {
+        // Line by line, so that one spoilt line leaves the others UTF-8.
+        QStringList lines;
+        for (const QByteArray &raw : splitLines(bytes, '\r', '\n')) {
+            QString line = QString::fromUtf8(raw.constData(), raw.size());
+            if (line.contains(QChar::ReplacementCharacter)) {
+                const QString ansi = decoded(raw, "windows-1251");
+                if (!ansi.contains(QChar::ReplacementCharacter))
+                    line = ansi;
+            }
+            lines << line;
         }
-        lines.append(line);
+        text = lines.join(QLatin1Char('\n'));
     }
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        lines.first().remove(0, 1);
-    return lines;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 // A character the program never writes into a line.
-bool hasStrayCharacter(const QString &line)
+bool hasStrayCharacter(const QStringRef &line)
 {
     for (const QChar c : line)
         if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter)
@@ -573,11 +585,12 @@ Contents readBytes(const QByteArray &bytes)
 {
     Contents contents;
     const Words words;
-    const QVector<QString> lines = textLines(bytes);
+    const QString text = journalText(bytes);
+    const QVector<QStringRef> lines = splitLines(QStringRef(&text), QChar(u'\r'), QChar(u'\n'));
     const QString firstTitle = tr(columnTitles[0]);
     const QString header = QString::fromUtf8(headerLine());
     for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
+        const QStringRef &line = lines[i];
         if (line.trimmed().isEmpty())
             continue;
         std::optional<Entry> entry;
@@ -590,8 +603,8 @@ Contents readBytes(const QByteArray &bytes)
         if (hasStrayCharacter(line))
             ;
         else if (!line.contains(QLatin1Char('"')))
-            entry = readEntry(line.splitRef(QLatin1Char(';')), words);
-        else if (const std::optional<QStringList> fields = splitQuotedFields(line))
+            entry = readEntry(line.split(QLatin1Char(';')), words);
+        else if (const std::optional<QStringList> fields = splitQuotedFields(line.toString()))
             entry = readEntry(*fields, words);
         if (entry)
             contents.entries.append(*entry);
