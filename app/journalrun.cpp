@@ -50,29 +50,38 @@ PrintJob ArtNum::InItsSeries(const PrintJob &job) const
 bool ArtNum::CheckJournal(const PrintJob &job)
 {
     const QString path = JournalPath();
+    // With the print dialog on, the journal is checked once it is closed.
+    const QString outputFile = isOn(chkPrintDialog) ? printer.outputFileName() : job.outputFile;
+    if (const QString same = journal::sameFileRefusal(path, {profileStore->fileName(), outputFile});
+        !same.isEmpty()) {
+        ShowPrintError(same);
+        return false;
+    }
     const journal::Contents contents = journal::readFile(path);
     if (!contents.error.isEmpty()) {
         ShowPrintError(journal::uncheckedText(path, contents.error));
         return false;
     }
+    // What the journal says against the job, each a reason to ask first.
     QStringList notes;
     if (!contents.badLines.isEmpty())
         notes << journal::badLinesText(path, contents.badLines);
-    const QVector<journal::Repeat> repeats =
-        journal::findRepeats(contents.entries, InItsSeries(job));
+    const PrintJob inItsSeries = InItsSeries(job);
+    const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, inItsSeries);
     acceptedRepeats.clear();
-    if (repeats.isEmpty()) {
-        if (!notes.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, tr(journalTitle), notes.join(QLatin1Char('\n')),
-                            QMessageBox::Ok, this);
-            box.exec();
-        }
+    if (!repeats.isEmpty())
+        notes << journal::repeatText(contents.entries, repeats, job);
+    const QVector<journal::SheetRange> reprinted =
+        journal::reprintedSheets(contents.entries, inItsSeries);
+    if (repeats.isEmpty() && journal::isLargeReprint(reprinted, job))
+        notes << journal::reprintText(reprinted, job);
+    if (notes.isEmpty())
         return true;
-    }
-    notes.prepend(journal::repeatText(contents.entries, repeats, job));
+    const QString question = repeats.isEmpty() && !journal::isLargeReprint(reprinted, job)
+                                 ? tr("Печатать?")
+                                 : tr("Печатать их ещё раз?");
     QMessageBox box(QMessageBox::Warning, tr(journalTitle),
-                    notes.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
-                        tr("Печатать их ещё раз?"),
+                    notes.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + question,
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
@@ -140,8 +149,12 @@ void ArtNum::ShowRunEnd(const PrintJob &job, PrintOutput output, const QString &
 // after its highest number.
 void ArtNum::OfferNextNumber(QMessageBox *box, const PrintJob &job, const QString &profile)
 {
+    // After the whole job's last number in its own order (a continuation is
+    // part of it): a job that ran past the largest number to 0 goes on after
+    // the number it ended with.
     const quint64 next =
-        journal::highestNumber(journal::printedNumbers(numberRun(job), 1, job.grid.sheets)) +
+        journal::lastInJobOrder(journal::printedNumbers(numberRun(job), 1, job.grid.sheets),
+                                job.start) +
         job.production.step;
     const QString nextText = numbering::numberText(next, job.fillWidth);
     box->setText(box->text() + QStringLiteral("\n\n") +

@@ -19,8 +19,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSettings>
+#include <QSpinBox>
 
 void ArtNum::Print()
 {
@@ -133,6 +135,26 @@ void ArtNum::ShowPrintError(const QString &text)
     box.exec();
 }
 
+namespace {
+
+// «Страницы с 7 по 5»: Qt's own print dialog takes it for page 7 alone, and
+// would print a sheet no one asked for. (The native dialog of Windows refuses
+// it itself.)
+QString backwardsRange(const QPrintDialog &dialog)
+{
+    const auto *range = dialog.findChild<QRadioButton *>(QStringLiteral("printRange"));
+    const auto *from = dialog.findChild<QSpinBox *>(QStringLiteral("from"));
+    const auto *to = dialog.findChild<QSpinBox *>(QStringLiteral("to"));
+    if (!range || !from || !to || !range->isChecked() || from->value() <= to->value())
+        return QString();
+    return ArtNum::tr("Страницы с %1 по %2: первая страница больше последней. Укажите листы по "
+                      "порядку. Ничего не напечатано.")
+        .arg(from->value())
+        .arg(to->value());
+}
+
+} // namespace
+
 // With the print dialog on, its page range is the job's range of sheets: a
 // reprint after a jam prints those sheets, numbered as in the whole job.
 bool ArtNum::PreparePrinter(PrintJob &job)
@@ -149,10 +171,22 @@ bool ArtNum::PreparePrinter(PrintJob &job)
         printer.setFromTo(0, 0);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QString backwards = backwardsRange(dialog);
+        if (!backwards.isEmpty()) {
+            ShowPrintError(backwards);
+            return false;
+        }
+        // The test sheet is the one sheet chosen in the preview: a range the
+        // dialog returns would print real numbers, with rulers and unrecorded.
+        const PrintJob chosen = job;
         const QString refusal = takeChosenSheets(printer, job);
         if (!refusal.isEmpty()) {
             ShowPrintError(refusal);
             return false;
+        }
+        if (job.outlines) {
+            job.firstSheet = chosen.firstSheet;
+            job.lastSheet = chosen.lastSheet;
         }
         printer.setFullPage(true);
         usePrintResolution(printer);

@@ -169,6 +169,6 @@ bool buildBatchJob(const BatchOptions &options, PrintJob &job, QString &error, Q
     job.output = options.output;
     job.outputFile = outputKind(options.output).isFile ? options.outputName : QString();
     job.outlines = options.outlines;
-    job.profileName = options.profileName;
+    job.profileName = profileName;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "batchtext.h"
 #include "journalxlsx.h"
 #include "output.h"
+#include "profilefile.h"
 #include "repeats.h"
 #include "runend.h"
 
@@ -26,17 +27,38 @@ journal::Contents readJournal(const BatchOptions &options, QString &error)
     return contents;
 }
 
+// Why the job is not printed for what the journal says it printed already;
+// empty when nothing stops it.
 QString repeatRefusal(const BatchOptions &options, const PrintJob &job,
                       const journal::Contents &contents)
 {
     if (options.allowRepeat)
         return QString();
+    const QString askRepeat = batchText("Ничего не напечатано; чтобы напечатать их ещё раз, "
+                                        "укажите --allow-repeat.");
     const QVector<journal::Repeat> repeats = journal::findRepeats(contents.entries, job);
-    if (repeats.isEmpty())
-        return QString();
-    return journal::repeatText(contents.entries, repeats, job) + QLatin1Char(' ') +
-           batchText("Ничего не напечатано; чтобы напечатать их ещё раз, укажите "
-                     "--allow-repeat.");
+    if (!repeats.isEmpty())
+        return journal::repeatText(contents.entries, repeats, job) + QLatin1Char(' ') + askRepeat;
+    const QVector<journal::SheetRange> reprinted = journal::reprintedSheets(contents.entries, job);
+    if (journal::isLargeReprint(reprinted, job))
+        return journal::reprintText(reprinted, job) + QLatin1Char(' ') + askRepeat;
+    return QString();
+}
+
+QString damageRefusal(const QString &path, const QList<int> &badLines)
+{
+    return journal::badLinesText(path, badLines) + QLatin1Char(' ') +
+           batchText("Ничего не напечатано; чтобы печатать без проверки этих строк, укажите "
+                     "--allow-damaged-journal.");
+}
+
+// A field of --journal on one line and in its column.
+QString onOneLine(QString field)
+{
+    for (QChar &c : field)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return field;
 }
 
 } // namespace
@@ -109,6 +131,10 @@ bool takeNextNumber(BatchOptions &options, QString &error, QString &said)
     const journal::Contents contents = readJournal(options, error);
     if (!error.isEmpty())
         return false;
+    if (!contents.badLines.isEmpty() && !options.allowDamagedJournal) {
+        error = damageRefusal(journalPath(options), contents.badLines);
+        return false;
+    }
     const std::optional<journal::NextStep> next =
         journal::nextStep(contents.entries, options.profileName);
     if (!next) {
@@ -167,11 +193,18 @@ QString finishRefusal(const BatchOptions &options, const PrintJob &job)
 QString refusal(const BatchOptions &options, const PrintJob &job, QStringList &notices)
 {
     const QString path = journalPath(options);
+    const QString outputFile = outputKind(options.output).isFile ? options.outputName : QString();
+    if (const QString same = journal::sameFileRefusal(path, {options.profilesFile, outputFile});
+        !same.isEmpty())
+        return same;
     const journal::Contents contents = journal::readFile(path);
     if (!contents.error.isEmpty())
         return journal::uncheckedText(path, contents.error);
-    if (!contents.badLines.isEmpty())
+    if (!contents.badLines.isEmpty()) {
+        if (!options.allowDamagedJournal)
+            return damageRefusal(path, contents.badLines);
         notices << journal::badLinesText(path, contents.badLines);
+    }
     return repeatRefusal(options, job, contents);
 }
 
@@ -185,9 +218,11 @@ std::function<QString(const journal::Contents &)> recheck(const BatchOptions &op
 
 namespace {
 
+// The profile's name matched as the profile file folds it.
 bool listed(const BatchOptions &options, const journal::Entry &entry)
 {
-    return options.profileName.isEmpty() || entry.profile == options.profileName;
+    return options.profileName.isEmpty() ||
+           profilefile::sameSection(entry.profile, options.profileName);
 }
 
 } // namespace
@@ -230,11 +265,11 @@ QStringList listing(const BatchOptions &options, QString &error)
             sheets += batchText(", продолжение");
         const QString where = placeText(entry.output, entry.destination);
         lines << QStringList{entry.time().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                             entry.profile,
+                             onOneLine(entry.profile),
                              journal::numbersText(printed, entry.run.step, entry.fillWidth),
                              sheets,
-                             where,
-                             entry.outcome}
+                             onOneLine(where),
+                             onOneLine(entry.outcome)}
                      .join(tab);
     }
     if (!contents.badLines.isEmpty())

@@ -204,6 +204,10 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption allowRepeat(
         "allow-repeat",
         batchText("Печатать, даже если журнал говорит, что эти номера уже печатались."));
+    const QCommandLineOption allowDamagedJournal(
+        "allow-damaged-journal",
+        batchText("Печатать, даже если в журнале есть строки, которые не прочитать: номера "
+                  "этих строк не проверяются."));
     const QCommandLineOption continueNumbering(
         "continue",
         batchText("Начать с номера, следующего за последним, который журнал записал для "
@@ -216,11 +220,29 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         batchText("С --journal: записать задания журнала в таблицу .xlsx, которую табличный "
                   "редактор открывает целиком (номера с нулями, даты как даты)."),
         batchText("ФАЙЛ"));
-    parser.addOptions({profile, profiles, start,       sheets,      sheetRange,
-                       order,   step,     stackSheets, sheetCopies, lastSheetFirst,
-                       prefix,  suffix,   series,      setPart,     descending,
-                       pdf,     printer,  outline,     allowRepeat, continueNumbering,
-                       journal, xlsx});
+    parser.addOptions({profile,
+                       profiles,
+                       start,
+                       sheets,
+                       sheetRange,
+                       order,
+                       step,
+                       stackSheets,
+                       sheetCopies,
+                       lastSheetFirst,
+                       prefix,
+                       suffix,
+                       series,
+                       setPart,
+                       descending,
+                       pdf,
+                       printer,
+                       outline,
+                       allowRepeat,
+                       allowDamagedJournal,
+                       continueNumbering,
+                       journal,
+                       xlsx});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -251,6 +273,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     if (!parser.isSet(profile) || parser.value(profile).isEmpty())
         return fail(batchText("Не указан профиль: --profile ИМЯ."));
     options.allowRepeat = parser.isSet(allowRepeat);
+    options.allowDamagedJournal = parser.isSet(allowDamagedJournal);
     options.continueNumbering = parser.isSet(continueNumbering);
     if (options.continueNumbering && parser.isSet(start))
         return fail(batchText("Укажите одно из двух: --start N или --continue."));

@@ -36,9 +36,10 @@ struct BatchOptions
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;
-    bool outlines = false;          // the objects' outlines on every sheet
-    bool allowRepeat = false;       // print numbers the journal says were printed already
-    bool continueNumbering = false; // start after the profile's last number in the journal
+    bool outlines = false;            // the objects' outlines on every sheet
+    bool allowRepeat = false;         // print numbers the journal says were printed already
+    bool allowDamagedJournal = false; // check against a journal with lines that do not read
+    bool continueNumbering = false;   // start after the profile's last number in the journal
     // --continue after an interrupted job: its line, whose remaining sheets
     // (firstSheet to lastSheet) are printed as its continuation.
     std::optional<journal::Entry> finishing;

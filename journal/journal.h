@@ -92,6 +92,13 @@ Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destinati
 // completed, as its line records them.
 QVector<Comb> printedBy(const PrintJob &job, int sheetsDone);
 
+// The first and the last number of `combs` (numbers of a run from `start`,
+// as printedNumbers gives them) in the order the run numbers them: the
+// smallest and the largest, unless the run goes on past the largest number
+// to 0.
+quint64 firstInJobOrder(const QVector<Comb> &combs, quint64 start);
+quint64 lastInJobOrder(const QVector<Comb> &combs, quint64 start);
+
 // The header line and one line of the file, without the line end.
 QByteArray headerLine();
 QByteArray entryLine(const Entry &entry);
@@ -115,13 +122,18 @@ CellKind columnKind(int column);
 struct Contents
 {
     QVector<Entry> entries;
-    QList<int> badLines; // line numbers (from 1) that are not a job's line
-    QString error;       // why the file could not be read at all; empty if it could
+    // Line numbers (from 1) that do not read whole as the header or a job's
+    // line: a journal with any is damaged, and may hide numbers printed.
+    QList<int> badLines;
+    QString error; // why the file could not be read at all; empty if it could
 };
 
-// A missing file is an empty journal. A BOM, CR LF line ends, a last line
-// cut short and lines edited by hand are taken as they come: what is not a
-// job's line is named in badLines and otherwise left alone.
+// A missing file is an empty journal. Every byte is read: a BOM, CR LF or CR
+// line ends, a re-save in UTF-16 or in the Windows Cyrillic code page are
+// taken as they come; a line with a byte that does not decode, a NUL, a
+// field too many or too few, a field that does not read or lies outside
+// what the program writes, or first and last numbers other than its job's,
+// is named in badLines and otherwise left alone.
 Contents readFile(const QString &path);
 Contents readBytes(const QByteArray &bytes);
 
@@ -144,6 +156,12 @@ struct Reservation
 };
 Reservation reserve(const QString &path, const Entry &entry,
                     const std::function<QString(const Contents &)> &check);
+
+// Why the journal at `path` must not be read or written: it is one of
+// `programFiles` (the profile file, the output's file), however named
+// (a symlink, a hard link), which a line of the journal would spoil. Empty
+// when it is none of them.
+QString sameFileRefusal(const QString &path, const QStringList &programFiles);
 
 // Whether a line could be appended now: the file (created with its header
 // line if it is not there) opens for appending. Returns why not, empty if it

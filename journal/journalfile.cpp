@@ -5,6 +5,7 @@
 #include "journaltext.h"
 #include "regularfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -353,6 +354,16 @@ Reservation reserve(const QString &path, const Entry &entry,
     }
     reservation.failure = appendLine(file, entry);
     return reservation;
+}
+
+QString sameFileRefusal(const QString &path, const QStringList &programFiles)
+{
+    for (const QString &file : programFiles)
+        if (!file.isEmpty() && isSameFile(path, file))
+            return tr("Журнал нумерации «%1» — это файл «%2», который программа пишет сама; "
+                      "строка журнала испортила бы его. Ничего не напечатано.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(file));
+    return QString();
 }
 
 QString writability(const QString &path)

@@ -3,6 +3,7 @@
 #include "journaltext.h"
 #include "output.h"
 #include "printjob.h"
+#include "profilefile.h"
 #include "russiancount.h"
 
 #include <QDir>
@@ -88,6 +89,63 @@ std::optional<std::pair<int, int>> missingSheets(QVector<std::pair<int, int>> do
 
 } // namespace
 
+QVector<SheetRange> reprintedSheets(const QVector<Entry> &entries, const PrintJob &job)
+{
+    QVector<SheetRange> printed;
+    if (job.firstSheet <= 0)
+        return printed;
+    const numbering::Run run = numberRun(job);
+    const int first = firstPrintedSheet(job);
+    const int last = lastPrintedSheet(job);
+    for (const Entry &entry : entries) {
+        if (entry.firstDone == 0 || !numbering::sameNumbering(entry.run, run))
+            continue;
+        const SheetRange common{std::max(first, entry.firstDone), std::min(last, entry.lastDone)};
+        if (common.first <= common.last)
+            printed.append(common);
+    }
+    std::sort(printed.begin(), printed.end(),
+              [](const SheetRange &a, const SheetRange &b) { return a.first < b.first; });
+    QVector<SheetRange> merged;
+    for (const SheetRange &range : printed) {
+        if (!merged.isEmpty() && range.first <= merged.last().last + 1)
+            merged.last().last = std::max(merged.last().last, range.last);
+        else
+            merged.append(range);
+    }
+    return merged;
+}
+
+namespace {
+
+int sheetCount(const QVector<SheetRange> &ranges)
+{
+    int count = 0;
+    for (const SheetRange &range : ranges)
+        count += range.last - range.first + 1;
+    return count;
+}
+
+// The numbers on the sheets of the job's range that are not in `taken`.
+QVector<Comb> numbersOutside(const PrintJob &job, const QVector<SheetRange> &taken)
+{
+    QVector<Comb> numbers;
+    const numbering::Run run = numberRun(job);
+    int next = firstPrintedSheet(job);
+    const auto add = [&](int first, int last) {
+        if (first <= last)
+            numbers += printedNumbers(run, first, last);
+    };
+    for (const SheetRange &range : taken) {
+        add(next, range.first - 1);
+        next = range.last + 1;
+    }
+    add(next, lastPrintedSheet(job));
+    return numbers;
+}
+
+} // namespace
+
 QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
 {
     QVector<Repeat> repeats;
@@ -98,17 +156,23 @@ QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job)
     const quint64 low = lowestNumber(numbers);
     const quint64 high = highestNumber(numbers);
     const bool reprint = job.firstSheet > 0 && !job.continuation;
+    // A reprint's sheets that its job never printed.
+    const QVector<Comb> newNumbers =
+        reprint ? numbersOutside(job, reprintedSheets(entries, job)) : numbers;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
-        if (entry.firstDone == 0 || !sameSeries(entry, job) || !samePart(entry, job) ||
-            (reprint && numbering::sameNumbering(entry.run, numberRun(job))))
+        if (entry.firstDone == 0 || !sameSeries(entry, job) || !samePart(entry, job))
+            continue;
+        const QVector<Comb> &checked =
+            reprint && numbering::sameNumbering(entry.run, numberRun(job)) ? newNumbers : numbers;
+        if (checked.isEmpty())
             continue;
         const QVector<Comb> earlier = entry.printed();
         if (highestNumber(earlier) < low || lowestNumber(earlier) > high)
             continue;
         Repeat repeat;
         repeat.entry = i;
-        repeat.ranges = repeatedRanges(numbers, earlier, job.production.step);
+        repeat.ranges = repeatedRanges(checked, earlier, job.production.step);
         for (const NumberRange &range : repeat.ranges)
             repeat.count += range.count;
         if (repeat.count > 0)
@@ -150,6 +214,32 @@ bool coveredBy(const QVector<NumberRange> &ranges, const QVector<NumberRange> &a
     return true;
 }
 
+bool isLargeReprint(const QVector<SheetRange> &reprinted, const PrintJob &job)
+{
+    const int count = sheetCount(reprinted);
+    return count > 10 || count * 10 > job.grid.sheets;
+}
+
+QString reprintText(const QVector<SheetRange> &reprinted, const PrintJob &job)
+{
+    QStringList ranges;
+    for (const SheetRange &range : reprinted)
+        ranges << (range.first == range.last
+                       ? QString::number(range.first)
+                       : QStringLiteral("%1–%2").arg(range.first).arg(range.last));
+    const QString count =
+        russianCount(quint64(sheetCount(reprinted)), QT_TRANSLATE_NOOP("Journal", "%1 лист"),
+                     QT_TRANSLATE_NOOP("Journal", "%1 листа"),
+                     QT_TRANSLATE_NOOP("Journal", "%1 листов"), context);
+    if (reprinted.size() == 1 && reprinted.first().first == reprinted.first().last)
+        return tr("Лист %1 задания (из %2) уже печатался: это перепечатка.")
+            .arg(reprinted.first().first)
+            .arg(job.grid.sheets);
+    return tr("Листы %1 задания (%2 из %3) уже печатались: это перепечатка.")
+        .arg(ranges.join(QStringLiteral(", ")), count)
+        .arg(job.grid.sheets);
+}
+
 QString repeatText(const QVector<Entry> &entries, const QVector<Repeat> &repeats,
                    const PrintJob &job)
 {
@@ -169,22 +259,28 @@ std::optional<NextStep> nextStep(const QVector<Entry> &entries, const QString &p
 {
     // The profile's last job, and the lines that go on with it.
     int last = -1;
+    const auto isProfile = [&](const Entry &entry) {
+        return profilefile::sameSection(entry.profile, profile);
+    };
     for (int i = entries.size() - 1; i >= 0 && last < 0; --i)
-        if (entries[i].profile == profile && !entries[i].reprint && !entries[i].continuation &&
+        if (isProfile(entries[i]) && !entries[i].reprint && !entries[i].continuation &&
             entries[i].firstDone > 0)
             last = i;
     if (last < 0)
         return std::nullopt;
     NextStep step;
     step.job = entries[last];
-    quint64 highest = highestNumber(step.job.printed());
+    const quint64 start = step.job.run.start;
+    // Counted from the job's start, so that a job past the largest number
+    // goes on after its last number, not after its largest.
+    quint64 furthest = lastInJobOrder(step.job.printed(), start) - start;
     QVector<std::pair<int, int>> done{{step.job.firstDone, step.job.lastDone}};
     for (int i = last + 1; i < entries.size(); ++i) {
         const Entry &later = entries[i];
         if (!goesOnWith(later, step.job))
             continue;
         // A reprint of sheets the job left (a finish by hand) did them too.
-        highest = std::max(highest, highestNumber(later.printed()));
+        furthest = std::max(furthest, lastInJobOrder(later.printed(), start) - start);
         done.append({later.firstDone, later.lastDone});
     }
     if (const auto missing =
@@ -193,8 +289,8 @@ std::optional<NextStep> nextStep(const QVector<Entry> &entries, const QString &p
         std::tie(step.firstSheet, step.lastSheet) = *missing;
         return step;
     }
-    // Every sheet of the job is done: the next job starts after its highest number.
-    step.next = highest + step.job.run.step;
+    // Every sheet of the job is done: the next job starts after its last number.
+    step.next = start + furthest + step.job.run.step;
     return step;
 }
 
@@ -205,8 +301,8 @@ QString badLinesText(const QString &path, const QList<int> &badLines)
         numbers << QString::number(badLines[i]);
     if (badLines.size() > 10)
         numbers << QStringLiteral("…");
-    return tr("Журнал «%1» прочитан не полностью: строки %2 не разобраны; они оставлены как "
-              "есть.")
+    return tr("Журнал «%1» повреждён: строки %2 не прочитаны, и номера, которые в них "
+              "записаны, не проверить; строки оставлены как есть.")
         .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", ")));
 }
 

@@ -22,7 +22,8 @@ struct Repeat
 
 // Every earlier job that printed a number `job` is about to print, in the
 // journal's order. A reprint (a job with a sheet range) is not compared with
-// the jobs it reprints: those with the same numbering.
+// the jobs it reprints (those with the same numbering) on the sheets they
+// printed: its other sheets are new numbers, checked as any job's.
 QVector<Repeat> findRepeats(const QVector<Entry> &entries, const PrintJob &job);
 
 // The numbers of all `repeats` as one list of ranges in increasing order,
@@ -32,6 +33,25 @@ QVector<NumberRange> repeatedNumbers(const QVector<Repeat> &repeats, quint64 ste
 // Whether every range of `ranges` lies within one of `accepted`: the
 // repeats found now are those a user already agreed to print again.
 bool coveredBy(const QVector<NumberRange> &ranges, const QVector<NumberRange> &accepted);
+
+// Sheets first to last of a job, from 1.
+struct SheetRange
+{
+    int first = 0;
+    int last = 0;
+};
+
+// The sheets of a reprint's range that the journal records as printed by
+// jobs of its numbering, in increasing order; none for a job that is no
+// reprint.
+QVector<SheetRange> reprintedSheets(const QVector<Entry> &entries, const PrintJob &job);
+
+// A reprint of more than a few sheets, more than 10 or more than a tenth
+// of the job's sheets: asked about before it prints, as a repeat is.
+bool isLargeReprint(const QVector<SheetRange> &reprinted, const PrintJob &job);
+
+// «Листы 1–20 задания (20 листов из 100) уже печатались.»
+QString reprintText(const QVector<SheetRange> &reprinted, const PrintJob &job);
 
 // «Номера 000500–000700 (201 номер) уже печатались 14.12.2026 10:32 (профиль
 // «Билеты», принтер «Production»).», a few ranges and a few jobs at most.
@@ -56,7 +76,9 @@ struct NextStep
 // that printed a sheet.
 std::optional<NextStep> nextStep(const QVector<Entry> &entries, const QString &profile);
 
-// «в строках 3, 7» of a journal that was not read whole, for a warning.
+// «Журнал «…» повреждён: строки 3, 7 не прочитаны.» of a journal that was
+// not read whole, for a warning or a refusal: the numbers of those lines
+// are not known, so the check may miss a repeat.
 QString badLinesText(const QString &path, const QList<int> &badLines);
 
 // A journal that cannot be read at all: «Журнал нумерации «…» не прочитан: …»,

@@ -266,7 +266,8 @@ QStringList incompleteSections(const QSettings &store, const QByteArray &raw)
         const QString group = topLevelGroup(section.name);
         if (section.topLevel || section.nameless || !groups.contains(asStoreCompares(group)))
             continue;
-        bool whole = !section.keyRunsOn && profileformat::listValuedKeys(store, group).isEmpty();
+        bool whole = !section.keyRunsOn && profileformat::listValuedKeys(store, group).isEmpty() &&
+                     profileformat::outOfRangeKeys(store, group).isEmpty();
         for (const QString &key : section.keyPaths)
             whole = whole && keys.contains(asStoreCompares(key)) && storeWritesBack(key);
         if (!whole)
@@ -292,6 +293,11 @@ QStringList listValuedKeyNotes(const QSettings &store, const QByteArray &raw)
             notes << text("В профиле «%1» ключи %2 прочитаны как списки значений: в значениях "
                           "запятые вне кавычек.")
                          .arg(profile, keys.join(QStringLiteral(", ")));
+        const QStringList outOfRange = profileformat::outOfRangeKeys(store, profile);
+        if (!outOfRange.isEmpty())
+            notes << text("В профиле «%1» значения %2 вне своих пределов: так их программа не "
+                          "записывает, и напечатаны они были бы не так, как записаны.")
+                         .arg(profile, outOfRange.join(QStringLiteral(", ")));
     }
     return notes;
 }

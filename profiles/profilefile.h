@@ -32,13 +32,14 @@ QStringList unreadSections(const QSettings &store, const QByteArray &raw);
 // quote is not closed on its line takes in the lines after it (in the last
 // section too), a key of the raw text that the store does not have, a key
 // whose name ends in the group separator (which the store cannot write back),
-// and a key of a profile read as a list where it holds one value (a comma
-// outside quotes; see listValuedKeyNotes).
+// a key of a profile read as a list where it holds one value (a comma
+// outside quotes; see listValuedKeyNotes), and a value out of its range.
 QStringList incompleteSections(const QSettings &store, const QByteArray &raw);
 
 // For the user, one sentence for each profile of the raw text, in file
 // order, that has keys the store read as a list where they hold one value,
-// naming the profile and those keys (profileformat::listValuedKeys).
+// naming the profile and those keys (profileformat::listValuedKeys), and one
+// for each that has values out of their range (profileformat::outOfRangeKeys).
 QStringList listValuedKeyNotes(const QSettings &store, const QByteArray &raw);
 
 // Anything of the raw text the store did not read as it stands, or a line

@@ -193,6 +193,43 @@ QStringList listValuedKeys(const QSettings &store, const QString &profile_name)
     return listed;
 }
 
+QStringList outOfRangeKeys(const QSettings &store, const QString &profile_name)
+{
+    const auto text = [&](const char *key) {
+        return store.value(profile_name + QLatin1Char('/') + QLatin1String(key));
+    };
+    const auto wholeWithin = [](const QVariant &value, const Range &range) {
+        const QString written = value.toString();
+        bool digits = !written.isEmpty();
+        for (const QChar c : written)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        bool converted = false;
+        const quint64 number = written.toULongLong(&converted);
+        return digits && converted && number >= quint64(range.minimum) &&
+               number <= quint64(range.maximum);
+    };
+    const std::pair<const char *, Range> numbers[] = {{"Step", range::step},
+                                                      {"StackSheets", range::stackSheets},
+                                                      {"SheetCopies", range::sheetCopies},
+                                                      {"BackdropOpacity", range::backdropOpacity}};
+    QStringList keys;
+    for (const auto &[key, range] : numbers) {
+        const QVariant value = text(key);
+        if (value.isValid() && !wholeWithin(value, range))
+            keys << QLatin1String(key);
+    }
+    const QVariant reverse = text("ReverseSheets");
+    if (reverse.isValid() && reverse.toString() != QLatin1String("true") &&
+        reverse.toString() != QLatin1String("false"))
+        keys << QStringLiteral("ReverseSheets");
+    for (const char *key : {"Prefix", "Suffix"}) {
+        const QVariant value = text(key);
+        if (value.isValid() && value.toString().size() > range::labelTextLength)
+            keys << QLatin1String(key);
+    }
+    return keys;
+}
+
 int rotationAngle(int index)
 {
     return index > 0 && index < range::rotationItems ? index * 45 : 0;

@@ -108,6 +108,13 @@ void write(QSettings &store, const QString &profile_name, const ProfileSettings 
 // Such a key reads as the empty text, false or 0, not as what was written.
 QStringList listValuedKeys(const QSettings &store, const QString &profile_name);
 
+// The keys of «Тираж…» of a profile whose stored text is none the program
+// writes: a number that is not a whole number within its range, a yes/no
+// other than true or false, a prefix or suffix longer than the form takes.
+// Such a value would print changed (clamped, cut, or read as another), so it
+// is damage, reported as the file's other damage is. A key not there is not.
+QStringList outOfRangeKeys(const QSettings &store, const QString &profile_name);
+
 // The ranges of the form's controls. Applying a value clamps it to its
 // control's range and rounds it to the control's decimals.
 struct Range

@@ -682,6 +682,24 @@ void TestBatch::profileFileStates_data()
                           "печатается: исправьте его или откройте в программе «Листомер», "
                           "которая сохранит его копию.")
                .arg(inList.arg("T"), inList.arg("U"));
+    // Values edited by hand outside what the program writes would print
+    // changed: clamped, cut, or taken for another.
+    const QString outOfRange = QStringLiteral(
+        "Файл профилей «profiles.conf» повреждён и прочитан не полностью. Не прочитаны профили: "
+        "%1. В профиле «%1» значения %2 вне своих пределов: так их программа не записывает, и "
+        "напечатаны они были бы не так, как записаны. По повреждённому файлу ничего не "
+        "печатается: исправьте его или откройте в программе «Листомер», которая сохранит его "
+        "копию.");
+    QTest::addRow("U's Step out of range")
+        << "U:Step=1>Step=99999999999" << printT << 2 << outOfRange.arg("U", "Step");
+    QTest::addRow("U's ReverseSheets neither true nor false")
+        << "U:ReverseSheets=false>ReverseSheets=perhaps" << printT << 2
+        << outOfRange.arg("U", "ReverseSheets");
+    QTest::addRow("U's prefix longer than the form takes")
+        << "U:Prefix=>Prefix=" + QString(41, QLatin1Char('x')) << printT << 2
+        << outOfRange.arg("U", "Prefix");
+    QTest::addRow("U's sheet copies 100")
+        << "U:SheetCopies=1>SheetCopies=100" << printT << 2 << outOfRange.arg("U", "SheetCopies");
     QTest::addRow("output is the profile file")
         << "" << QStringList{"--profile", "T", "--pdf", "profiles.conf"} << 2
         << "Не удалось записать файл «profiles.conf»: это файл профилей profiles.conf. Ничего не "
@@ -982,8 +1000,8 @@ void TestBatch::sheetRange()
     for (const auto &[first, last] :
          {std::pair(1, 1), std::pair(2, 2), std::pair(3, 3), std::pair(4, 4), std::pair(2, 3)}) {
         const QString range = QStringLiteral("%1-%2").arg(first).arg(last);
-        const Finished run =
-            runInProcess(job + QStringList{"--sheet-range", range, "--pdf", "part.pdf"});
+        const Finished run = runInProcess(
+            job + QStringList{"--sheet-range", range, "--pdf", "part.pdf", "--allow-repeat"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(linesBeforeDone(run.errors).last(),
                  QStringLiteral("Лист %1 из %1").arg(last - first + 1));

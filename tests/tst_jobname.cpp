@@ -219,7 +219,9 @@ void TestJobName::pdfTitleFromTheBatchPrinter()
 
     // A reprint names the numbers on its own sheets: in the order for
     // cutting, sheet 2 holds every third number of the job.
-    QCOMPARE(runBatch({"--profile", "Билеты", "--sheet-range", "2-3", "--pdf", "part.pdf"}), 0);
+    QCOMPARE(runBatch({"--profile", "Билеты", "--sheet-range", "2-3", "--pdf", "part.pdf",
+                       "--allow-repeat"}),
+             0);
     QCOMPARE(pdfTitle(dir.file("part.pdf")),
              QStringLiteral("Листомер: Билеты, 0110–0133, листы 2–3"));
     QCOMPARE(runBatch({"--profile", "Билеты", "--order", "3", "--sheet-range", "2-2",

@@ -34,6 +34,8 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCodec>
+#include <QUrl>
 
 #include <csignal>
 #include <limits>
@@ -279,6 +281,15 @@ private slots:
 
     void damagedJournalIsReadAndKept();
     void nulByteSpoilsOnlyItsLine();
+    void damagedJournalRefusesTheJob_data();
+    void damagedJournalRefusesTheJob();
+    void dialogAsksAboutADamagedJournal();
+    void formulaNamesRoundTrip_data();
+    void formulaNamesRoundTrip();
+    void formulaNamesStayTextInASpreadsheet();
+    void wrappingJobGoesOnAfterItsLast();
+    void profileNameMatchesAsTheStoreFolds();
+    void journalThatIsAProgramFileIsRefused();
     void unwritableJournalPrintsNothing_data();
     void unwritableJournalPrintsNothing();
     void dialogRefusesWithoutAJournal_data();
@@ -398,7 +409,6 @@ void TestJournal::commonNumbersAreTheSharedOnes()
 void TestJournal::absurdFieldsStayBounded_data()
 {
     QTest::addColumn<journal::Entry>("entry");
-    QTest::addColumn<bool>("repeats");
     journal::Entry entry;
     entry.when = QStringLiteral("2026-12-14T10:32:05+03:00");
     entry.outcome = journal::outcome::done();
@@ -406,41 +416,35 @@ void TestJournal::absurdFieldsStayBounded_data()
     entry.run.step = 9223372036854775809ULL;
     entry.firstDone = 1;
     entry.lastDone = 1000;
-    QTest::addRow("a step past half the numbers, 2147483647 across") << entry << true;
+    QTest::addRow("a step past half the numbers, 2147483647 across") << entry;
     entry.run.step = 1;
     entry.run.start = 1ULL << 40;
     entry.run.order = numbering::Order::StackForCutting;
     entry.run.grid = {2147483647, 2147483647, 2147483647};
     entry.lastDone = 2;
-    QTest::addRow("2147483647 each way, through the stack") << entry << true;
+    QTest::addRow("2147483647 each way, through the stack") << entry;
     entry.run.liftSheets = 1;
-    QTest::addRow("lifts of one sheet among 2147483647") << entry << false;
+    QTest::addRow("lifts of one sheet among 2147483647") << entry;
     entry.run = numbering::Run();
     entry.run.start = 1000;
     entry.run.grid = {1, 1, 1};
     entry.lastDone = 1;
     entry.fillWidth = 2000000000;
-    QTest::addRow("2000000000 digits with zeros") << entry << false;
+    QTest::addRow("2000000000 digits with zeros") << entry;
 }
 
 // A line edited by hand with fields far past what the program writes is
-// read, checked, listed and shown in bounded time and memory; what it cannot
-// hold as it is counts as printed, so a later job is warned.
+// written and read in bounded time and memory, and read as damage: never a
+// job whose numbers the program would have to hold.
 void TestJournal::absurdFieldsStayBounded()
 {
     QFETCH(journal::Entry, entry);
-    QFETCH(bool, repeats);
     const QByteArray line = journal::entryLine(entry);
     QVERIFY(line.size() < 4096);
     const journal::Contents contents =
         journal::readBytes(journal::headerLine() + "\r\n" + line + "\r\n");
-    QCOMPARE(contents.entries.size(), 1);
-    const journal::Entry &read = contents.entries.first();
-    QVERIFY(journal::numbersText(read.printed(), read.run.step, read.fillWidth).size() < 1024);
-    PrintJob job;
-    job.start = 1;
-    job.grid = {10, 10, 2};
-    QCOMPARE(!journal::findRepeats(contents.entries, job).isEmpty(), repeats);
+    QCOMPARE(contents.entries.size(), 0);
+    QCOMPARE(contents.badLines, QList<int>{2});
 }
 
 // Fills the form, prints with Yes, and with `cancelAtSheet` cancels the
@@ -627,8 +631,18 @@ void TestJournal::batchRefusesRepeats_data()
     QTest::addRow("stacks, half a stack")
         << QStringList{"--order", "3"} << QStringList{"--order", "3", "--start", "86"}
         << QStringLiteral("Номера 00086–00090 (5 номеров) уже печатались");
-    QTest::addRow("a reprint of the same job")
-        << QStringList() << QStringList{"--sheet-range", "3-4"} << QString();
+    QTest::addRow("a reprint of one sheet")
+        << QStringList() << QStringList{"--sheet-range", "3-3"} << QString();
+    // More than a tenth of the job's ten sheets.
+    QTest::addRow("a reprint of two sheets")
+        << QStringList() << QStringList{"--sheet-range", "3-4"}
+        << QStringLiteral("Листы 3–4 задания (2 листа из 10) уже печатались");
+    QTest::addRow("a whole job again")
+        << QStringList() << QStringList{"--sheet-range", "1-10"}
+        << QStringLiteral("Листы 1–10 задания (10 листов из 10) уже печатались");
+    // Only sheet 1 was printed: sheets 2–10 are new numbers.
+    QTest::addRow("sheets never printed")
+        << QStringList{"--sheet-range", "1-1"} << QStringList{"--sheet-range", "1-10"} << QString();
     QTest::addRow("a reprint of other numbers")
         << QStringList() << QStringList{"--start", "10", "--sheet-range", "1-1"}
         << QStringLiteral("Номера 00010–00018 (9 номеров) уже печатались");
@@ -784,11 +798,18 @@ void TestJournal::damagedJournalIsReadAndKept()
     QCOMPARE(contents.entries.size(), 1);
     QCOMPARE(contents.badLines, (QList<int>{4, 5}));
 
-    // Sheets 3–4 are new numbers: printed, with the bad lines named.
-    const BatchRun run =
-        runBatch({"--profile", "Билеты", "--pdf", "b.pdf", "--start", "19", "--sheets", "2"});
+    // The journal may hide numbers printed: nothing prints until the
+    // damage is allowed for, then the bad lines are named and kept.
+    const QStringList next = {"--profile", "Билеты", "--pdf",    "b.pdf",
+                              "--start",   "19",     "--sheets", "2"};
+    const BatchRun refused = runBatch(next);
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.errors.contains(QStringLiteral("строки 4, 5 не прочитаны")),
+             qPrintable(refused.errors));
+    QVERIFY(!QFile::exists(QStringLiteral("b.pdf")));
+    const BatchRun run = runBatch(next + QStringList{"--allow-damaged-journal"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-    QVERIFY2(run.errors.contains(QStringLiteral("строки 4, 5 не разобраны")),
+    QVERIFY2(run.errors.contains(QStringLiteral("строки 4, 5 не прочитаны")),
              qPrintable(run.errors));
     const QByteArray after = fileBytes(QStringLiteral("journal.csv"));
     QVERIFY(after.startsWith(damaged));
@@ -826,9 +847,338 @@ void TestJournal::nulByteSpoilsOnlyItsLine()
     QCOMPARE(contents.entries.first().lastDone, 2);
     QCOMPARE(contents.entries.last().run.start, quint64(19));
 
-    const BatchRun again = runBatch(job + QStringList{"c.pdf", "--start", "19"});
+    const BatchRun again =
+        runBatch(job + QStringList{"c.pdf", "--start", "19", "--allow-damaged-journal"});
     QCOMPARE(again.exitCode, 2);
     QVERIFY2(again.errors.contains("--allow-repeat"), qPrintable(again.errors));
+}
+
+namespace {
+
+// Line `line` (from 1) of the journal's bytes with field `column` (from 0)
+// set to `value`.
+QByteArray withField(const QByteArray &bytes, int line, int column, const QByteArray &value)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    QList<QByteArray> fields = lines[line - 1].split(';');
+    fields[column] = value;
+    lines[line - 1] = fields.join(';');
+    return lines.join('\n');
+}
+
+// The journal's bytes as a re-save or a hand, a spreadsheet or a power loss
+// leaves them.
+QByteArray damaged(const QByteArray &bytes, const QString &how)
+{
+    const int secondLine = bytes.indexOf("\r\n") + 2;
+    if (how == "NUL")
+        return QByteArray(bytes).insert(secondLine + 5, '\0');
+    if (how == "NUL run")
+        return QByteArray(bytes).insert(secondLine, QByteArray(64, '\0'));
+    if (how == "CR only")
+        return QByteArray(bytes).replace("\r\n", "\r");
+    if (how == "UTF-16") {
+        const QString text = QString::fromUtf8(bytes);
+        return QTextCodec::codecForName("UTF-16LE")->fromUnicode(text).prepend("\xFF\xFE");
+    }
+    if (how == "cp1251")
+        return QTextCodec::codecForName("windows-1251")
+            ->fromUnicode(QString::fromUtf8(bytes.mid(3)));
+    if (how == "cut line") {
+        const int end = bytes.indexOf("\r\n", secondLine);
+        return bytes.left(secondLine + (end - secondLine) / 2) + bytes.mid(end);
+    }
+    if (how == "cut header")
+        return bytes.left(secondLine - 2) + bytes.mid(secondLine);
+    if (how == "a stray byte")
+        return QByteArray(bytes).insert(secondLine + 30, '\xFF');
+    if (how == "blank sheets")
+        return withField(bytes, 2, 17, "");
+    if (how == "start 1E+00")
+        return withField(bytes, 2, 4, "1E+00");
+    if (how == "absurd step")
+        return withField(bytes, 2, 5, "9223372036854775809");
+    if (how == "absurd objects")
+        return withField(bytes, 2, 9, "2147483647");
+    if (how == "absurd zero fill")
+        return withField(bytes, 2, 6, "2000000000");
+    if (how == "maybe")
+        return withField(bytes, 2, 15, "maybe");
+    if (how == "reformatted date")
+        return withField(bytes, 2, 0, "14.12.2026 10:32");
+    if (how == "other first number")
+        return withField(bytes, 2, 18, "00002");
+    if (how == "a field too many")
+        return withField(bytes, 2, 20, "готово;");
+    return bytes;
+}
+
+} // namespace
+
+void TestJournal::damagedJournalRefusesTheJob_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("badLine"); // 0: read whole
+    for (const char *how : {"CR only", "UTF-16", "cp1251"})
+        QTest::addRow("%s, read", how) << QString::fromLatin1(how) << 0;
+    QTest::addRow("cut header") << QStringLiteral("cut header") << 1;
+    for (const char *how : {"NUL", "NUL run", "cut line", "a stray byte", "blank sheets",
+                            "start 1E+00", "absurd step", "absurd objects", "absurd zero fill",
+                            "maybe", "reformatted date", "other first number", "a field too many"})
+        QTest::addRow("%s", how) << QString::fromUtf8(how) << 2;
+}
+
+// Two jobs, 00001–00018 and 00019–00036, then the journal damaged; the
+// first job again. A journal read whole refuses it as a repeat; a damaged
+// one refuses it naming the line, and with --allow-damaged-journal goes on.
+void TestJournal::damagedJournalRefusesTheJob()
+{
+    QFETCH(QString, how);
+    QFETCH(int, badLine);
+    WorkDir dir;
+    writeBatchProfile();
+    const QStringList job = {"--profile", "Билеты", "--sheets", "2", "--pdf"};
+    QVERIFY(runBatch(job + QStringList{"a.pdf"}).exitCode == 0);
+    QVERIFY(runBatch(job + QStringList{"b.pdf", "--start", "19"}).exitCode == 0);
+    const QByteArray bytes = damaged(fileBytes(QStringLiteral("journal.csv")), how);
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const journal::Contents contents = journalHere();
+    const BatchRun again = runBatch(job + QStringList{"c.pdf"});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY(!QFile::exists(QStringLiteral("c.pdf")));
+    if (badLine == 0) {
+        QCOMPARE(contents.badLines, QList<int>());
+        QCOMPARE(contents.entries.size(), 2);
+        QVERIFY2(again.errors.contains(consolerun::shown(
+                     QStringLiteral("Номера 00001–00018 (18 номеров) уже печатались"))),
+                 qPrintable(again.errors));
+        return;
+    }
+    QCOMPARE(contents.badLines, QList<int>{badLine});
+    QVERIFY2(again.errors.contains(QStringLiteral("строки %1 не прочитаны").arg(badLine)),
+             qPrintable(again.errors));
+    QVERIFY2(again.errors.contains("--allow-damaged-journal"), qPrintable(again.errors));
+    // Past the damage, the job is checked against the lines that read: the
+    // first job's other line (its reservation or its end) still holds its
+    // numbers.
+    const BatchRun allowed = runBatch(job + QStringList{"c.pdf", "--allow-damaged-journal"});
+    QCOMPARE(allowed.exitCode, 2);
+    QVERIFY2(allowed.errors.contains(consolerun::shown(
+                 QStringLiteral("Номера 00001–00018 (18 номеров) уже печатались"))),
+             qPrintable(allowed.errors));
+    const BatchRun repeated =
+        runBatch(job + QStringList{"c.pdf", "--allow-damaged-journal", "--allow-repeat"});
+    QVERIFY2(repeated.exitCode == 0, qPrintable(repeated.errors));
+    QVERIFY(QFile::exists(QStringLiteral("c.pdf")));
+    // --continue cannot go on from a journal that hides jobs either.
+    const BatchRun next = runBatch({"--profile", "Билеты", "--continue", "--pdf", "d.pdf"});
+    QCOMPARE(next.exitCode, 2);
+    QVERIFY2(next.errors.contains("--allow-damaged-journal"), qPrintable(next.errors));
+}
+
+// The window names the damaged line and asks, No by default: No prints
+// nothing; Yes goes on to «Начать печать?» and prints.
+void TestJournal::dialogAsksAboutADamagedJournal()
+{
+    QVERIFY(openDialog());
+    const PrintJob job = smallJob({2, 2, 5});
+    QVERIFY(printInDialog(job));
+    QVERIFY(QFile::remove(QStringLiteral("print.pdf")));
+    QByteArray bytes = fileBytes(QStringLiteral("journal.csv"));
+    bytes.insert(bytes.indexOf("\r\n") + 7, '\0');
+    {
+        QFile file(QStringLiteral("journal.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QVERIFY(fillForm(*dialog, job));
+    answerer->thenPress(QMessageBox::No);
+    clickPrint();
+    QCOMPARE(answerer->seen().size(), 2);
+    const SeenModal &box = answerer->seen().last();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.defaultStandardButton, QMessageBox::No);
+    QVERIFY2(box.text.contains(QStringLiteral("повреждён: строки 2 не прочитаны")),
+             qPrintable(box.text));
+    QVERIFY(!QFile::exists(QStringLiteral("print.pdf")));
+    QCOMPARE(fileBytes(QStringLiteral("journal.csv")), bytes);
+
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->thenPress(QMessageBox::Yes);
+    clickPrint();
+    QCOMPARE(answerer->seen().size(), 4);
+    QCOMPARE(answerer->seen()[3].text, QStringLiteral("Начать печать?"));
+    QVERIFY(shownRunEnd());
+    QVERIFY(QFile::exists(QStringLiteral("print.pdf")));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.badLines, QList<int>{2});
+    // The first job's end (its reservation was spoilt) and the second job.
+    QCOMPARE(contents.entries.size(), 2);
+}
+
+void TestJournal::formulaNamesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"=1+1", "=SUM(1;2)", "=HYPERLINK(\"http://x\";\"x\")", "+7", "-1",
+                             "@x", "\tname", "'=1", "''=1", "'plain", "a\tb"})
+        QTest::addRow("%s", name) << QString::fromUtf8(name);
+}
+
+// A name a spreadsheet would take for a formula is written with an
+// apostrophe before it, reads back as it was, and --journal keeps its
+// columns whatever the name holds.
+void TestJournal::formulaNamesRoundTrip()
+{
+    QFETCH(QString, name);
+    PrintJob job = smallJob({1, 1, 1});
+    job.profileName = name;
+    job.production.prefix = name;
+    const journal::Entry entry = journal::entryFor(job, PrintOutput::Pdf, QStringLiteral("x.pdf"),
+                                                   1, journal::outcome::done());
+    const QByteArray line = journal::entryLine(entry);
+    const QChar first = name.at(0);
+    if (QStringLiteral("=+-@\t").contains(first) || name.startsWith(QLatin1String("'=")) ||
+        name.startsWith(QLatin1String("''")))
+        QVERIFY2(line.contains(";'" + name.left(1).toUtf8()) ||
+                     line.contains(";\"'" + name.left(1).toUtf8()),
+                 line.constData());
+    const journal::Contents contents =
+        journal::readBytes(journal::headerLine() + "\r\n" + line + "\r\n");
+    QCOMPARE(contents.badLines, QList<int>());
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries[0].profile, name);
+    QCOMPARE(contents.entries[0].prefix, name);
+
+    WorkDir dir;
+    QFile file(QStringLiteral("journal.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(journal::headerLine() + "\r\n" + line + "\r\n");
+    file.close();
+    writeBatchProfile();
+    const BatchRun listed = runBatch({"--journal"});
+    QCOMPARE(listed.exitCode, 0);
+    const QStringList lines = listed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1].split(QLatin1Char('\t')).size(), lines[0].split(QLatin1Char('\t')).size());
+}
+
+// The journal opened in LibreOffice with formulas evaluated, saved again as
+// CSV: every name is still text, not a value or a link, and the re-saved
+// file reads back with the names as they were.
+void TestJournal::formulaNamesStayTextInASpreadsheet()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice is not installed here");
+    const QStringList names = {"=1+1", "=SUM(1;2)", "=HYPERLINK(\"http://x\";\"x\")", "+7", "-1",
+                               "@x",   "'=1"};
+    WorkDir dir;
+    QByteArray bytes = "\xEF\xBB\xBF" + journal::headerLine() + "\r\n";
+    PrintJob job = smallJob({1, 1, 1});
+    for (const QString &name : names) {
+        job.profileName = name;
+        job.production.prefix = name;
+        ++job.start;
+        bytes += journal::entryLine(journal::entryFor(job, PrintOutput::Pdf, dir.file("x.pdf"), 1,
+                                                      journal::outcome::done())) +
+                 "\r\n";
+    }
+    QFile file(dir.file(QStringLiteral("journal.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // Its own user profile, so that it neither meets another LibreOffice
+    // running nor asks anything.
+    QProcess office;
+    office.setWorkingDirectory(dir.path());
+    office.start(soffice,
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.file("office")).toString(),
+                  "--headless",
+                  // ';', '"', UTF-8, from line 1, formulas evaluated
+                  "--infilter=CSV:59,34,76,1,,0,false,false,false,false,false,-1,true",
+                  "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,false",
+                  "--outdir", "out", "journal.csv"});
+    QVERIFY(office.waitForFinished(-1));
+    QCOMPARE(office.exitCode(), 0);
+    const QByteArray saved = fileBytes(dir.file(QStringLiteral("out/journal.csv")));
+    QVERIFY2(!saved.isEmpty(), office.readAllStandardError().constData());
+    // A formula evaluated would have left its value: 2, 3, 7.
+    const journal::Contents contents = journal::readBytes(saved);
+    QCOMPARE(contents.badLines, QList<int>());
+    QCOMPARE(contents.entries.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(contents.entries[i].profile, names[i]);
+        QCOMPARE(contents.entries[i].prefix, names[i]);
+    }
+}
+
+// From 18446744073709551610 on two sheets of 3 × 3: 18446744073709551610 …
+// 18446744073709551615, then 0 … 11. The line names them in that order, and
+// --continue goes on at 12, not at the largest number's next, 0.
+void TestJournal::wrappingJobGoesOnAfterItsLast()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    const BatchRun wrapping = runBatch({"--profile", "Билеты", "--sheets", "2", "--start",
+                                        "18446744073709551610", "--pdf", "a.pdf"});
+    QVERIFY2(wrapping.exitCode == 0, qPrintable(wrapping.errors));
+    const QList<QByteArray> lines = fileBytes(QStringLiteral("journal.csv")).split('\n');
+    const QList<QByteArray> fields = lines[1].trimmed().split(';');
+    QCOMPARE(fields[18], QByteArray("18446744073709551610"));
+    QCOMPARE(fields[19], QByteArray("00011"));
+    const BatchRun next =
+        runBatch({"--profile", "Билеты", "--sheets", "1", "--continue", "--pdf", "b.pdf"});
+    QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.badLines, QList<int>());
+    QCOMPARE(contents.entries.size(), 2);
+    QCOMPARE(contents.entries[1].run.start, quint64(12));
+}
+
+// A job of "General", then --profile general --continue: the profile file
+// files both names under one section, and so does the journal's check.
+void TestJournal::profileNameMatchesAsTheStoreFolds()
+{
+    WorkDir dir;
+    {
+        QSettings store(QStringLiteral("profiles.conf"), QSettings::IniFormat);
+        profileformat::write(store, QStringLiteral("General"), batchProfile());
+    }
+    QVERIFY(runBatch({"--profile", "General", "--pdf", "a.pdf"}).exitCode == 0);
+    const BatchRun next = runBatch({"--profile", "general", "--continue", "--pdf", "b.pdf"});
+    QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
+    const journal::Contents contents = journalHere();
+    QCOMPARE(contents.entries.size(), 2);
+    QCOMPARE(contents.entries[1].run.start, quint64(91));
+    QCOMPARE(contents.entries[1].profile, QStringLiteral("General"));
+}
+
+// A journal that is the profile file (through a link) or the job's own PDF
+// is refused before anything is written to either.
+void TestJournal::journalThatIsAProgramFileIsRefused()
+{
+    WorkDir dir;
+    writeBatchProfile();
+    QVERIFY(runBatch({"--profile", "Билеты", "--pdf", "a.pdf"}).exitCode == 0);
+    const BatchRun intoJournal =
+        runBatch({"--profile", "Билеты", "--start", "91", "--pdf", "journal.csv"});
+    QCOMPARE(intoJournal.exitCode, 2);
+    QCOMPARE(journalHere().entries.size(), 1);
+#ifndef Q_OS_WIN
+    QVERIFY(QFile::remove(QStringLiteral("journal.csv")));
+    QVERIFY(QFile::link(QStringLiteral("profiles.conf"), QStringLiteral("journal.csv")));
+    const QByteArray profiles = fileBytes(QStringLiteral("profiles.conf"));
+    const BatchRun linked = runBatch({"--profile", "Билеты", "--start", "91", "--pdf", "b.pdf"});
+    QCOMPARE(linked.exitCode, 2);
+    QVERIFY2(linked.errors.contains(QStringLiteral("который программа пишет сама")),
+             qPrintable(linked.errors));
+    QCOMPARE(fileBytes(QStringLiteral("profiles.conf")), profiles);
+    QVERIFY(!QFile::exists(QStringLiteral("b.pdf")));
+#endif
 }
 
 void TestJournal::unwritableJournalPrintsNothing_data()
@@ -1383,14 +1733,15 @@ void TestJournal::everyOutputKindReadsBack()
 
 void TestJournal::nextNumberCountsTheJobsOwnReprints_data()
 {
-    QTest::addColumn<QString>("reprint"); // lifts;sheets done of the reprint's line
+    QTest::addColumn<QString>("reprint"); // lifts … first and last number of the reprint's line
     QTest::addColumn<quint64>("next");
     QTest::addColumn<int>("finishFrom"); // 0: the job is done
     // Sheets 3–4 in the job's lifts: numbers 13–24, which the job left.
-    QTest::addRow("the job's own lifts") << QStringLiteral("2;1;нет;да;3–4") << quint64(25) << 0;
+    QTest::addRow("the job's own lifts")
+        << QStringLiteral("2;1;нет;да;3–4;13;24") << quint64(25) << 0;
     // Sheet 2 as one lift of all four sheets: 2, 6, …, 22, another numbering;
     // sheets 3–4 of the job are still to print.
-    QTest::addRow("other lifts") << QStringLiteral("0;1;нет;да;2–2") << quint64(0) << 3;
+    QTest::addRow("other lifts") << QStringLiteral("0;1;нет;да;2–2;2;22") << quint64(0) << 3;
 }
 
 // The next number follows the profile's last job and the reprints of its
@@ -1412,7 +1763,7 @@ void TestJournal::nextNumberCountsTheJobsOwnReprints()
                 QStringLiteral("2;1;нет;нет;1–2;1;12;прервано\r\n"))
                    .toUtf8());
     file.write((QStringLiteral("2026-12-14T11:00:00+03:00;") + job + reprint +
-                QStringLiteral(";1;24;готово\r\n"))
+                QStringLiteral(";готово\r\n"))
                    .toUtf8());
     file.close();
     const journal::Contents contents = journal::readFile(QStringLiteral("journal.csv"));

@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "dialogfixture.h"
 #include "formdriver.h"
+#include "journal.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printresolution.h"
@@ -90,6 +91,7 @@ private slots:
     void printDialogLeavesFormUnapplied();
     void printDialogRangeIsTheSheets_data();
     void printDialogRangeIsTheSheets();
+    void backwardsRangeIsRefused();
 #endif
 
 private:
@@ -659,9 +661,14 @@ void TestPrintRun::printDialogRangeIsTheSheets()
         modal->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(4);
         qobject_cast<QDialog *>(modal)->accept();
     });
+    // Three sheets of five again: asked about, as a repeat is.
+    answerer->thenPress(QMessageBox::Yes);
     clickPrint();
 
-    QCOMPARE(answerer->seen().size(), 3);
+    QCOMPARE(answerer->seen().size(), 4);
+    QVERIFY2(answerer->seen()[3].text.contains(
+                 QStringLiteral("Листы 2–4 задания (3 листа из 5) уже печатались")),
+             qPrintable(answerer->seen()[3].text));
     const QList<pdf::Page> reprint = pdf::readPages(chosenFile);
     PrintJob sheets = job;
     sheets.firstSheet = 2;
@@ -681,6 +688,41 @@ void TestPrintRun::printDialogRangeIsTheSheets()
             QCOMPARE(found.words[w].box, expected.words[w].box);
         }
     }
+}
+
+// «Страницы с 4 по 2», typed: refused with a message, nothing printed (Qt's
+// dialog alone would print sheet 4).
+void TestPrintRun::backwardsRangeIsRefused()
+{
+    PrintJob job = smallJob();
+    job.grid = {3, 2, 5};
+    setUp(job);
+    control<QCheckBox>("chkPrintDialog")->setChecked(true);
+    const QString chosenFile = workDir->file(QStringLiteral("backwards.pdf"));
+    answerer->thenPress(QMessageBox::Yes);
+    answerer->then([chosenFile](QWidget *modal) {
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+        modal->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(chosenFile);
+        modal->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+        for (const auto &[name, typed] : {std::pair("from", "4"), std::pair("to", "2")}) {
+            auto *box = modal->findChild<QSpinBox *>(QString::fromLatin1(name));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    answerer->thenPress(QMessageBox::Ok);
+    clickPrint();
+
+    QCOMPARE(answerer->seen().size(), 3);
+    QCOMPARE(answerer->seen()[2].text,
+             QStringLiteral("Страницы с 4 по 2: первая страница больше последней. Укажите листы "
+                            "по порядку. Ничего не напечатано."));
+    QVERIFY(!QFile::exists(chosenFile));
+    QVERIFY(journal::readFile(workDir->file(QStringLiteral("journal.csv"))).entries.isEmpty());
 }
 #endif
 

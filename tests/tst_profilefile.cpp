@@ -200,6 +200,13 @@ void TestProfileFile::damagedFileKeptWhole_data()
         << "В профиле «A» ключи StartNumber, FontFamily прочитаны как списки значений: в "
            "значениях запятые вне кавычек."
         << QStringList();
+    // Edited by hand past what the program writes: it would print changed.
+    QTest::addRow("values out of range")
+        << "[A]\nStep=99999999999\nReverseSheets=maybe\nStartNumber=5\n" + tail
+        << QStringList{"A", "Keep", "Other"} << QStringList() << QStringList{"A"}
+        << "В профиле «A» значения Step, ReverseSheets вне своих пределов: так их программа не "
+           "записывает, и напечатаны они были бы не так, как записаны."
+        << QStringList();
 }
 
 // The warning comes once, at the start, and names the file and the copy; the

@@ -1416,14 +1416,20 @@ void TestProfiles::jobReadFromFormEqualsJobFromProfile()
         const bool fontWarned =
             !profileformat::missingFontFamily(stored, families).isEmpty() ||
             isSymbolFont(profileformat::settledInForm(stored, families).fontFamily);
+        // A value of «Тираж…» outside what the program writes is damage,
+        // warned of at the start; the form still clamps it.
+        const bool damageWarned = !profileformat::outOfRangeKeys(store, "Random").isEmpty();
         ModalAnswerer answerer;
+        if (damageWarned)
+            answerer.thenPress(QMessageBox::Ok);
         if (fontWarned)
             answerer.thenPress(QMessageBox::Ok);
 
         ArtNum dialog;
         control<QComboBox>(dialog, "cmbOrder")->setCurrentIndex(orderIndex);
         QVERIFY(QMetaObject::invokeMethod(&dialog, "SetProfile", Q_ARG(QString, "Random")));
-        QVERIFY2(answerer.seen().size() == int(fontWarned), qPrintable(context));
+        QVERIFY2(answerer.seen().size() == int(fontWarned) + int(damageWarned),
+                 qPrintable(context));
         const PrintJob fromForm = dialog.ReadPrintJob();
         // A profile without an order (or with one the list lacks) leaves the
         // list as it was.
