@@ -88,6 +88,8 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
         production.prefix = *options.prefix;
     if (options.suffix)
         production.suffix = *options.suffix;
+    if (options.checkDigit)
+        production.checkDigit = *options.checkDigit;
 }
 
 } // namespace

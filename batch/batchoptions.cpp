@@ -169,6 +169,12 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption prefix("prefix", batchText("Текст перед номером."),
                                     batchText("ТЕКСТ"));
     const QCommandLineOption suffix("suffix", batchText("Текст после номера."), batchText("ТЕКСТ"));
+    const QCommandLineOption checkDigit(
+        "check-digit",
+        batchText("Контрольная цифра после номера (перед текстом после номера): none — нет, "
+                  "luhn — Луна (mod 10), mod11 — веса 2–7, 10 пишется «X», ean — EAN/UPC "
+                  "(веса 3-1), mod97 — ISO 7064 mod 97-10, две цифры."),
+        batchText("ИМЯ"));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
@@ -186,8 +192,8 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         "journal", batchText("Показать задания журнала (journal.csv рядом с файлом профилей), "
                              "с --profile — только задания этого профиля."));
     parser.addOptions({profile, profiles, start, sheets, sheetRange, order, step, stackSheets,
-                       sheetCopies, lastSheetFirst, prefix, suffix, pdf, printer, outline,
-                       allowRepeat, continueNumbering, journal});
+                       sheetCopies, lastSheetFirst, prefix, suffix, checkDigit, pdf, printer,
+                       outline, allowRepeat, continueNumbering, journal});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -251,6 +257,14 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         if ((*text)->size() > range::labelTextLength)
             return fail(
                 batchText("Текст «%1» длиннее %2 знаков.").arg(**text).arg(range::labelTextLength));
+    }
+    if (parser.isSet(checkDigit)) {
+        checkdigit::Method method = checkdigit::Method::None;
+        if (!checkdigit::fromName(parser.value(checkDigit), method))
+            return fail(batchText("Контрольная цифра должна быть одной из none, luhn, mod11, ean, "
+                                  "mod97, а не «%1».")
+                            .arg(parser.value(checkDigit)));
+        options.checkDigit = method;
     }
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));

@@ -28,6 +28,7 @@ struct BatchOptions
     bool lastSheetFirst = false;
     std::optional<QString> prefix; // none: the profile's
     std::optional<QString> suffix;
+    std::optional<checkdigit::Method> checkDigit;
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;

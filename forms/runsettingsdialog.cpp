@@ -15,6 +15,8 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     : QDialog(parent), job(formJob)
 {
     setupUi(this);
+    for (int m = 0; m < checkdigit::methodCount; ++m)
+        cmbCheckDigit->addItem(checkdigit::caption(checkdigit::Method(m)));
     bindControls();
     for (const Binding &binding : bindings)
         binding.show(shown);
@@ -35,7 +37,7 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     // beforehand; the window then keeps the size its contents ask for.
     const int textWidth = fontMetrics().averageCharWidth() * 60;
     for (QLabel *hint : {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint,
-                         labTextHint, labBackdropHint, labSummary})
+                         labTextHint, labCheckDigitHint, labBackdropHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -70,6 +72,10 @@ void showValue(QLineEdit *line, const QString &value)
 {
     line->setText(value);
 }
+void showValue(QComboBox *list, checkdigit::Method value)
+{
+    list->setCurrentIndex(int(value));
+}
 
 int valueOf(const QSpinBox *box)
 {
@@ -83,6 +89,10 @@ QString valueOf(const QLineEdit *line)
 {
     return line->text();
 }
+int valueOf(const QComboBox *list)
+{
+    return list->currentIndex();
+}
 
 auto changeSignal(QSpinBox *)
 {
@@ -95,6 +105,10 @@ auto changeSignal(QCheckBox *)
 auto changeSignal(QLineEdit *)
 {
     return &QLineEdit::textChanged;
+}
+auto changeSignal(QComboBox *)
+{
+    return QOverload<int>::of(&QComboBox::currentIndexChanged);
 }
 
 } // namespace
@@ -118,6 +132,7 @@ void RunSettingsDialog::bindControls()
     bind(chkReverseSheets, &ProductionSettings::reverseSheets);
     bind(txtPrefix, &ProductionSettings::prefix);
     bind(txtSuffix, &ProductionSettings::suffix);
+    bind(cmbCheckDigit, &ProductionSettings::checkDigit);
     bind(sboxBackdropOpacity, &ProductionSettings::backdropOpacity);
 }
 

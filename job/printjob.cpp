@@ -27,8 +27,9 @@ QDebug operator<<(QDebug debug, const PrintJob &job)
                     << ", grid " << job.grid.across << 'x' << job.grid.down << 'x'
                     << job.grid.sheets << ", order " << int(job.order) << ", lifts "
                     << job.production.stackSheets << ", fill " << job.fillWidth << ", text "
-                    << job.production.prefix << '|' << job.production.suffix << ", steps "
-                    << job.stepX << 'x' << job.stepY << ", copies";
+                    << job.production.prefix << '|' << job.production.suffix << ", check "
+                    << checkdigit::name(job.production.checkDigit) << ", steps " << job.stepX << 'x'
+                    << job.stepY << ", copies";
     for (const NumberCopy &copy : job.copies)
         debug << ' ' << copy.offsetX << ',' << copy.offsetY << '/' << copy.angle;
     debug << ", " << job.font.toString() << ", " << job.color.name() << ", "
@@ -73,6 +74,7 @@ int sheetOfPage(const PrintJob &job, int page)
 void formatLabel(const PrintJob &job, quint64 number, QString &text)
 {
     numbering::formatNumber(number, job.fillWidth, text);
+    checkdigit::append(job.production.checkDigit, text, text);
     if (!job.production.prefix.isEmpty())
         text.prepend(job.production.prefix);
     if (!job.production.suffix.isEmpty())
@@ -105,7 +107,8 @@ quint64 lastPrintedNumber(const PrintJob &job)
 int longestNumberLength(const PrintJob &job)
 {
     return numbering::longestNumberLength(job.start, numbering::numberCount(job.grid),
-                                          job.fillWidth, job.production.step);
+                                          job.fillWidth, job.production.step) +
+           checkdigit::length(job.production.checkDigit);
 }
 
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline)

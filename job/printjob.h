@@ -105,8 +105,8 @@ inline int pageCount(const PrintJob &job)
 // The sheet of the job on page `page` (from 1) of the run.
 int sheetOfPage(const PrintJob &job, int page);
 
-// The text printed for `number`: the prefix, the number with its zero fill,
-// the suffix. Reuses the capacity of `text`.
+// The text printed for `number`: the prefix, the number with its zero fill
+// and its check digits, the suffix. Reuses the capacity of `text`.
 void formatLabel(const PrintJob &job, quint64 number, QString &text);
 
 // The first number on the first printed sheet and the last one on the last,
@@ -114,7 +114,8 @@ void formatLabel(const PrintJob &job, quint64 number, QString &text);
 quint64 firstPrintedNumber(const PrintJob &job);
 quint64 lastPrintedNumber(const PrintJob &job);
 
-// Length of the longest number text of the job, digits only.
+// Length of the longest number text of the job, digits and check digits
+// only.
 int longestNumberLength(const PrintJob &job);
 
 // The font of the numbers as the form states it: the family and point size,

@@ -1,6 +1,8 @@
 #ifndef PRODUCTIONSETTINGS_H
 #define PRODUCTIONSETTINGS_H
 
+#include "checkdigit.h"
+
 #include <QString>
 
 #include <tuple>
@@ -19,6 +21,7 @@ struct ProductionSettings
     QString suffix;             // and after it
     QString backdrop;           // the pre-printed form shown under the preview; never printed
     int backdropOpacity = 50;   // per cent
+    checkdigit::Method checkDigit = checkdigit::Method::None; // after the digits, before the suffix
 };
 
 // Every field, for comparing field by field: binding them all fails to
@@ -26,9 +29,9 @@ struct ProductionSettings
 inline auto settingsFields(const ProductionSettings &p)
 {
     const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                 backdropOpacity] = p;
+                 backdropOpacity, checkDigit] = p;
     return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                    backdropOpacity);
+                    backdropOpacity, checkDigit);
 }
 
 inline bool operator==(const ProductionSettings &a, const ProductionSettings &b)

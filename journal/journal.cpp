@@ -38,6 +38,7 @@ enum Column
     FirstNumber,
     LastNumber,
     Outcome,
+    CheckDigit, // newer than the others: older lines end before it
     ColumnCount
 };
 
@@ -63,6 +64,7 @@ const char *const columnTitles[ColumnCount] = {
     "Первый номер",
     "Последний номер",
     "Итог",
+    "Контрольная цифра",
 };
 
 QString yesNo(bool value)
@@ -126,6 +128,21 @@ struct Words
 {
     QString yes = yesNo(true);
     QVector<QPair<QString, PrintOutput>> outputs = outputWords();
+    QStringList checkDigits = [] {
+        QStringList captions;
+        for (int m = 0; m < checkdigit::methodCount; ++m)
+            captions << checkdigit::caption(checkdigit::Method(m));
+        return captions;
+    }();
+
+    // The check digit a line names; none when it names none this version knows.
+    template <typename Word> checkdigit::Method checkDigit(const Word &word) const
+    {
+        for (int m = 0; m < checkDigits.size(); ++m)
+            if (word == checkDigits[m])
+                return checkdigit::Method(m);
+        return checkdigit::Method::None;
+    }
 
     // The kind of output a line names: a file unless another kind's word.
     template <typename Word> PrintOutput output(const Word &word) const
@@ -172,7 +189,7 @@ bool looksLikeTime(const QString &text)
 // The fields of a job's line as an entry; none when a field does not read.
 template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, const Words &words)
 {
-    if (fields.size() < ColumnCount)
+    if (fields.size() < CheckDigit)
         return std::nullopt;
     Entry entry;
     bool ok[9] = {};
@@ -196,6 +213,8 @@ template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, 
     entry.reverseSheets = fields[ReverseSheets] == words.yes;
     entry.reprint = fields[Reprint] == words.yes;
     entry.outcome = own(fields[Outcome]);
+    if (fields.size() > CheckDigit)
+        entry.checkDigit = words.checkDigit(fields[CheckDigit]);
     for (const bool read : ok)
         if (!read)
             return std::nullopt;
@@ -266,6 +285,7 @@ Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destinati
     entry.fillWidth = job.fillWidth;
     entry.prefix = job.production.prefix;
     entry.suffix = job.production.suffix;
+    entry.checkDigit = job.production.checkDigit;
     entry.sheetCopies = job.production.sheetCopies;
     entry.reverseSheets = job.production.reverseSheets;
     entry.reprint = job.firstSheet > 0;
@@ -324,6 +344,7 @@ QByteArray entryLine(const Entry &entry)
     fields[FirstNumber] = numberField(false);
     fields[LastNumber] = numberField(true);
     fields[Outcome] = entry.outcome;
+    fields[CheckDigit] = checkdigit::caption(entry.checkDigit);
     QStringList quotedFields;
     for (const QString &field : fields)
         quotedFields << quoted(field);

@@ -44,6 +44,8 @@ struct Entry
     int firstDone = 0; // the sheets of the job that were completed, from 1; 0: none
     int lastDone = 0;
     QString outcome; // «готово», «прервано», «ошибка: …»
+    // Printed after every number; the numbers of the line are without it.
+    checkdigit::Method checkDigit = checkdigit::Method::None;
 
     // What the job put on paper.
     QVector<Comb> printed() const;

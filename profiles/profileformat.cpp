@@ -127,6 +127,16 @@ const std::vector<Key> &keys()
         all.push_back(productionKey("Suffix", &ProductionSettings::suffix));
         all.push_back(productionKey("Backdrop", &ProductionSettings::backdrop));
         all.push_back(productionKey("BackdropOpacity", &ProductionSettings::backdropOpacity));
+        // By name; a name this version does not know reads as none.
+        all.push_back({QStringLiteral("CheckDigit"),
+                       [](const ProfileSettings &s) {
+                           return QVariant(checkdigit::name(s.production.checkDigit));
+                       },
+                       [](ProfileSettings &s, const QVariant &value) {
+                           checkdigit::Method method = checkdigit::Method::None;
+                           checkdigit::fromName(value.toString(), method);
+                           s.production.checkDigit = method;
+                       }});
         return all;
     }();
     return table;

@@ -50,8 +50,7 @@ int longestLabelLength(const PrintJob &job)
 QVector<culling::Reach> copyReaches(const PrintJob &job, const QFont &font, QPaintDevice *device,
                                     const QRectF &paper)
 {
-    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job),
-                                              job.production.prefix, job.production.suffix);
+    const QRectF ink = culling::labelInkRect(font, device, job);
     QVector<culling::Reach> reaches;
     for (const NumberCopy &copy : job.copies)
         reaches.append(culling::copyReach(ink, copy.offsetX, copy.offsetY, copy.angle, job.stepX,

@@ -328,6 +328,21 @@ void TestBatch::runs_data()
     QTest::addRow("prefix and suffix, zero fill on the digits")
         << labelled << QStringList{"--suffix", "/26"}
         << QStringList{"N-001/26 N-002/26 N-003/26 N-004/26 N-005/26 N-006/26"} << false << false;
+    ProfileSettings checked = base;
+    checked.sheets = 1;
+    QTest::addRow("luhn check digit of the option")
+        << checked << QStringList{"--check-digit", "luhn"} << QStringList{"18 26 34 42 59 67"}
+        << false << false;
+    checked.zeroFill = true;
+    checked.digits = 3;
+    checked.production.checkDigit = checkdigit::Method::Mod11;
+    checked.production.suffix = QStringLiteral("/26");
+    QTest::addRow("mod 11 of the profile, after the zero fill, before the suffix")
+        << checked << QStringList()
+        << QStringList{"0019/26 0027/26 0035/26 0043/26 0051/26 006X/26"} << false << false;
+    QTest::addRow("none of the option over the profile's")
+        << checked << QStringList{"--check-digit", "none"}
+        << QStringList{"001/26 002/26 003/26 004/26 005/26 006/26"} << false << false;
 }
 
 void TestBatch::runs()
@@ -389,6 +404,7 @@ void TestBatch::samePagesAsTheDialog()
     profile.sheets = 3;
     profile.order = 3;
     profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26"), {}, 50};
+    profile.production.checkDigit = checkdigit::Method::Ean;
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     printFromTheDialog(QString::fromUtf8("Билеты"));
@@ -459,6 +475,10 @@ void TestBatch::badInput_data()
                               << commandLine("Порядок должен быть одним из 0, 1, 2, 3, а не «-1».");
     QTest::addRow("step 0") << (QStringList{"--profile", "Good", "--step", "0"} + toFile)
                             << commandLine("Шаг должен быть от 1 до 1000000000, а не «0».");
+    QTest::addRow("unknown check digit")
+        << (QStringList{"--profile", "Good", "--check-digit", "lunh"} + toFile)
+        << commandLine("Контрольная цифра должна быть одной из none, luhn, mod11, ean, mod97, а "
+                       "не «lunh».");
     QTest::addRow("sets of 100")
         << (QStringList{"--profile", "Good", "--sheet-copies", "100"} + toFile)
         << commandLine("Число экземпляров листа должно быть от 1 до 99, а не «100».");

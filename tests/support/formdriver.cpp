@@ -83,7 +83,8 @@ void fillRunSettings(ArtNum &dialog, const PrintJob &job)
         read.production.sheetCopies == job.production.sheetCopies &&
         read.production.reverseSheets == job.production.reverseSheets &&
         read.production.prefix == job.production.prefix &&
-        read.production.suffix == job.production.suffix)
+        read.production.suffix == job.production.suffix &&
+        read.production.checkDigit == job.production.checkDigit)
         return;
     ModalAnswerer answerer;
     answerer.then([job](QWidget *modal) {
@@ -102,6 +103,8 @@ void fillRunSettings(ArtNum &dialog, const PrintJob &job)
               job.production.reverseSheets);
         control<QLineEdit>(run, QStringLiteral("txtPrefix"))->setText(job.production.prefix);
         control<QLineEdit>(run, QStringLiteral("txtSuffix"))->setText(job.production.suffix);
+        control<QComboBox>(run, QStringLiteral("cmbCheckDigit"))
+            ->setCurrentIndex(int(job.production.checkDigit));
         run->accept();
     });
     control<QPushButton>(&dialog, QStringLiteral("btnRunSettings"))->click();
