@@ -10,6 +10,18 @@ bool operator!=(const NumberCopy &a, const NumberCopy &b)
     return !(a == b);
 }
 
+bool operator==(const CodeCopy &a, const CodeCopy &b)
+{
+    return std::tie(a.position, a.symbology, a.offsetX, a.offsetY, a.angle, a.size,
+                    a.contentTemplate) == std::tie(b.position, b.symbology, b.offsetX, b.offsetY,
+                                                   b.angle, b.size, b.contentTemplate);
+}
+
+bool operator!=(const CodeCopy &a, const CodeCopy &b)
+{
+    return !(a == b);
+}
+
 bool operator==(const PrintJob &a, const PrintJob &b)
 {
     return jobFields(a) == jobFields(b);
@@ -32,6 +44,10 @@ QDebug operator<<(QDebug debug, const PrintJob &job)
                     << job.stepY << ", copies";
     for (const NumberCopy &copy : job.copies)
         debug << ' ' << copy.offsetX << ',' << copy.offsetY << '/' << copy.angle;
+    for (const CodeCopy &code : job.codes)
+        debug << ", code " << code.position << ' ' << codes::name(code.symbology) << ' '
+              << code.offsetX << ',' << code.offsetY << '/' << code.angle << ' ' << code.size
+              << "cm " << code.contentTemplate;
     debug << ", " << job.font.toString() << ", " << job.color.name() << ", "
           << (job.orientation == QPageLayout::Portrait ? "portrait" : "landscape") << ", "
           << (job.output == PrintOutput::Native ? "native" : "pdf") << ' ' << job.outputFile

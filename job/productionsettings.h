@@ -2,6 +2,7 @@
 #define PRODUCTIONSETTINGS_H
 
 #include "checkdigit.h"
+#include "codesettings.h"
 
 #include <QString>
 
@@ -22,6 +23,7 @@ struct ProductionSettings
     QString backdrop;           // the pre-printed form shown under the preview; never printed
     int backdropOpacity = 50;   // per cent
     checkdigit::Method checkDigit = checkdigit::Method::None; // after the digits, before the suffix
+    CodePositions codes;                                      // barcodes and QR codes of the number
 };
 
 // Every field, for comparing field by field: binding them all fails to
@@ -29,9 +31,9 @@ struct ProductionSettings
 inline auto settingsFields(const ProductionSettings &p)
 {
     const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                 backdropOpacity, checkDigit] = p;
+                 backdropOpacity, checkDigit, codes] = p;
     return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                    backdropOpacity, checkDigit);
+                    backdropOpacity, checkDigit, codes);
 }
 
 inline bool operator==(const ProductionSettings &a, const ProductionSettings &b)

@@ -131,6 +131,7 @@ constexpr Range stackSheets{0, 9999, 0};
 constexpr Range sheetCopies{1, 99, 0};
 constexpr int labelTextLength = 40; // prefix and suffix each
 constexpr Range backdropOpacity{10, 100, 0};
+constexpr Range codeSize{0.1, 99, 2}; // cm
 } // namespace range
 
 // Degrees counter-clockwise of an item of the rotation list; 0 for an index

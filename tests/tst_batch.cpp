@@ -403,8 +403,18 @@ void TestBatch::samePagesAsTheDialog()
     profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
     profile.sheets = 3;
     profile.order = 3;
-    profile.production = {7, 2, 2, true, QString::fromUtf8("№"), QStringLiteral("/26"), {}, 50};
-    profile.production.checkDigit = checkdigit::Method::Ean;
+    CodePositions codePositions;
+    codePositions[1] = {codes::Symbology::Qr, 1.8, 2.4, 1.0, 90, QStringLiteral("{номер}")};
+    profile.production = {7,
+                          2,
+                          2,
+                          true,
+                          QString::fromUtf8("№"),
+                          QStringLiteral("/26"),
+                          {},
+                          50,
+                          checkdigit::Method::Ean,
+                          codePositions};
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     printFromTheDialog(QString::fromUtf8("Билеты"));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows tool chain of the project: Debian's MinGW-w64 cross
 # compiler and Wine, a static Qt for win32-g++ built from Debian's own qtbase
-# source, and the libraries the Windows tests need (FreeType and poppler-qt5,
-# from Debian's sources too), cross-built against that Qt.
+# source, and the libraries the program and its Windows tests need (FreeType,
+# poppler-qt5 and zint, from Debian's sources too), cross-built against that Qt.
 #
 # What it builds goes into a cache outside the work tree, one folder per
 # version and configure line, so that every later build on this machine (a
@@ -139,7 +139,20 @@ build_poppler() {
         -DFREETYPE_LIBRARY="$DEPS_PREFIX/lib/libfreetype.a"
     cmake --build "$work/build" -j "$(nproc)"
     cmake --install "$work/build"
-    touch "$DEPS_PREFIX/.complete"
+    rm -rf "$work"
+}
+
+# The barcode library, as a static library without its PNG output, its Qt
+# widget and its command-line program: the program draws the codes itself.
+build_zint() {
+    local work="$WIN_CACHE/work/zint"
+    rm -rf "$work" && mkdir -p "$work"
+    fetch_debian_source zint "$work/deb"
+    unpack_with_upstream_patches "$work/deb" "$work/src"
+    mingw_cmake -S "$work/src" -B "$work/build" -DZINT_SHARED=OFF -DZINT_STATIC=ON \
+        -DZINT_USE_PNG=OFF -DZINT_USE_QT=OFF -DZINT_FRONTEND=OFF -DZINT_TEST=OFF
+    cmake --build "$work/build" -j "$(nproc)"
+    cmake --install "$work/build"
     rm -rf "$work"
 }
 
@@ -155,11 +168,13 @@ main() {
         step "static Qt $QT_VERSION for win32-g++ (about half an hour on 2 cores)" build_qt
     fi
     if [ -f "$DEPS_PREFIX/.complete" ]; then
-        log "FreeType and poppler-qt5 cached in $DEPS_PREFIX"
+        log "FreeType, poppler-qt5 and zint cached in $DEPS_PREFIX"
     else
         rm -rf "$DEPS_PREFIX"
         step "FreeType for Windows" build_freetype
         step "poppler-qt5 for Windows" build_poppler
+        step "zint for Windows" build_zint
+        touch "$DEPS_PREFIX/.complete"
     fi
     log "tool chain ready in $((SECONDS - started)) s"
 }
