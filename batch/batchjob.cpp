@@ -90,6 +90,15 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
         production.suffix = *options.suffix;
     if (options.checkDigit)
         production.checkDigit = *options.checkDigit;
+    CodeSettings &firstCode = production.codes.front();
+    if (options.code)
+        firstCode.symbology = *options.code;
+    if (options.codeX)
+        firstCode.offsetX = *options.codeX;
+    if (options.codeY)
+        firstCode.offsetY = *options.codeY;
+    if (options.codeSize)
+        firstCode.size = *options.codeSize;
 }
 
 } // namespace

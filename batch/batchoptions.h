@@ -29,6 +29,11 @@ struct BatchOptions
     std::optional<QString> prefix; // none: the profile's
     std::optional<QString> suffix;
     std::optional<checkdigit::Method> checkDigit;
+    // Code position 1: its symbology, its corner and its size, in cm.
+    std::optional<codes::Symbology> code;
+    std::optional<double> codeX;
+    std::optional<double> codeY;
+    std::optional<double> codeSize;
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
@@ -237,6 +238,7 @@ private slots:
     void orderOfTheProfile();
     void raffleCutsIntoConsecutiveStacks();
     void samePagesAsTheDialog();
+    void codeOfTheOptions();
     void badInput_data();
     void badInput();
     void stopSignal_data();
@@ -442,6 +444,37 @@ void TestBatch::samePagesAsTheDialog()
     }
 }
 
+// The code of the options in every object, read back by zbarimg: the
+// number as printed beside it, check digit included.
+void TestBatch::codeOfTheOptions()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        QFAIL("zbarimg (Debian zbar-tools) is not installed: the codes cannot be read back");
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), baseProfile());
+    const Finished run =
+        runInProcess({"--profile", "Job", "--pdf", "out.pdf", "--code", "qr", "--code-at", "2,0.1",
+                      "--code-size", "1,2", "--check-digit", "luhn"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<pdf::Page> pages = pdf::readPages(dir.file("out.pdf"));
+    QCOMPARE(pages.size(), 2);
+    for (int page = 0; page < pages.size(); ++page) {
+        QStringList printed;
+        for (const pdf::Word &word : pages[page].words)
+            printed << word.text;
+        QCOMPARE(printed.size(), 6);
+        QVERIFY(pdf::renderPage(dir.file("out.pdf"), page, 300).save(dir.file("page.png")));
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {"--quiet", "--raw", dir.file("page.png")});
+        QVERIFY(zbar.waitForFinished(60000));
+        QStringList decoded =
+            QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        decoded.sort();
+        printed.sort();
+        QCOMPARE(decoded, printed);
+    }
+}
+
 void TestBatch::badInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -485,6 +518,23 @@ void TestBatch::badInput_data()
                               << commandLine("Порядок должен быть одним из 0, 1, 2, 3, а не «-1».");
     QTest::addRow("step 0") << (QStringList{"--profile", "Good", "--step", "0"} + toFile)
                             << commandLine("Шаг должен быть от 1 до 1000000000, а не «0».");
+    QTest::addRow("unknown code")
+        << (QStringList{"--profile", "Good", "--code", "qr2"} + toFile)
+        << commandLine("Вид кода должен быть одним из none, code128, qr, datamatrix, ean13, а не "
+                       "«qr2».");
+    QTest::addRow("code at one length")
+        << (QStringList{"--profile", "Good", "--code-at", "3"} + toFile)
+        << commandLine("Место кода должно быть вида X,Y в см от 0 до 99, а не «3».");
+    QTest::addRow("code too fine for the printer")
+        << (QStringList{"--profile", "Good", "--code", "qr", "--code-size", "0,3"} + toFile)
+        << "Код 1 (QR): при размере 0,30 см штрих кода «1» тоньше 0,25 мм (0,143 мм), принтер "
+           "его не пропечатает. Увеличьте размер кода. Ничего не напечатано.";
+    QTest::addRow("code off its object")
+        << (QStringList{"--profile", "Good", "--code", "qr", "--code-at", "3,0", "--code-size",
+                        "1.5"} +
+            toFile)
+        << "Код 1 (QR) с полями тишины (2,07 × 2,07 см) на своём месте не помещается в объект "
+           "4,00 × 2,00 см. Уменьшите код или сдвиньте его. Ничего не напечатано.";
     QTest::addRow("unknown check digit")
         << (QStringList{"--profile", "Good", "--check-digit", "lunh"} + toFile)
         << commandLine("Контрольная цифра должна быть одной из none, luhn, mod11, ean, mod97, а "
