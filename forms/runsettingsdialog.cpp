@@ -1,6 +1,7 @@
 #include "runsettingsdialog.h"
 
 #include "calibrationdialog.h"
+#include "codesdialog.h"
 #include "profilejob.h"
 #include "runsummary.h"
 #include "userguide.h"
@@ -26,6 +27,10 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *calibrate = buttons->addButton(tr("Калибровка…"), QDialogButtonBox::ActionRole);
     calibrate->setObjectName(QStringLiteral("btnCalibration"));
     connect(calibrate, &QPushButton::clicked, this, &RunSettingsDialog::showCalibration);
+    codePositions = shown.codes;
+    QPushButton *codes = buttons->addButton(tr("Коды…"), QDialogButtonBox::ActionRole);
+    codes->setObjectName(QStringLiteral("btnCodes"));
+    connect(codes, &QPushButton::clicked, this, &RunSettingsDialog::showCodes);
     QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
     guide->setObjectName(QStringLiteral("btnGuide"));
     connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
@@ -40,6 +45,15 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
                          labTextHint, labCheckDigitHint, labBackdropHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RunSettingsDialog::showCodes()
+{
+    CodesDialog dialog(codePositions, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    codePositions = dialog.positions();
+    showSummary();
 }
 
 void RunSettingsDialog::showCalibration()
@@ -142,6 +156,7 @@ ProductionSettings RunSettingsDialog::settings() const
     for (const Binding &binding : bindings)
         binding.take(chosen);
     chosen.backdrop = backdrop;
+    chosen.codes = codePositions;
     return chosen;
 }
 
