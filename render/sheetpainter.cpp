@@ -209,6 +209,8 @@ void SheetPainter::drawCopies(QPainter &painter, const QString &text, int x0, in
         drawCopy(painter, text, nullptr, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
 }
 
+// The codes are left out of the count: a code must fit its object, so a page
+// holds at most a few thousand of them, some tens of megabytes at the most.
 SheetLoad sheetLoad(const PrintJob &job, QPaintDevice *device)
 {
     const QFont font(job.font, device);
