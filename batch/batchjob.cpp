@@ -90,6 +90,8 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
         production.suffix = *options.suffix;
     if (options.checkDigit)
         production.checkDigit = *options.checkDigit;
+    if (options.cutMarks)
+        production.cutMarks = true;
     CodeSettings &firstCode = production.codes.front();
     if (options.code)
         firstCode.symbology = *options.code;

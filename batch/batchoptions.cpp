@@ -216,6 +216,9 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         "code-size",
         batchText("Размер кода 1 в см: сторона QR или DataMatrix, высота штрихов линейного кода."),
         batchText("S"));
+    const QCommandLineOption cutMarks(
+        "cut-marks",
+        batchText("Печатать метки реза: короткие линии на продолжениях линий сетки за её краем."));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
@@ -232,13 +235,17 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption journal(
         "journal", batchText("Показать задания журнала (journal.csv рядом с файлом профилей), "
                              "с --profile — только задания этого профиля."));
-    parser.addOptions({profile,        profiles,    start,
-                       sheets,         sheetRange,  order,
-                       step,           stackSheets, sheetCopies,
-                       lastSheetFirst, prefix,      suffix,
-                       checkDigit,     code,        codeAt,
-                       codeSize,       pdf,         printer,
-                       outline,        allowRepeat, continueNumbering,
+    parser.addOptions({profile,     profiles,
+                       start,       sheets,
+                       sheetRange,  order,
+                       step,        stackSheets,
+                       sheetCopies, lastSheetFirst,
+                       prefix,      suffix,
+                       checkDigit,  code,
+                       codeAt,      codeSize,
+                       cutMarks,    pdf,
+                       printer,     outline,
+                       allowRepeat, continueNumbering,
                        journal});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -295,6 +302,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         return fail(batchText("Число экземпляров листа должно быть от 1 до 99, а не «%1».")
                         .arg(parser.value(sheetCopies)));
     options.lastSheetFirst = parser.isSet(lastSheetFirst);
+    options.cutMarks = parser.isSet(cutMarks);
     for (const auto &[option, text] :
          {std::pair{&prefix, &options.prefix}, std::pair{&suffix, &options.suffix}}) {
         if (!parser.isSet(*option))

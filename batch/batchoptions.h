@@ -34,6 +34,7 @@ struct BatchOptions
     std::optional<double> codeX;
     std::optional<double> codeY;
     std::optional<double> codeSize;
+    bool cutMarks = false;
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;

@@ -144,6 +144,7 @@ void RunSettingsDialog::bindControls()
     bind(sboxStackSheets, &ProductionSettings::stackSheets);
     bind(sboxSheetCopies, &ProductionSettings::sheetCopies);
     bind(chkReverseSheets, &ProductionSettings::reverseSheets);
+    bind(chkCutMarks, &ProductionSettings::cutMarks);
     bind(txtPrefix, &ProductionSettings::prefix);
     bind(txtSuffix, &ProductionSettings::suffix);
     bind(cmbCheckDigit, &ProductionSettings::checkDigit);

@@ -24,6 +24,7 @@ struct ProductionSettings
     int backdropOpacity = 50;   // per cent
     checkdigit::Method checkDigit = checkdigit::Method::None; // after the digits, before the suffix
     CodePositions codes;                                      // barcodes and QR codes of the number
+    bool cutMarks = false; // marks on the continuations of the grid's lines
 };
 
 // Every field, for comparing field by field: binding them all fails to
@@ -31,9 +32,9 @@ struct ProductionSettings
 inline auto settingsFields(const ProductionSettings &p)
 {
     const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                 backdropOpacity, checkDigit, codes] = p;
+                 backdropOpacity, checkDigit, codes, cutMarks] = p;
     return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                    backdropOpacity, checkDigit, codes);
+                    backdropOpacity, checkDigit, codes, cutMarks);
 }
 
 inline bool operator==(const ProductionSettings &a, const ProductionSettings &b)

@@ -167,6 +167,7 @@ const std::vector<Key> &keys()
                            checkdigit::fromName(value.toString(), method);
                            s.production.checkDigit = method;
                        }});
+        all.push_back(productionKey("CutMarks", &ProductionSettings::cutMarks));
         for (int p = 0; p < codes::positionCount; ++p) {
             all.push_back(symbologyKey(p));
             all.push_back(codeKey("CodeX", p, &CodeSettings::offsetX));

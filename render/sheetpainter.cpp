@@ -2,6 +2,7 @@
 
 #include "codepainter.h"
 #include "culling.h"
+#include "cutmarks.h"
 #include "numberglyphs.h"
 #include "sheetcheck.h"
 
@@ -182,6 +183,8 @@ bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
                        });
     if (gaveUp)
         return false;
+    if (job.production.cutMarks)
+        cutmarks::draw(painter, job);
     if (job.outlines)
         drawObjectOutlines(painter, job);
     if (job.rulers)

@@ -239,6 +239,8 @@ private slots:
     void raffleCutsIntoConsecutiveStacks();
     void samePagesAsTheDialog();
     void codeOfTheOptions();
+    void cutMarksOutsideTheGrid_data();
+    void cutMarksOutsideTheGrid();
     void badInput_data();
     void badInput();
     void stopSignal_data();
@@ -473,6 +475,48 @@ void TestBatch::codeOfTheOptions()
         printed.sort();
         QCOMPARE(decoded, printed);
     }
+}
+
+// Cut marks: 5 mm on the continuations of the grid's lines, 2 mm off the
+// grid, where the paper leaves room: below and right of a grid that starts
+// at the paper's corner. Read from the page rendered at one pixel a unit.
+void TestBatch::cutMarksOutsideTheGrid_data()
+{
+    QTest::addColumn<bool>("marks");
+    QTest::addRow("asked") << true;
+    QTest::addRow("off by default") << false;
+}
+
+void TestBatch::cutMarksOutsideTheGrid()
+{
+    QFETCH(bool, marks);
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), baseProfile()); // 3 × 2 objects of 160 × 80 units
+    QStringList arguments{"--profile", "Job", "--pdf", "out.pdf", "--sheets", "1"};
+    if (marks)
+        arguments << "--cut-marks";
+    QCOMPARE(runInProcess(arguments).exitCode, 0);
+    const QImage page = pdf::renderPage(dir.file("out.pdf"), 0, 96);
+    const auto inkNear = [&page](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(page.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    // Below the grid (its bottom at 160), on the lines between the columns
+    // and at its right edge; right of the grid (its edge at 480), on the rows'.
+    for (const int x : {160, 320, 480}) {
+        QCOMPARE(inkNear(x, 178), marks);
+        QVERIFY(!inkNear(x, 164)); // the gap
+        QVERIFY(!inkNear(x, 194)); // beyond the mark's 5 mm
+    }
+    for (const int y : {80, 160}) {
+        QCOMPARE(inkNear(498, y), marks);
+        QVERIFY(!inkNear(484, y));
+        QVERIFY(!inkNear(514, y));
+    }
+    QVERIFY(!inkNear(240, 178)); // not between the lines
 }
 
 void TestBatch::badInput_data()
