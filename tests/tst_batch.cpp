@@ -450,6 +450,9 @@ void TestBatch::samePagesAsTheDialog()
 // number as printed beside it, check digit included.
 void TestBatch::codeOfTheOptions()
 {
+#ifdef Q_OS_WIN
+    QSKIP("zbarimg is a Linux program, which a test under Wine cannot start");
+#endif
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
         QFAIL("zbarimg (Debian zbar-tools) is not installed: the codes cannot be read back");
     WorkDir dir;

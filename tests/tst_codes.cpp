@@ -144,10 +144,12 @@ private slots:
 
 void TestCodes::initTestCase()
 {
+#ifndef Q_OS_WIN
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("dmtxread")).isEmpty())
         QFAIL("zbarimg or dmtxread (Debian zbar-tools, dmtx-utils) is not installed: the codes "
               "cannot be read back");
+#endif
 }
 
 void TestCodes::everyObjectDecodesToItsNumber_data()
@@ -182,6 +184,9 @@ void TestCodes::everyObjectDecodesToItsNumber()
     QFETCH(int, angle);
     QFETCH(checkdigit::Method, checkDigit);
     QFETCH(quint64, start);
+#ifdef Q_OS_WIN
+    QSKIP("the readers are Linux programs, which a test under Wine cannot start");
+#endif
     WorkDir dir;
     PrintJob job = codeJob(symbology, angle, QSizeF());
     job.start = start;
