@@ -1,5 +1,6 @@
 #include "artnum.h"
 #include "checkstate.h"
+#include "codepainter.h"
 #include "numbering.h"
 #include "previewwindow.h"
 #include "printersetup.h"
@@ -107,7 +108,9 @@ bool ArtNum::ShowPreview(PrintJob &job)
         setUpPrinterForJob(sheets, job);
         sheets.setOutputFileName(QString());
     }
-    const QString tooBig = sheetTooBigReason(job, &sheets);
+    QString tooBig = codepainter::refusal(job);
+    if (tooBig.isEmpty())
+        tooBig = sheetTooBigReason(job, &sheets);
     if (!tooBig.isEmpty()) {
         ShowPrintError(tooBig);
         return false;

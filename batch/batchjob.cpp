@@ -97,6 +97,19 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
     }
     if (options.descending)
         production.descending = true;
+    if (options.checkDigit)
+        production.checkDigit = *options.checkDigit;
+    if (options.cutMarks)
+        production.cutMarks = true;
+    CodeSettings &firstCode = production.codes.front();
+    if (options.code)
+        firstCode.symbology = *options.code;
+    if (options.codeX)
+        firstCode.offsetX = *options.codeX;
+    if (options.codeY)
+        firstCode.offsetY = *options.codeY;
+    if (options.codeSize)
+        firstCode.size = *options.codeSize;
 }
 
 } // namespace

@@ -102,6 +102,33 @@ bool readWithin(const QString &value, const profileformat::Range &range, T &out)
     return true;
 }
 
+// A length in centimetres within `range`, with a decimal point or comma.
+bool readCentimetres(QString value, const profileformat::Range &range, double &out)
+{
+    value.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool converted = false;
+    const double number = value.toDouble(&converted);
+    if (!converted || !(number >= range.minimum && number <= range.maximum))
+        return false;
+    out = number;
+    return true;
+}
+
+// "X,Y" or "X;Y": two lengths, each with a decimal point (with a comma
+// between them) or with a point or comma (with a semicolon between them).
+bool readCodeCorner(const QString &value, std::optional<double> &x, std::optional<double> &y)
+{
+    const QChar between = value.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    const QStringList parts = value.split(between);
+    double readX = 0, readY = 0;
+    if (parts.size() != 2 || !readCentimetres(parts[0], profileformat::range::offset, readX) ||
+        !readCentimetres(parts[1], profileformat::range::offset, readY))
+        return false;
+    x = readX;
+    y = readY;
+    return true;
+}
+
 // The range of the form's sheet count.
 bool readSheets(const QString &value, int &sheets)
 {
@@ -195,6 +222,29 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         batchText("K/N"));
     const QCommandLineOption descending(
         "descending", batchText("Нумеровать по убыванию: от последнего номера задания к первому."));
+    const QCommandLineOption checkDigit(
+        "check-digit",
+        batchText("Контрольная цифра после номера (перед текстом после номера): none — нет, "
+                  "luhn — Луна (mod 10), mod11 — веса 2–7, 10 пишется «X», ean — EAN/UPC "
+                  "(веса 3-1), mod97 — ISO 7064 mod 97-10, две цифры."),
+        batchText("ИМЯ"));
+    const QCommandLineOption code(
+        "code",
+        batchText("Штрихкод или QR-код номера в позиции кода 1: none, code128, qr, datamatrix, "
+                  "ean13 (12 цифр)."),
+        batchText("ВИД"));
+    const QCommandLineOption codeAt(
+        "code-at",
+        batchText("Угол кода 1 с полями тишины, в см от угла объекта: X,Y (3,0.5) или X;Y "
+                  "(3;0,5)."),
+        batchText("X,Y"));
+    const QCommandLineOption codeSize(
+        "code-size",
+        batchText("Размер кода 1 в см: сторона QR или DataMatrix, высота штрихов линейного кода."),
+        batchText("S"));
+    const QCommandLineOption cutMarks(
+        "cut-marks",
+        batchText("Печатать метки реза: короткие линии на продолжениях линий сетки за её краем."));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
@@ -235,6 +285,11 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                        series,
                        setPart,
                        descending,
+                       checkDigit,
+                       code,
+                       codeAt,
+                       codeSize,
+                       cutMarks,
                        pdf,
                        printer,
                        outline,
@@ -304,6 +359,7 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
         return fail(batchText("Число экземпляров листа должно быть от 1 до 99, а не «%1».")
                         .arg(parser.value(sheetCopies)));
     options.lastSheetFirst = parser.isSet(lastSheetFirst);
+    options.cutMarks = parser.isSet(cutMarks);
     for (const auto &[option, text] :
          {std::pair{&prefix, &options.prefix}, std::pair{&suffix, &options.suffix}}) {
         if (!parser.isSet(*option))
@@ -329,6 +385,31 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                             .arg(parser.value(setPart)));
     }
     options.descending = parser.isSet(descending);
+    if (parser.isSet(checkDigit)) {
+        checkdigit::Method method = checkdigit::Method::None;
+        if (!checkdigit::fromName(parser.value(checkDigit), method))
+            return fail(batchText("Контрольная цифра должна быть одной из none, luhn, mod11, ean, "
+                                  "mod97, а не «%1».")
+                            .arg(parser.value(checkDigit)));
+        options.checkDigit = method;
+    }
+    if (parser.isSet(code)) {
+        codes::Symbology symbology = codes::Symbology::None;
+        if (!codes::fromName(parser.value(code), symbology))
+            return fail(batchText("Вид кода должен быть одним из none, code128, qr, datamatrix, "
+                                  "ean13, а не «%1».")
+                            .arg(parser.value(code)));
+        options.code = symbology;
+    }
+    if (parser.isSet(codeAt) && !readCodeCorner(parser.value(codeAt), options.codeX, options.codeY))
+        return fail(batchText("Место кода должно быть вида X,Y в см от 0 до 99, а не «%1».")
+                        .arg(parser.value(codeAt)));
+    double size = 0;
+    if (parser.isSet(codeSize) && !readCentimetres(parser.value(codeSize), range::codeSize, size))
+        return fail(batchText("Размер кода должен быть от 0,1 до 99 см, а не «%1».")
+                        .arg(parser.value(codeSize)));
+    if (parser.isSet(codeSize))
+        options.codeSize = size;
     if (parser.isSet(pdf) == parser.isSet(printer))
         return fail(batchText("Укажите одно из двух: --pdf ФАЙЛ или --printer ИМЯ."));
     options.outlines = parser.isSet(outline);

@@ -33,6 +33,13 @@ struct BatchOptions
     int setPart = -1;              // with setParts, the part of a set; 0: all; -1: the profile's
     int setParts = -1;
     bool descending = false; // descending whatever the profile says
+    std::optional<checkdigit::Method> checkDigit;
+    // Code position 1: its symbology, its corner and its size, in cm.
+    std::optional<codes::Symbology> code;
+    std::optional<double> codeX;
+    std::optional<double> codeY;
+    std::optional<double> codeSize;
+    bool cutMarks = false;
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;

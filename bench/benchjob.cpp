@@ -36,6 +36,14 @@ PrintJob BenchJob::toPrintJob() const
     job.production.stackSheets = stackSheets;
     job.production.prefix = prefix;
     job.production.suffix = suffix;
+    if (luhn)
+        job.production.checkDigit = checkdigit::Method::Luhn;
+    if (qrSide > 0) {
+        CodeSettings &qr = job.production.codes.front();
+        qr = {codes::Symbology::Qr, qrX, qrY, qrSide, 0, codes::numberPlaceholder()};
+        job.codes.append({1, qr.symbology, numbering::toDeviceUnits(qrX, koeffX),
+                          numbering::toDeviceUnits(qrY, koeffY), 0, qrSide, qr.contentTemplate});
+    }
     job.fillWidth = effectiveDigits();
     job.unitsPerCmX = koeffX;
     job.unitsPerCmY = koeffY;
@@ -93,6 +101,10 @@ bool parseBenchJob(const QStringList &args, BenchJob &job, QString &error)
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             error.clear();
             return false;
+        }
+        if (option == QLatin1String("--luhn")) {
+            job.luhn = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             error = QStringLiteral("%1 needs a value").arg(option);
@@ -152,6 +164,16 @@ bool parseBenchJob(const QStringList &args, BenchJob &job, QString &error)
         } else if (option == QLatin1String("--font-size")) {
             job.fontSize = value.toInt(&ok);
             ok = ok && inRange(job.fontSize, 4, 99);
+        } else if (option == QLatin1String("--qr")) {
+            const QStringList parts = value.split(QLatin1Char(','));
+            bool okY = false, okSide = false;
+            ok = parts.size() == 3;
+            if (ok) {
+                job.qrX = parts[0].toDouble(&ok);
+                job.qrY = parts[1].toDouble(&okY);
+                job.qrSide = parts[2].toDouble(&okSide);
+                ok = ok && okY && okSide && job.qrSide > 0;
+            }
         } else if (option == QLatin1String("--pdf")) {
             job.pdfCopy = QFileInfo(value).absoluteFilePath();
         } else {
@@ -173,6 +195,7 @@ QString benchUsage(const char *program)
                "          [--pos X,Y,ANGLE]... [--order 0..3] [--zero DIGITS] [--start N]\n"
                "          [--step N] [--stack-sheets K] [--prefix TEXT] [--suffix TEXT]\n"
                "          [--font FAMILY] [--font-size PT] [--pdf COPY.pdf]\n"
+               "          [--qr X,Y,SIDE] (program only) [--luhn]\n"
                "Defaults: 1000 sheets, grid 4x10, size 5.0x2.9 cm, koeff 36x38,\n"
                "          positions 0.5,1.0,0 and 4.5,2.5,90, order 0, no zero fill, start 1,\n"
                "          the first proportional font of the program's font list, 14 pt bold.\n")

@@ -40,6 +40,12 @@ struct BenchJob
     QString fontFamily; // empty: what the program's font list shows first
     int fontSize = 14;
     QString pdfCopy; // where to keep print.pdf after the run, empty: nowhere
+    // A QR code of every number at code position 1: its corner and side in
+    // cm; a side of 0: no code.
+    double qrX = 0.0;
+    double qrY = 0.0;
+    double qrSide = 0.0;
+    bool luhn = false; // a Luhn check digit after every number
 
     qint64 copies() const;
     // The digit count the form ends up with: zero fill raises it to the

@@ -1,5 +1,6 @@
 #include "runengine.h"
 
+#include "codepainter.h"
 #include "journal.h"
 #include "printersetup.h"
 #include "sheetpainter.h"
@@ -208,6 +209,9 @@ Outcome printSheets(const PrintJob &job, Output &output, const Journal &journal,
     const QString refusal = output.refusal();
     if (!refusal.isEmpty())
         return refused(nothingPrinted(refusal));
+    const QString codesRefused = codepainter::refusal(job);
+    if (!codesRefused.isEmpty())
+        return refused(nothingPrinted(codesRefused));
     if (!journal.path.isEmpty()) {
         const QString unwritable = journal::writability(journal.path);
         state.due = unwritable.isEmpty();

@@ -1,6 +1,7 @@
 #include "runsettingsdialog.h"
 
 #include "calibrationdialog.h"
+#include "codesdialog.h"
 #include "profilejob.h"
 #include "returnkey.h"
 #include "runsummary.h"
@@ -19,6 +20,8 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
 {
     setupUi(this);
     keepReturnInFields(this);
+    for (int m = 0; m < checkdigit::methodCount; ++m)
+        cmbCheckDigit->addItem(checkdigit::caption(checkdigit::Method(m)));
     bindControls();
     for (const Binding &binding : bindings)
         binding.show(shown);
@@ -31,6 +34,10 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *journal = buttons->addButton(tr("Журнал…"), QDialogButtonBox::ActionRole);
     journal->setObjectName(QStringLiteral("btnJournal"));
     connect(journal, &QPushButton::clicked, this, &RunSettingsDialog::journalAsked);
+    codePositions = shown.codes;
+    QPushButton *codes = buttons->addButton(tr("Коды…"), QDialogButtonBox::ActionRole);
+    codes->setObjectName(QStringLiteral("btnCodes"));
+    connect(codes, &QPushButton::clicked, this, &RunSettingsDialog::showCodes);
     QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
     guide->setObjectName(QStringLiteral("btnGuide"));
     connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
@@ -45,10 +52,20 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     // Wrapped texts take the height their width needs only at a width set
     // beforehand; the window then keeps the size its contents ask for.
     const int textWidth = fontMetrics().averageCharWidth() * 60;
-    for (QLabel *hint : {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint,
-                         labTextHint, labBackdropHint, labSeriesHint, labSummary})
+    for (QLabel *hint :
+         {labStepHint, labStackSheetsHint, labSheetCopiesHint, labReverseSheetsHint, labTextHint,
+          labCheckDigitHint, labBackdropHint, labSeriesHint, labSummary})
         hint->setMinimumWidth(textWidth);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RunSettingsDialog::showCodes()
+{
+    CodesDialog dialog(codePositions, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    codePositions = dialog.positions();
+    showSummary();
 }
 
 void RunSettingsDialog::showCalibration()
@@ -80,6 +97,10 @@ void showValue(QLineEdit *line, const QString &value)
 {
     line->setText(value);
 }
+void showValue(QComboBox *list, checkdigit::Method value)
+{
+    list->setCurrentIndex(int(value));
+}
 
 int valueOf(const QSpinBox *box)
 {
@@ -93,6 +114,10 @@ QString valueOf(const QLineEdit *line)
 {
     return line->text();
 }
+int valueOf(const QComboBox *list)
+{
+    return list->currentIndex();
+}
 
 auto changeSignal(QSpinBox *)
 {
@@ -105,6 +130,10 @@ auto changeSignal(QCheckBox *)
 auto changeSignal(QLineEdit *)
 {
     return &QLineEdit::textChanged;
+}
+auto changeSignal(QComboBox *)
+{
+    return QOverload<int>::of(&QComboBox::currentIndexChanged);
 }
 
 } // namespace
@@ -126,8 +155,10 @@ void RunSettingsDialog::bindControls()
     bind(sboxStackSheets, &ProductionSettings::stackSheets);
     bind(sboxSheetCopies, &ProductionSettings::sheetCopies);
     bind(chkReverseSheets, &ProductionSettings::reverseSheets);
+    bind(chkCutMarks, &ProductionSettings::cutMarks);
     bind(txtPrefix, &ProductionSettings::prefix);
     bind(txtSuffix, &ProductionSettings::suffix);
+    bind(cmbCheckDigit, &ProductionSettings::checkDigit);
     bind(sboxBackdropOpacity, &ProductionSettings::backdropOpacity);
     bind(txtSeries, &ProductionSettings::series);
     bind(sboxSetPart, &ProductionSettings::setPart);
@@ -141,6 +172,7 @@ ProductionSettings RunSettingsDialog::settings() const
     for (const Binding &binding : bindings)
         binding.take(chosen);
     chosen.backdrop = backdrop;
+    chosen.codes = codePositions;
     return chosen;
 }
 

@@ -13,7 +13,8 @@
 // «Тираж…»: the production settings of the main form's job (step, lifts,
 // sets, the last sheet first, text around the number, the backdrop of the
 // preview), each with a line on what it does, and below them a live line on
-// what the job then prints; «Калибровка…» and the guide («Справка») from here.
+// what the job then prints; «Калибровка…», the codes of the number
+// («Коды…») and the guide («Справка») from here.
 class RunSettingsDialog : public QDialog, public Ui::RunSettingsDialog
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ signals:
 
 private:
     void showCalibration();
+    void showCodes();
     void showSummary();
     void chooseBackdrop();
     void showBackdrop(const QString &path);
@@ -54,6 +56,7 @@ private:
     const double formCoefficientX;
     const double formCoefficientY;
     QString backdrop;
+    CodePositions codePositions;
     std::vector<Binding> bindings;
 };
 

@@ -10,6 +10,18 @@ bool operator!=(const NumberCopy &a, const NumberCopy &b)
     return !(a == b);
 }
 
+bool operator==(const CodeCopy &a, const CodeCopy &b)
+{
+    return std::tie(a.position, a.symbology, a.offsetX, a.offsetY, a.angle, a.size,
+                    a.contentTemplate) == std::tie(b.position, b.symbology, b.offsetX, b.offsetY,
+                                                   b.angle, b.size, b.contentTemplate);
+}
+
+bool operator!=(const CodeCopy &a, const CodeCopy &b)
+{
+    return !(a == b);
+}
+
 bool operator==(const PrintJob &a, const PrintJob &b)
 {
     return jobFields(a) == jobFields(b);
@@ -27,10 +39,15 @@ QDebug operator<<(QDebug debug, const PrintJob &job)
                     << ", grid " << job.grid.across << 'x' << job.grid.down << 'x'
                     << job.grid.sheets << ", order " << int(job.order) << ", lifts "
                     << job.production.stackSheets << ", fill " << job.fillWidth << ", text "
-                    << job.production.prefix << '|' << job.production.suffix << ", steps "
-                    << job.stepX << 'x' << job.stepY << ", copies";
+                    << job.production.prefix << '|' << job.production.suffix << ", check "
+                    << checkdigit::name(job.production.checkDigit) << ", steps " << job.stepX << 'x'
+                    << job.stepY << ", copies";
     for (const NumberCopy &copy : job.copies)
         debug << ' ' << copy.offsetX << ',' << copy.offsetY << '/' << copy.angle;
+    for (const CodeCopy &code : job.codes)
+        debug << ", code " << code.position << ' ' << codes::name(code.symbology) << ' '
+              << code.offsetX << ',' << code.offsetY << '/' << code.angle << ' ' << code.size
+              << "cm " << code.contentTemplate;
     debug << ", " << job.font.toString() << ", " << job.color.name() << ", "
           << (job.orientation == QPageLayout::Portrait ? "portrait" : "landscape") << ", "
           << (job.output == PrintOutput::Native ? "native" : "pdf") << ' ' << job.outputFile
@@ -74,6 +91,7 @@ int sheetOfPage(const PrintJob &job, int page)
 void formatLabel(const PrintJob &job, quint64 number, QString &text)
 {
     numbering::formatNumber(number, job.fillWidth, text);
+    checkdigit::append(job.production.checkDigit, text, text);
     if (!job.production.prefix.isEmpty())
         text.prepend(job.production.prefix);
     if (!job.production.suffix.isEmpty())
@@ -106,7 +124,8 @@ quint64 lastPrintedNumber(const PrintJob &job)
 int longestNumberLength(const PrintJob &job)
 {
     return numbering::longestNumberLength(job.start, numbering::numberCount(job.grid),
-                                          job.fillWidth, job.production.step);
+                                          job.fillWidth, job.production.step) +
+           checkdigit::length(job.production.checkDigit);
 }
 
 QFont numberFont(const QString &family, int pointSize, bool bBold, bool bItalic, bool bUnderline)

@@ -24,6 +24,20 @@ struct NumberCopy
     int angle = 0;
 };
 
+// One code position inside every object: the corner of its quiet zone in
+// device units from the object's top-left corner, its angle in degrees
+// counter-clockwise (a quarter turn at a time), its size in centimetres.
+struct CodeCopy
+{
+    int position = 1; // 1 to 4, as the settings name it
+    codes::Symbology symbology = codes::Symbology::None;
+    int offsetX = 0;
+    int offsetY = 0;
+    int angle = 0;
+    double size = 0; // cm
+    QString contentTemplate;
+};
+
 enum class PrintOutput
 {
     Native,
@@ -48,6 +62,7 @@ struct PrintJob
     int stepX = 0;
     int stepY = 0;
     QVector<NumberCopy> copies; // one per enabled position, in position order
+    QVector<CodeCopy> codes;    // one per code position with a symbology, in position order
     QFont font;
     QColor color = Qt::black;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -73,16 +88,18 @@ struct PrintJob
 // fails to compile when a field is added to PrintJob and not here.
 inline auto jobFields(const PrintJob &job)
 {
-    const auto &[start, grid, order, production, fillWidth, stepX, stepY, copies, font, color,
-                 orientation, output, outputFile, firstSheet, lastSheet, continuation, outlines,
-                 profileName, rulers, printable, unitsPerCmX, unitsPerCmY] = job;
-    return std::tie(start, grid, order, production, fillWidth, stepX, stepY, copies, font, color,
-                    orientation, output, outputFile, firstSheet, lastSheet, continuation, outlines,
-                    profileName, rulers, printable, unitsPerCmX, unitsPerCmY);
+    const auto &[start, grid, order, production, fillWidth, stepX, stepY, copies, codes, font,
+                 color, orientation, output, outputFile, firstSheet, lastSheet, continuation,
+                 outlines, profileName, rulers, printable, unitsPerCmX, unitsPerCmY] = job;
+    return std::tie(start, grid, order, production, fillWidth, stepX, stepY, copies, codes, font,
+                    color, orientation, output, outputFile, firstSheet, lastSheet, continuation,
+                    outlines, profileName, rulers, printable, unitsPerCmX, unitsPerCmY);
 }
 
 bool operator==(const NumberCopy &a, const NumberCopy &b);
 bool operator!=(const NumberCopy &a, const NumberCopy &b);
+bool operator==(const CodeCopy &a, const CodeCopy &b);
+bool operator!=(const CodeCopy &a, const CodeCopy &b);
 bool operator==(const PrintJob &a, const PrintJob &b);
 bool operator!=(const PrintJob &a, const PrintJob &b);
 QDebug operator<<(QDebug debug, const PrintJob &job);
@@ -107,8 +124,8 @@ inline int pageCount(const PrintJob &job)
 // The sheet of the job on page `page` (from 1) of the run.
 int sheetOfPage(const PrintJob &job, int page);
 
-// The text printed for `number`: the prefix, the number with its zero fill,
-// the suffix. Reuses the capacity of `text`.
+// The text printed for `number`: the prefix, the number with its zero fill
+// and its check digits, the suffix. Reuses the capacity of `text`.
 void formatLabel(const PrintJob &job, quint64 number, QString &text);
 
 // The first number on the first printed sheet and the last one on the last,
@@ -116,7 +133,8 @@ void formatLabel(const PrintJob &job, quint64 number, QString &text);
 quint64 firstPrintedNumber(const PrintJob &job);
 quint64 lastPrintedNumber(const PrintJob &job);
 
-// Length of the longest number text of the job, digits only.
+// Length of the longest number text of the job, digits and check digits
+// only.
 int longestNumberLength(const PrintJob &job);
 
 // The font of the numbers as the form states it: the family and point size,

@@ -1,6 +1,9 @@
 #ifndef PRODUCTIONSETTINGS_H
 #define PRODUCTIONSETTINGS_H
 
+#include "checkdigit.h"
+#include "codesettings.h"
+
 #include <QString>
 
 #include <tuple>
@@ -26,6 +29,9 @@ struct ProductionSettings
     int setPart = 0;         // the part of a carbonless set this run prints, from 1; 0: every part
     int setParts = 2;        // the parts of that set
     bool descending = false; // the job's numbers from its last down to its first
+    checkdigit::Method checkDigit = checkdigit::Method::None; // after the digits, before the suffix
+    CodePositions codes;                                      // barcodes and QR codes of the number
+    bool cutMarks = false; // marks on the continuations of the grid's lines
 };
 
 // Every field, for comparing field by field: binding them all fails to
@@ -33,9 +39,11 @@ struct ProductionSettings
 inline auto settingsFields(const ProductionSettings &p)
 {
     const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                 backdropOpacity, series, setPart, setParts, descending] = p;
+                 backdropOpacity, series, setPart, setParts, descending, checkDigit, codes,
+                 cutMarks] = p;
     return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
-                    backdropOpacity, series, setPart, setParts, descending);
+                    backdropOpacity, series, setPart, setParts, descending, checkDigit, codes,
+                    cutMarks);
 }
 
 inline bool operator==(const ProductionSettings &a, const ProductionSettings &b)

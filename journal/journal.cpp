@@ -41,11 +41,13 @@ enum Column
     LastNumber,
     Outcome,
     // Added later: lines written before them end at Outcome and read as
-    // the profile's own series, the whole set, ascending, a job of its own.
+    // the profile's own series, the whole set, ascending, a job of its own,
+    // no check digit.
     Series,
     SetPart,
     Descending,
     Continuation,
+    CheckDigit,
     ColumnCount
 };
 
@@ -75,6 +77,7 @@ const char *const titleTexts[ColumnCount] = {
     "Часть комплекта",
     "По убыванию",
     "Продолжение прерванного",
+    "Контрольная цифра",
 };
 
 QString yesNo(bool value)
@@ -176,6 +179,21 @@ struct Words
     QString no = yesNo(false);
     QString done = outcome::done();
     QVector<QPair<QString, PrintOutput>> outputs = outputWords();
+    QStringList checkDigits = [] {
+        QStringList captions;
+        for (int m = 0; m < checkdigit::methodCount; ++m)
+            captions << checkdigit::caption(checkdigit::Method(m));
+        return captions;
+    }();
+
+    // The check digit a line names; none when it names none this version knows.
+    template <typename Word> std::optional<checkdigit::Method> checkDigit(const Word &word) const
+    {
+        for (int m = 0; m < checkDigits.size(); ++m)
+            if (word == checkDigits[m])
+                return checkdigit::Method(m);
+        return std::nullopt;
+    }
 
     // The kind of output a line names; none for a word of no kind.
     template <typename Word> std::optional<PrintOutput> output(const Word &word) const
@@ -387,6 +405,12 @@ template <typename Fields> std::optional<Entry> readEntry(const Fields &fields, 
         return std::nullopt;
     entry.run.descending = *descending;
     entry.continuation = *continuation;
+    if (fields.size() > CheckDigit) {
+        const std::optional<checkdigit::Method> checkDigit = words.checkDigit(fields[CheckDigit]);
+        if (!checkDigit)
+            return std::nullopt;
+        entry.checkDigit = *checkDigit;
+    }
     if (!readSheets(own(fields[SheetsDone]), entry.firstDone, entry.lastDone) ||
         entry.lastDone > entry.run.grid.sheets)
         return std::nullopt;
@@ -548,6 +572,7 @@ Entry entryFor(const PrintJob &job, PrintOutput output, const QString &destinati
     entry.fillWidth = job.fillWidth;
     entry.prefix = job.production.prefix;
     entry.suffix = job.production.suffix;
+    entry.checkDigit = job.production.checkDigit;
     entry.sheetCopies = job.production.sheetCopies;
     entry.reverseSheets = job.production.reverseSheets;
     entry.reprint = job.firstSheet > 0 && !job.continuation;
@@ -666,6 +691,7 @@ QStringList entryFields(const Entry &entry)
     fields[SetPart] = setPartText(entry.setPart, entry.setParts);
     fields[Descending] = yesNo(entry.run.descending);
     fields[Continuation] = yesNo(entry.continuation);
+    fields[CheckDigit] = checkdigit::caption(entry.checkDigit);
     return QStringList(fields.begin(), fields.end());
 }
 

@@ -51,6 +51,8 @@ struct Entry
     int setPart = 0; // the part of a set the job printed, of setParts; 0: the whole set
     int setParts = 0;
     bool continuation = false; // the rest of an interrupted job with the same numbering
+    // Printed after every number; the numbers of the line are without it.
+    checkdigit::Method checkDigit = checkdigit::Method::None;
 
     // What the job put on paper.
     QVector<Comb> printed() const;

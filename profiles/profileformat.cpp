@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,35 @@ template <typename T> Key productionKey(const char *name, T ProductionSettings::
             [field](ProfileSettings &s, const QVariant &value) {
                 s.production.*field =
                     value.isValid() ? value.value<T>() : ProductionSettings().*field;
+            }};
+}
+
+// A setting of code position `position` (from 0), stored under `prefix` and
+// the position's number; files without it read as the default.
+template <typename T> Key codeKey(const char *prefix, int position, T CodeSettings::*field)
+{
+    return {QLatin1String(prefix) + QString::number(position + 1),
+            [position, field](const ProfileSettings &s) {
+                return QVariant(s.production.codes[size_t(position)].*field);
+            },
+            [position, field](ProfileSettings &s, const QVariant &value) {
+                s.production.codes[size_t(position)].*field =
+                    value.isValid() ? value.value<T>() : CodeSettings().*field;
+            }};
+}
+
+// The symbology of code position `position`, by name; a name this version
+// does not know reads as none.
+Key symbologyKey(int position)
+{
+    return {QStringLiteral("Code") + QString::number(position + 1),
+            [position](const ProfileSettings &s) {
+                return QVariant(codes::name(s.production.codes[size_t(position)].symbology));
+            },
+            [position](ProfileSettings &s, const QVariant &value) {
+                codes::Symbology symbology = codes::Symbology::None;
+                codes::fromName(value.toString(), symbology);
+                s.production.codes[size_t(position)].symbology = symbology;
             }};
 }
 
@@ -132,6 +162,25 @@ const std::vector<Key> &keys()
         all.push_back(productionKey("SetPart", &ProductionSettings::setPart));
         all.push_back(productionKey("SetParts", &ProductionSettings::setParts));
         all.push_back(productionKey("Descending", &ProductionSettings::descending));
+        // By name; a name this version does not know reads as none.
+        all.push_back({QStringLiteral("CheckDigit"),
+                       [](const ProfileSettings &s) {
+                           return QVariant(checkdigit::name(s.production.checkDigit));
+                       },
+                       [](ProfileSettings &s, const QVariant &value) {
+                           checkdigit::Method method = checkdigit::Method::None;
+                           checkdigit::fromName(value.toString(), method);
+                           s.production.checkDigit = method;
+                       }});
+        all.push_back(productionKey("CutMarks", &ProductionSettings::cutMarks));
+        for (int p = 0; p < codes::positionCount; ++p) {
+            all.push_back(symbologyKey(p));
+            all.push_back(codeKey("CodeX", p, &CodeSettings::offsetX));
+            all.push_back(codeKey("CodeY", p, &CodeSettings::offsetY));
+            all.push_back(codeKey("CodeSize", p, &CodeSettings::size));
+            all.push_back(codeKey("CodeRot", p, &CodeSettings::angle));
+            all.push_back(codeKey("CodeContent", p, &CodeSettings::contentTemplate));
+        }
         return all;
     }();
     return table;
@@ -152,6 +201,13 @@ double settled(double value, const Range &range)
 {
     const double rounded = QString::number(value, 'f', range.decimals).toDouble();
     return qBound(range.minimum, rounded, range.maximum);
+}
+
+// The nearest of 0, 90, 180 and 270 degrees.
+int quarterTurn(int angle)
+{
+    const int quarters = int(std::lround(angle / 90.0)) % 4;
+    return (quarters + 4) % 4 * 90;
 }
 
 int settledIndex(int index, int count)
@@ -304,6 +360,12 @@ ProductionSettings settledProduction(ProductionSettings production)
     production.series.truncate(range::labelTextLength);
     production.setParts = settled(production.setParts, range::setParts);
     production.setPart = std::min(settled(production.setPart, range::setPart), production.setParts);
+    for (CodeSettings &code : production.codes) {
+        code.offsetX = settled(code.offsetX, range::offset);
+        code.offsetY = settled(code.offsetY, range::offset);
+        code.size = settled(code.size, range::codeSize);
+        code.angle = quarterTurn(code.angle);
+    }
     return production;
 }
 

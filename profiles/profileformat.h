@@ -140,6 +140,7 @@ constexpr int labelTextLength = 40; // prefix and suffix each
 constexpr Range backdropOpacity{10, 100, 0};
 constexpr Range setPart{0, 99, 0}; // 0: the whole set
 constexpr Range setParts{2, 99, 0};
+constexpr Range codeSize{0.1, 99, 2}; // cm
 } // namespace range
 
 // Degrees counter-clockwise of an item of the rotation list; 0 for an index

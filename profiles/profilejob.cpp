@@ -36,6 +36,14 @@ PrintJob printJobFromProfile(const ProfileSettings &stored, const QStringList &f
             job.copies.append({numbering::toDeviceUnits(position.offsetX, s.coefficientX),
                                numbering::toDeviceUnits(position.offsetY, s.coefficientY),
                                profileformat::rotationAngle(position.rotation)});
+    for (int p = 0; p < codes::positionCount; ++p) {
+        const CodeSettings &code = s.production.codes[size_t(p)];
+        if (code.symbology != codes::Symbology::None)
+            job.codes.append({p + 1, code.symbology,
+                              numbering::toDeviceUnits(code.offsetX, s.coefficientX),
+                              numbering::toDeviceUnits(code.offsetY, s.coefficientY), code.angle,
+                              code.size, code.contentTemplate});
+    }
     job.font = numberFont(s.fontFamily, s.fontSize, s.bold, s.italic, s.underline);
     job.color = s.color.isValid() ? s.color : QColor(Qt::black);
     job.orientation = s.orientation == profileformat::portraitCaption() ? QPageLayout::Portrait

@@ -62,6 +62,15 @@ QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length, const 
     return ink.adjusted(-margin, -margin, margin, margin);
 }
 
+QRectF labelInkRect(const QFont &font, QPaintDevice *device, const PrintJob &job)
+{
+    // The «X» counted as a digit and once more after them: wider than needed.
+    const QString suffix = job.production.checkDigit == checkdigit::Method::Mod11
+                               ? QStringLiteral("X") + job.production.suffix
+                               : job.production.suffix;
+    return numberInkRect(font, device, longestNumberLength(job), job.production.prefix, suffix);
+}
+
 namespace {
 
 // The weight class (100 to 900) that the face the font is drawn with states in

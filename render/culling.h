@@ -2,6 +2,7 @@
 #define CULLING_H
 
 #include "numbering.h"
+#include "printjob.h"
 
 #include <QRectF>
 #include <QVector>
@@ -49,6 +50,10 @@ struct Reach
 // on `device`. It errs on the large side.
 QRectF numberInkRect(const QFont &font, QPaintDevice *device, int length,
                      const QString &prefix = QString(), const QString &suffix = QString());
+
+// The same rectangle for every label `job` prints: its digits, check
+// characters (a mod 11 «X» too), prefix and suffix.
+QRectF labelInkRect(const QFont &font, QPaintDevice *device, const PrintJob &job);
 
 // The objects whose copy anchored at (offsetX, offsetY) from the object's
 // corner and turned by `angle` degrees counter-clockwise can put ink on the

@@ -142,8 +142,7 @@ CopyFaults CopyCheck::checkSheet(QPainter &painter, int sheet, bool marks)
     const QFontMetricsF metrics(font, device);
     const QRectF paper = paperOf(painter);
 
-    const QRectF reachInk = culling::numberInkRect(font, device, longestNumberLength(job),
-                                                   job.production.prefix, job.production.suffix);
+    const QRectF reachInk = culling::labelInkRect(font, device, job);
     const quint64 objects = quint64(job.grid.across) * quint64(job.grid.down);
     CopyFaults faults;
     QVector<culling::Reach> reaches;

@@ -1,6 +1,8 @@
 #include "sheetpainter.h"
 
+#include "codepainter.h"
 #include "culling.h"
+#include "cutmarks.h"
 #include "numberglyphs.h"
 #include "sheetcheck.h"
 
@@ -50,12 +52,25 @@ int longestLabelLength(const PrintJob &job)
 QVector<culling::Reach> copyReaches(const PrintJob &job, const QFont &font, QPaintDevice *device,
                                     const QRectF &paper)
 {
-    const QRectF ink = culling::numberInkRect(font, device, longestNumberLength(job),
-                                              job.production.prefix, job.production.suffix);
+    const QRectF ink = culling::labelInkRect(font, device, job);
     QVector<culling::Reach> reaches;
     for (const NumberCopy &copy : job.copies)
         reaches.append(culling::copyReach(ink, copy.offsetX, copy.offsetY, copy.angle, job.stepX,
                                           job.stepY, job.grid, paper));
+    return reaches;
+}
+
+// For each code of the job, the objects whose code can reach `paper`. A
+// code prints only inside its object (others are refused), so the object
+// is its ink.
+QVector<culling::Reach> codeReaches(const PrintJob &job, const QRectF &paper)
+{
+    QVector<culling::Reach> reaches;
+    for (const CodeCopy &code : job.codes) {
+        const QRectF object(-code.offsetX - 1, -code.offsetY - 1, job.stepX + 2, job.stepY + 2);
+        reaches.append(culling::copyReach(object, code.offsetX, code.offsetY, 0, job.stepX,
+                                          job.stepY, job.grid, paper));
+    }
     return reaches;
 }
 
@@ -69,6 +84,7 @@ struct SheetPainter::Layout
     QFont font;
     QTransform transform;
     QVector<culling::Reach> reaches;      // one per copy
+    QVector<culling::Reach> codeReaches;  // one per code
     culling::Reach objects;               // every object that has a copy to draw
     std::unique_ptr<NumberGlyphs> glyphs; // none: drawText
 };
@@ -104,12 +120,14 @@ const SheetPainter::Layout *SheetPainter::layoutFor(QPainter &painter,
     if (invertible) {
         const QRectF paper = toSheet.mapRect(QRectF(0, 0, device->width(), device->height()));
         layout->reaches = copyReaches(job, painter.font(), device, paper);
+        layout->codeReaches = codeReaches(job, paper);
     } else {
         const culling::Span rows{0, job.grid.down - 1};
         const culling::Span columns{0, job.grid.across - 1};
         layout->reaches.fill(culling::Reach{rows, columns}, job.copies.size());
+        layout->codeReaches.fill(culling::Reach{rows, columns}, job.codes.size());
     }
-    layout->objects = culling::spanning(layout->reaches);
+    layout->objects = culling::spanning(layout->reaches + layout->codeReaches);
     // Glyph runs are proven equal to drawText on Qt's PDF writer alone, and
     // for texts of digits alone.
     const bool digitsOnly = job.production.prefix.isEmpty() && job.production.suffix.isEmpty();
@@ -160,15 +178,31 @@ bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
                                drawCopy(painter, text, glyphs, x0 + copy.offsetX, y0 + copy.offsetY,
                                         copy.angle);
                            }
+                           drawCodes(painter, sheet, row, column);
                            return true;
                        });
     if (gaveUp)
         return false;
+    if (job.production.cutMarks)
+        cutmarks::draw(painter, job);
     if (job.outlines)
         drawObjectOutlines(painter, job);
     if (job.rulers)
         drawRulers(painter, job);
     return true;
+}
+
+void SheetPainter::drawCodes(QPainter &painter, const Layout &sheet, int row, int column) const
+{
+    for (int i = 0; i < job.codes.size(); ++i) {
+        if (!sheet.codeReaches[i].contains(row, column))
+            continue;
+        const CodeCopy &code = job.codes[i];
+        const codepainter::Shape shape = codepainter::shape(
+            code.symbology, codes::content(code.contentTemplate, text), code.size);
+        codepainter::draw(painter, shape,
+                          codepainter::toSheet(job, code, column * job.stepX, row * job.stepY));
+    }
 }
 
 void SheetPainter::drawCopies(QPainter &painter, const QString &text, int x0, int y0,
@@ -178,6 +212,8 @@ void SheetPainter::drawCopies(QPainter &painter, const QString &text, int x0, in
         drawCopy(painter, text, nullptr, x0 + copy.offsetX, y0 + copy.offsetY, copy.angle);
 }
 
+// The codes are left out of the count: a code must fit its object, so a page
+// holds at most a few thousand of them, some tens of megabytes at the most.
 SheetLoad sheetLoad(const PrintJob &job, QPaintDevice *device)
 {
     const QFont font(job.font, device);

@@ -43,6 +43,8 @@ public:
 private:
     struct Layout;
     const Layout *layoutFor(QPainter &painter, const std::function<bool()> &giveUp);
+    // The codes of the object at (row, column), of the number in `text`.
+    void drawCodes(QPainter &painter, const Layout &sheet, int row, int column) const;
 
     PrintJob job;
     numbering::Run run;

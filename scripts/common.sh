@@ -1,13 +1,14 @@
 # Shared by ./run and ./test: install missing Debian packages and build.
 
 RUNTIME_PACKAGES="cmake make g++ pkg-config ccache qtbase5-dev qtbase5-dev-tools libcups2-dev libpoppler-qt5-dev libxlsxwriter-dev
+libzint-dev
 fonts-dejavu-core fonts-liberation
 qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 binutils-mingw-w64-x86-64 xvfb xauth imagemagick valgrind
 file dpkg-dev lintian desktop-file-utils locales
 fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback fontconfig python3 python3-fonttools
-clang-format git clang libclang-rt-14-dev stress libreoffice-calc-nogui"
+clang-format git clang libclang-rt-14-dev stress libreoffice-calc-nogui zbar-tools dmtx-utils"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
@@ -239,6 +240,9 @@ private slots:
     void orderOfTheProfile();
     void raffleCutsIntoConsecutiveStacks();
     void samePagesAsTheDialog();
+    void codeOfTheOptions();
+    void cutMarksOutsideTheGrid_data();
+    void cutMarksOutsideTheGrid();
     void badInput_data();
     void badInput();
     void stopSignal_data();
@@ -336,6 +340,21 @@ void TestBatch::runs_data()
     QTest::addRow("prefix and suffix, zero fill on the digits")
         << labelled << QStringList{"--suffix", "/26"}
         << QStringList{"N-001/26 N-002/26 N-003/26 N-004/26 N-005/26 N-006/26"} << false << false;
+    ProfileSettings checked = base;
+    checked.sheets = 1;
+    QTest::addRow("luhn check digit of the option")
+        << checked << QStringList{"--check-digit", "luhn"} << QStringList{"18 26 34 42 59 67"}
+        << false << false;
+    checked.zeroFill = true;
+    checked.digits = 3;
+    checked.production.checkDigit = checkdigit::Method::Mod11;
+    checked.production.suffix = QStringLiteral("/26");
+    QTest::addRow("mod 11 of the profile, after the zero fill, before the suffix")
+        << checked << QStringList()
+        << QStringList{"0019/26 0027/26 0035/26 0043/26 0051/26 006X/26"} << false << false;
+    QTest::addRow("none of the option over the profile's")
+        << checked << QStringList{"--check-digit", "none"}
+        << QStringList{"001/26 002/26 003/26 004/26 005/26 006/26"} << false << false;
 }
 
 void TestBatch::runs()
@@ -396,12 +415,16 @@ void TestBatch::samePagesAsTheDialog()
     profile.positions[2] = {true, 0.2, 2.4, 6}; // 270 degrees
     profile.sheets = 3;
     profile.order = 3;
+    CodePositions codePositions;
+    codePositions[1] = {codes::Symbology::Qr, 1.8, 2.4, 1.0, 90, QStringLiteral("{номер}")};
     profile.production.step = 7;
     profile.production.stackSheets = 2;
     profile.production.sheetCopies = 2;
     profile.production.reverseSheets = true;
     profile.production.prefix = QString::fromUtf8("№");
     profile.production.suffix = QStringLiteral("/26");
+    profile.production.checkDigit = checkdigit::Method::Ean;
+    profile.production.codes = codePositions;
     writeProfile(QString::fromUtf8("Билеты"), profile);
 
     printFromTheDialog(QString::fromUtf8("Билеты"));
@@ -427,6 +450,82 @@ void TestBatch::samePagesAsTheDialog()
         QCOMPARE(pdf::renderPage(dir.file("batch.pdf"), i, 60),
                  pdf::renderPage(dir.file("print.pdf"), i, 60));
     }
+}
+
+// The code of the options in every object, read back by zbarimg: the
+// number as printed beside it, check digit included.
+void TestBatch::codeOfTheOptions()
+{
+#ifdef Q_OS_WIN
+    QSKIP("zbarimg is a Linux program, which a test under Wine cannot start");
+#endif
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        QFAIL("zbarimg (Debian zbar-tools) is not installed: the codes cannot be read back");
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), baseProfile());
+    const Finished run =
+        runInProcess({"--profile", "Job", "--pdf", "out.pdf", "--code", "qr", "--code-at", "2,0.1",
+                      "--code-size", "1,2", "--check-digit", "luhn"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<pdf::Page> pages = pdf::readPages(dir.file("out.pdf"));
+    QCOMPARE(pages.size(), 2);
+    for (int page = 0; page < pages.size(); ++page) {
+        QStringList printed;
+        for (const pdf::Word &word : pages[page].words)
+            printed << word.text;
+        QCOMPARE(printed.size(), 6);
+        QVERIFY(pdf::renderPage(dir.file("out.pdf"), page, 300).save(dir.file("page.png")));
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {"--quiet", "--raw", dir.file("page.png")});
+        QVERIFY(zbar.waitForFinished(60000));
+        QStringList decoded =
+            QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        decoded.sort();
+        printed.sort();
+        QCOMPARE(decoded, printed);
+    }
+}
+
+// Cut marks: 5 mm on the continuations of the grid's lines, 2 mm off the
+// grid, where the paper leaves room: below and right of a grid that starts
+// at the paper's corner. Read from the page rendered at one pixel a unit.
+void TestBatch::cutMarksOutsideTheGrid_data()
+{
+    QTest::addColumn<bool>("marks");
+    QTest::addRow("asked") << true;
+    QTest::addRow("off by default") << false;
+}
+
+void TestBatch::cutMarksOutsideTheGrid()
+{
+    QFETCH(bool, marks);
+    WorkDir dir;
+    writeProfile(QStringLiteral("Job"), baseProfile()); // 3 × 2 objects of 160 × 80 units
+    QStringList arguments{"--profile", "Job", "--pdf", "out.pdf", "--sheets", "1"};
+    if (marks)
+        arguments << "--cut-marks";
+    QCOMPARE(runInProcess(arguments).exitCode, 0);
+    const QImage page = pdf::renderPage(dir.file("out.pdf"), 0, 96);
+    const auto inkNear = [&page](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(page.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    // Below the grid (its bottom at 160), on the lines between the columns
+    // and at its right edge; right of the grid (its edge at 480), on the rows'.
+    for (const int x : {160, 320, 480}) {
+        QCOMPARE(inkNear(x, 178), marks);
+        QVERIFY(!inkNear(x, 164)); // the gap
+        QVERIFY(!inkNear(x, 194)); // beyond the mark's 5 mm
+    }
+    for (const int y : {80, 160}) {
+        QCOMPARE(inkNear(498, y), marks);
+        QVERIFY(!inkNear(484, y));
+        QVERIFY(!inkNear(514, y));
+    }
+    QVERIFY(!inkNear(240, 178)); // not between the lines
 }
 
 void TestBatch::badInput_data()
@@ -472,6 +571,27 @@ void TestBatch::badInput_data()
                               << commandLine("Порядок должен быть одним из 0, 1, 2, 3, а не «-1».");
     QTest::addRow("step 0") << (QStringList{"--profile", "Good", "--step", "0"} + toFile)
                             << commandLine("Шаг должен быть от 1 до 1000000000, а не «0».");
+    QTest::addRow("unknown code")
+        << (QStringList{"--profile", "Good", "--code", "qr2"} + toFile)
+        << commandLine("Вид кода должен быть одним из none, code128, qr, datamatrix, ean13, а не "
+                       "«qr2».");
+    QTest::addRow("code at one length")
+        << (QStringList{"--profile", "Good", "--code-at", "3"} + toFile)
+        << commandLine("Место кода должно быть вида X,Y в см от 0 до 99, а не «3».");
+    QTest::addRow("code too fine for the printer")
+        << (QStringList{"--profile", "Good", "--code", "qr", "--code-size", "0,3"} + toFile)
+        << "Код 1 (QR): при размере 0,30 см штрих кода «1» тоньше 0,25 мм (0,143 мм), принтер "
+           "его не пропечатает. Увеличьте размер кода. Ничего не напечатано.";
+    QTest::addRow("code off its object")
+        << (QStringList{"--profile", "Good", "--code", "qr", "--code-at", "3,0", "--code-size",
+                        "1.5"} +
+            toFile)
+        << "Код 1 (QR) с полями тишины (2,07 × 2,07 см) на своём месте не помещается в объект "
+           "4,00 × 2,00 см. Уменьшите код или сдвиньте его. Ничего не напечатано.";
+    QTest::addRow("unknown check digit")
+        << (QStringList{"--profile", "Good", "--check-digit", "lunh"} + toFile)
+        << commandLine("Контрольная цифра должна быть одной из none, luhn, mod11, ean, mod97, а "
+                       "не «lunh».");
     QTest::addRow("sets of 100")
         << (QStringList{"--profile", "Good", "--sheet-copies", "100"} + toFile)
         << commandLine("Число экземпляров листа должно быть от 1 до 99, а не «100».");

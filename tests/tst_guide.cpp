@@ -122,7 +122,8 @@ void TestGuide::holdsEverySection_data()
 {
     QTest::addColumn<QString>("title");
     for (const char *title :
-         {"Первое задание", "Резка стопками и «Тираж…»", "Просмотр перед печатью",
+         {"Первое задание", "Резка стопками и «Тираж…»",
+          "Билет целиком: штрихкод, контрольная цифра, метки реза", "Просмотр перед печатью",
           "Пробный лист и калибровка", "Перепечатка после замятия", "Профили", "Журнал нумерации",
           "Пакетная печать для системы заказов", "Windows"})
         QTest::addRow("%s", title) << QString::fromUtf8(title);
@@ -143,7 +144,8 @@ void TestGuide::showsItsPictures()
     for (const QString &picture : pictures)
         QVERIFY2(!QImage(guideFolder + QLatin1Char('/') + picture).isNull(), qPrintable(picture));
     for (const char *expected : {"order-3.png", "main-dialog.png", "confirm.png",
-                                 "run-settings.png", "preview.png", "calibration.png"})
+                                 "run-settings.png", "preview.png", "calibration.png",
+                                 "ticket.png"})
         QVERIFY2(pictures.contains(QLatin1String(expected)), qPrintable(pictures.join(' ')));
 }
 

@@ -118,6 +118,12 @@ Numbers pdfNumbers(const QString &path, const PrintJob &job, int *words = nullpt
                 text = text.mid(job.production.prefix.size(), text.size() -
                                                                   job.production.prefix.size() -
                                                                   job.production.suffix.size());
+            // The check characters, which the journal leaves out, must be right.
+            const int checkLength = checkdigit::length(job.production.checkDigit);
+            const QString check = text.right(checkLength);
+            text.chop(checkLength);
+            if (checkdigit::of(job.production.checkDigit, text) != check)
+                text.clear();
             bool converted = false;
             const quint64 number = text.toULongLong(&converted);
             if (converted)
@@ -488,6 +494,12 @@ void TestJournal::journalNumbersAreThePdfNumbers_data()
     job.production.step = 5;
     QTest::addRow("order 3, lifts of 4, step 5") << job << 0 << false;
     QTest::addRow("order 3, lifts of 4, cancelled from sheet 6") << long_(job) << 6 << false;
+    PrintJob checked = job;
+    checked.production.checkDigit = checkdigit::Method::Luhn;
+    QTest::addRow("order 3, lifts of 4, luhn") << checked << 0 << false;
+    checked.production.checkDigit = checkdigit::Method::Mod97;
+    QTest::addRow("order 3, lifts of 4, mod 97-10, cancelled from sheet 6")
+        << long_(checked) << 6 << false;
     job.production.sheetCopies = 2;
     job.production.reverseSheets = true;
     QTest::addRow("sets of 2, the last sheet first") << job << 0 << false;
@@ -548,6 +560,7 @@ void TestJournal::journalNumbersAreThePdfNumbers()
     if (cancelAtSheet == 0)
         QCOMPARE(pages, sheets * job.production.sheetCopies);
     QCOMPARE(entry.reprint, reprint);
+    QCOMPARE(entry.checkDigit, job.production.checkDigit);
     QCOMPARE(entry.outcome,
              cancelAtSheet > 0 ? QStringLiteral("прервано") : QStringLiteral("готово"));
     QCOMPARE(entry.destination, QDir::toNativeSeparators(QFileInfo(pdfFile).absoluteFilePath()));

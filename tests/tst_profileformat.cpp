@@ -392,6 +392,10 @@ void TestProfileFormat::settledLikeTheForm()
     s.positions[1] = {false, 12.254, 7, -2};
     s.positions[2] = {true, 1, 2, 7};
     s.order = 4;
+    CodePositions codesStored;
+    codesStored[0] = {codes::Symbology::Qr, 120, -1, 0, 100, QStringLiteral("t/{номер}")};
+    codesStored[1] = {codes::Symbology::Ean13, 1.234, 2, 150, -90, QString()};
+    codesStored[3] = {codes::Symbology::Code128, 0, 0, 2.5, 420, QString()};
     s.production = {0,
                     10000,
                     100,
@@ -403,7 +407,9 @@ void TestProfileFormat::settledLikeTheForm()
                     QString(41, QLatin1Char('s')),
                     5,
                     1,
-                    true};
+                    true,
+                    checkdigit::Method::Mod97,
+                    codesStored};
 
     const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const ProfileSettings settled = profileformat::settledInForm(s, fonts);
@@ -425,10 +431,15 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.positions[1], (PositionSettings{false, 12.25, 7, -1}));
     QCOMPARE(settled.positions[2], (PositionSettings{true, 1, 2, 7}));
     QCOMPARE(settled.order, -1);
-    QCOMPARE(
-        settled.production,
-        (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')), QStringLiteral("/26"),
-                            "a.png", 10, QString(40, QLatin1Char('s')), 2, 2, true}));
+    // Offsets and sizes clamped and rounded, angles to the nearest quarter turn.
+    CodePositions settledCodes;
+    settledCodes[0] = {codes::Symbology::Qr, 99, 0, 0.1, 90, QStringLiteral("t/{номер}")};
+    settledCodes[1] = {codes::Symbology::Ean13, 1.23, 2, 99, 270, QString()};
+    settledCodes[3] = {codes::Symbology::Code128, 0, 0, 2.5, 90, QString()};
+    QCOMPARE(settled.production,
+             (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
+                                 QStringLiteral("/26"), "a.png", 10, QString(40, QLatin1Char('s')),
+                                 2, 2, true, checkdigit::Method::Mod97, settledCodes}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());

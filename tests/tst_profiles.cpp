@@ -1,4 +1,5 @@
 #include "artnum.h"
+#include "codesdialog.h"
 #include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
@@ -299,6 +300,7 @@ private slots:
     void symbolFontWarns();
     void formAgreesWithTheFormat_data();
     void runSettingsAgreeWithTheFormat();
+    void codesTypedIntoTheirDialogAreKept();
     void formAgreesWithTheFormat();
     void fontListWithoutWidgets();
     void jobReadFromFormEqualsJobFromProfile();
@@ -450,6 +452,73 @@ void TestProfiles::calibrationSetsTheCoefficients()
                                        .arg(QLocale(QLocale::Russian).toString(printedX, 'f', 1))
                                  : refusal;
     QVERIFY2(result.startsWith(expected), qPrintable(result));
+}
+
+// «Коды…» over «Тираж…», typed into with keys as an operator types under
+// ru_RU: the profile keeps the codes, and applying it shows them again.
+void TestProfiles::codesTypedIntoTheirDialogAreKept()
+{
+    WorkDir dir;
+    ModalAnswerer answerer;
+    const auto typeInto = [](QWidget *field, const QString &text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    };
+    const auto openCodes = [&answerer](const std::function<void(QWidget *)> &inCodes) {
+        answerer.then([](QWidget *run) {
+            QCOMPARE(run->objectName(), QStringLiteral("RunSettingsDialog"));
+            QTimer::singleShot(0, run, [run] {
+                QTest::mouseClick(control<QPushButton>(run, QStringLiteral("btnCodes")),
+                                  Qt::LeftButton);
+                qobject_cast<QDialog *>(run)->accept();
+            });
+        });
+        answerer.then(inCodes);
+    };
+    {
+        ArtNum dialog;
+        openCodes([&](QWidget *codes) {
+            QCOMPARE(codes->objectName(), QStringLiteral("CodesDialog"));
+            auto *kind = control<QComboBox>(codes, QStringLiteral("cmbCode2"));
+            kind->setFocus();
+            QTest::keyClick(kind, Qt::Key_Down); // нет → Code 128
+            QTest::keyClick(kind, Qt::Key_Down); // → QR
+            typeInto(control<QDoubleSpinBox>(codes, QStringLiteral("sboxCodeX2")), "1,25");
+            typeInto(control<QDoubleSpinBox>(codes, QStringLiteral("sboxCodeY2")), "0.5");
+            typeInto(control<QDoubleSpinBox>(codes, QStringLiteral("sboxCodeSize2")), "2,5");
+            auto *turn = control<QComboBox>(codes, QStringLiteral("cmbCodeRot2"));
+            turn->setFocus();
+            QTest::keyClick(turn, Qt::Key_Down); // 90°
+            // The number's place is there already: the address goes before it.
+            auto *content = control<QLineEdit>(codes, QStringLiteral("txtCodeContent2"));
+            content->setFocus();
+            QTest::keyClick(content, Qt::Key_Home);
+            QTest::keyClicks(content, "https://example.org/t/");
+            // Position 1 stays without a code: its fields are not to be typed in.
+            QVERIFY(!control<QDoubleSpinBox>(codes, QStringLiteral("sboxCodeSize1"))->isEnabled());
+            QTest::keyClick(codes, Qt::Key_Return);
+        });
+        click(dialog, "btnRunSettings");
+        QCOMPARE(answerer.pendingCount(), 0);
+        save(dialog, "Билет");
+    }
+    const QStringList lines = sectionLines(readStore(), "[%U0411%U0438%U043B%U0435%U0442]");
+    for (const char *line :
+         {"Code1=none", "Code2=qr", "CodeX2=1.25", "CodeY2=0.5", "CodeSize2=2.5", "CodeRot2=90"})
+        QVERIFY2(lines.contains(QLatin1String(line)), line);
+
+    ArtNum fresh;
+    chooseProfile(fresh, QString::fromUtf8("Билет"));
+    CodeSettings shown;
+    openCodes([&shown](QWidget *codes) {
+        shown = qobject_cast<CodesDialog *>(codes)->positions()[1];
+        qobject_cast<QDialog *>(codes)->reject();
+    });
+    click(fresh, "btnRunSettings");
+    QCOMPARE(answerer.pendingCount(), 0);
+    QCOMPARE(shown, (CodeSettings{codes::Symbology::Qr, 1.25, 0.5, 2.5, 90,
+                                  QString::fromUtf8("https://example.org/t/{номер}")}));
 }
 
 void TestProfiles::roundTripRestoresEveryControl()

@@ -217,6 +217,26 @@ void TestSheetPainter::sheetAfterSheet_data()
         << labelled
         << Pages{{QString::fromUtf8("АА№001/26 АА№006/26")},
                  {QString::fromUtf8("АА№011/26 АА№016/26")}};
+
+    // The check characters follow the zero fill and come before the suffix:
+    // 0061 and 0071 check with 2 and 1 by Luhn, with 12 and 79 by mod 97-10;
+    // 5 checks with 1 by mod 11, 6 with X.
+    PrintJob checked = smallJob(Order::AcrossThenDown, 2, 1, 1);
+    checked.start = 61;
+    checked.fillWidth = 4;
+    checked.production.step = 10;
+    checked.production.prefix = QString::fromUtf8("№");
+    checked.production.suffix = QStringLiteral("/26");
+    checked.production.checkDigit = checkdigit::Method::Luhn;
+    QTest::addRow("luhn after the zero fill, before the suffix")
+        << checked << Pages{{QString::fromUtf8("№00612/26 №00711/26")}};
+    checked.production.checkDigit = checkdigit::Method::Mod97;
+    QTest::addRow("mod 97-10, two digits")
+        << checked << Pages{{QString::fromUtf8("№006112/26 №007179/26")}};
+    PrintJob mod11 = smallJob(Order::AcrossThenDown, 2, 1, 1);
+    mod11.start = 5;
+    mod11.production.checkDigit = checkdigit::Method::Mod11;
+    QTest::addRow("mod 11, X for 10") << mod11 << Pages{{"51 6X"}};
 }
 
 void TestSheetPainter::sheetAfterSheet()

@@ -2,7 +2,7 @@
 # Makes the Windows tool chain of the project: Debian's MinGW-w64 cross
 # compiler and Wine, a static Qt for win32-g++ built from Debian's own qtbase
 # source, and the libraries the program and the Windows tests need (FreeType,
-# poppler-qt5, zlib and libxlsxwriter, from Debian's sources too),
+# poppler-qt5, zint, zlib and libxlsxwriter, from Debian's sources too),
 # cross-built against that Qt.
 #
 # What it builds goes into a cache outside the work tree, one folder per
@@ -167,6 +167,20 @@ build_libxlsxwriter() {
     rm -rf "$work"
 }
 
+# The barcode library, as a static library without its PNG output, its Qt
+# widget and its command-line program: the program draws the codes itself.
+build_zint() {
+    local work="$WIN_CACHE/work/zint"
+    rm -rf "$work" && mkdir -p "$work"
+    fetch_debian_source zint "$work/deb"
+    unpack_with_upstream_patches "$work/deb" "$work/src"
+    mingw_cmake -S "$work/src" -B "$work/build" -DZINT_SHARED=OFF -DZINT_STATIC=ON \
+        -DZINT_USE_PNG=OFF -DZINT_USE_QT=OFF -DZINT_FRONTEND=OFF -DZINT_TEST=OFF
+    cmake --build "$work/build" -j "$(nproc)"
+    cmake --install "$work/build"
+    rm -rf "$work"
+}
+
 main() {
     mkdir -p "$WIN_CACHE"
     : >"$WIN_LOG"
@@ -179,12 +193,13 @@ main() {
         step "static Qt $QT_VERSION for win32-g++ (about half an hour on 2 cores)" build_qt
     fi
     if [ -f "$DEPS_PREFIX/.complete" ]; then
-        log "FreeType, poppler-qt5 and libxlsxwriter cached in $DEPS_PREFIX"
+        log "FreeType, poppler-qt5, libxlsxwriter and zint cached in $DEPS_PREFIX"
     else
         rm -rf "$DEPS_PREFIX"
         step "FreeType for Windows" build_freetype
         step "poppler-qt5 for Windows" build_poppler
         step "libxlsxwriter for Windows" build_libxlsxwriter
+        step "zint for Windows" build_zint
         touch "$DEPS_PREFIX/.complete"
     fi
     log "tool chain ready in $((SECONDS - started)) s"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -83,10 +84,14 @@ void fillRunSettings(ArtNum &dialog, const PrintJob &job)
         read.production.sheetCopies == job.production.sheetCopies &&
         read.production.reverseSheets == job.production.reverseSheets &&
         read.production.prefix == job.production.prefix &&
-        read.production.suffix == job.production.suffix)
+        read.production.suffix == job.production.suffix &&
+        read.production.checkDigit == job.production.checkDigit &&
+        read.production.cutMarks == job.production.cutMarks &&
+        read.production.codes == job.production.codes)
         return;
+    const bool codesChange = read.production.codes != job.production.codes;
     ModalAnswerer answerer;
-    answerer.then([job](QWidget *modal) {
+    answerer.then([job, codesChange](QWidget *modal) {
         auto *run = qobject_cast<QDialog *>(modal);
         if (!run || modal->objectName() != QLatin1String("RunSettingsDialog")) {
             if (run)
@@ -102,8 +107,35 @@ void fillRunSettings(ArtNum &dialog, const PrintJob &job)
               job.production.reverseSheets);
         control<QLineEdit>(run, QStringLiteral("txtPrefix"))->setText(job.production.prefix);
         control<QLineEdit>(run, QStringLiteral("txtSuffix"))->setText(job.production.suffix);
-        run->accept();
+        control<QComboBox>(run, QStringLiteral("cmbCheckDigit"))
+            ->setCurrentIndex(int(job.production.checkDigit));
+        setOn(control<QCheckBox>(run, QStringLiteral("chkCutMarks")), job.production.cutMarks);
+        if (!codesChange) {
+            run->accept();
+            return;
+        }
+        // «Коды…» opens over «Тираж…»: clicked from a timer of its own, so
+        // that the answerer goes on polling while it is open.
+        QTimer::singleShot(0, run, [run] {
+            control<QPushButton>(run, QStringLiteral("btnCodes"))->click();
+            run->accept();
+        });
     });
+    if (codesChange)
+        answerer.then([job](QWidget *modal) {
+            auto *codes = qobject_cast<QDialog *>(modal);
+            for (int p = 0; p < codes::positionCount; ++p) {
+                const CodeSettings &code = job.production.codes[size_t(p)];
+                const QString n = QString::number(p + 1);
+                control<QComboBox>(codes, "cmbCode" + n)->setCurrentIndex(int(code.symbology));
+                control<QDoubleSpinBox>(codes, "sboxCodeX" + n)->setValue(code.offsetX);
+                control<QDoubleSpinBox>(codes, "sboxCodeY" + n)->setValue(code.offsetY);
+                control<QDoubleSpinBox>(codes, "sboxCodeSize" + n)->setValue(code.size);
+                control<QComboBox>(codes, "cmbCodeRot" + n)->setCurrentIndex(code.angle / 90);
+                control<QLineEdit>(codes, "txtCodeContent" + n)->setText(code.contentTemplate);
+            }
+            codes->accept();
+        });
     control<QPushButton>(&dialog, QStringLiteral("btnRunSettings"))->click();
 }
 
