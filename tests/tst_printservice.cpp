@@ -280,7 +280,6 @@ void TestPrintService::lostOnTheWay()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(fillForm(dialog, smallJob(3000)));
     ModalAnswerer answerer;
-    answerer.thenPress(QMessageBox::Yes); // the journal's warning: the batch run printed these
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     const std::function<bool()> happen = mishap(kind, queue);
@@ -365,7 +364,6 @@ void TestPrintService::takenJobIsSuccess()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(fillForm(dialog, smallJob(2000)));
     ModalAnswerer answerer;
-    answerer.thenPress(QMessageBox::Yes); // the journal's warning: the batch run printed these
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     const std::function<bool()> happen = mishap(kind, queue);
@@ -385,7 +383,9 @@ void TestPrintService::takenJobIsSuccess()
     QVERIFY(happened);
     QCOMPARE(cups->jobCount(queue), 1);
     const QList<SeenModal> seen = answerer.seen();
-    QCOMPARE(seen.size(), said.isEmpty() ? 2 : 3);
+    // The batch run printed these numbers under its profile, another series
+    // than the form's job without one: no warning of the journal.
+    QCOMPARE(seen.size(), said.isEmpty() ? 1 : 2);
     if (!said.isEmpty()) {
         QCOMPARE(seen.last().icon, QMessageBox::Information);
         QCOMPARE(seen.last().title, QStringLiteral("Печать..."));
