@@ -1203,8 +1203,8 @@ void TestBatch::continueFinishesAStoppedJob()
     const int firstLeft = reverse ? 1 : stoppedAfter + 1;
     const int lastLeft = reverse ? 5 - stoppedAfter : 5;
     QVERIFY2(
-        rest.errors.contains(
-            QStringLiteral("допечатываются его листы %1–%2 из 5").arg(firstLeft).arg(lastLeft)),
+        rest.errors.contains(consolerun::shown(
+            QStringLiteral("допечатываются его листы %1–%2 из 5").arg(firstLeft).arg(lastLeft))),
         qPrintable(rest.errors));
 
     const QVector<QVector<quint64>> whole = pageNumbers(dir.file("whole.pdf"));

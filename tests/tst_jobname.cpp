@@ -229,6 +229,11 @@ void TestJobName::pdfTitleFromTheBatchPrinter()
              0);
     QCOMPARE(pdfTitle(dir.file("cut.pdf")),
              QStringLiteral("Листомер: Билеты, 0099, 0102, 0105 и другие, лист 2"));
+    QCOMPARE(
+        runBatch({"--profile", "Билеты", "--descending", "--allow-repeat", "--pdf", "down.pdf"}),
+        0);
+    QCOMPARE(pdfTitle(dir.file("down.pdf")),
+             QStringLiteral("Листомер: Билеты, 0133–0098, по убыванию"));
 }
 
 // The system's cupsd with its cups-pdf queue, which ./test sets up.

@@ -280,8 +280,6 @@ void TestPrintService::lostOnTheWay()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(fillForm(dialog, smallJob(3000)));
     ModalAnswerer answerer;
-    // The batch run printed these numbers from its profile, the form prints
-    // them without one: another series, so no repeat warning.
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     const std::function<bool()> happen = mishap(kind, queue);
@@ -366,8 +364,6 @@ void TestPrintService::takenJobIsSuccess()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog, eventWaitMs));
     QVERIFY(fillForm(dialog, smallJob(2000)));
     ModalAnswerer answerer;
-    // The batch run printed these numbers from its profile, the form prints
-    // them without one: another series, so no repeat warning.
     answerer.thenPress(QMessageBox::Yes);
     answerer.thenPress(QMessageBox::Ok);
     const std::function<bool()> happen = mishap(kind, queue);
@@ -387,6 +383,8 @@ void TestPrintService::takenJobIsSuccess()
     QVERIFY(happened);
     QCOMPARE(cups->jobCount(queue), 1);
     const QList<SeenModal> seen = answerer.seen();
+    // The batch run printed these numbers under its profile, another series
+    // than the form's job without one: no warning of the journal.
     QCOMPARE(seen.size(), said.isEmpty() ? 1 : 2);
     if (!said.isEmpty()) {
         QCOMPARE(seen.last().icon, QMessageBox::Information);
