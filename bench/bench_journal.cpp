@@ -14,8 +14,9 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 #else
 #include <sys/resource.h>
 #endif

@@ -239,6 +239,14 @@ bool SafePdfOutput::complete(bool writerFailed)
                         ? text("на диске не хватило места")
                         : text("при записи на диск произошла ошибка"));
     }
+#ifdef _WIN32
+    // Asked before the job is recorded as printed: a viewer holding the
+    // file open, or the read-only attribute, keeps it from being replaced.
+    if (!direct) {
+        if (const QString blocked = blockCause(replaceBlock(finalName)); !blocked.isEmpty())
+            return fail(blocked);
+    }
+#endif
     return true;
 }
 

@@ -1401,9 +1401,6 @@ void TestJournal::dialogAndBatchAtOnce()
     QCOMPARE(starts.size(), batchRuns + dialogRuns);
 }
 
-#ifndef Q_OS_WIN
-// SIGTERM while the batch printer runs: the line says «прервано» with the
-// sheets the PDF holds.
 void TestJournal::sameJobAtOnce_data()
 {
     QTest::addColumn<QStringList>("starts");
@@ -1608,6 +1605,9 @@ void TestJournal::killedRunLeavesItsReservation()
     QVERIFY2(again.errors.contains("--allow-repeat"), qPrintable(again.errors));
 }
 
+#ifndef Q_OS_WIN
+// SIGTERM while the batch printer runs: the line says «прервано» with the
+// sheets the PDF holds.
 void TestJournal::signalMidRunIsRecorded()
 {
     WorkDir dir;
