@@ -87,11 +87,9 @@ QString yesNo(bool value)
 
 // What a spreadsheet takes for the start of a formula (a tab and a CR, when
 // it trims them, as well).
-bool startsLikeFormula(const QString &field)
+bool startsFormula(QChar first)
 {
-    if (field.isEmpty())
-        return false;
-    switch (field[0].unicode()) {
+    switch (first.unicode()) {
     case '=':
     case '+':
     case '-':
@@ -112,7 +110,7 @@ bool needsApostrophe(const QString &field)
     int apostrophes = 0;
     while (apostrophes < field.size() && field[apostrophes] == QLatin1Char('\''))
         ++apostrophes;
-    return startsLikeFormula(field.mid(apostrophes));
+    return apostrophes < field.size() && startsFormula(field[apostrophes]);
 }
 
 QString quoted(QString field)
@@ -306,6 +304,18 @@ std::optional<int> boundedInt(const Text &text, const profileformat::Range &rang
     return int(*number);
 }
 
+// A number as a line shows it, with as many zeros before it as the
+// longest zero fill.
+template <typename Text> std::optional<quint64> filledNumber(const Text &text)
+{
+    if (text.size() > int(profileformat::range::digits.maximum))
+        return std::nullopt;
+    int zeros = 0;
+    while (zeros + 1 < text.size() && text[zeros] == QLatin1Char('0'))
+        ++zeros;
+    return wholeNumber(text.mid(zeros), 0, ~quint64(0));
+}
+
 // The longest texts the program writes: a prefix or suffix as the form
 // takes it, and room for any name of a profile, printer, file or cause.
 constexpr int longestName = 4096;
@@ -319,8 +329,8 @@ bool agreesWithNumbers(const Entry &entry, const Text &firstText, const Text &la
 {
     if (entry.firstDone == 0)
         return firstText.isEmpty() && lastText.isEmpty();
-    const std::optional<quint64> first = wholeNumber(firstText, 0, ~quint64(0));
-    const std::optional<quint64> last = wholeNumber(lastText, 0, ~quint64(0));
+    const std::optional<quint64> first = filledNumber(firstText);
+    const std::optional<quint64> last = filledNumber(lastText);
     if (!first || !last)
         return false;
     // Where the job's order keeps to its sheets, its first number is the

@@ -313,6 +313,8 @@ private slots:
     void nextNumberOffered();
     void dialogFinishesAStoppedJob();
     void everyOutputKindReadsBack();
+    void linesAtTheLimitsReadBack_data();
+    void linesAtTheLimitsReadBack();
     void nextNumberCountsTheJobsOwnReprints_data();
     void nextNumberCountsTheJobsOwnReprints();
 #ifndef Q_OS_WIN // the killed run of the second week is stopped by SIGTERM
@@ -1742,6 +1744,56 @@ void TestJournal::everyOutputKindReadsBack()
                  kind.isFile ? QDir::toNativeSeparators(dir.file(QStringLiteral("dest")))
                              : QStringLiteral("dest"));
     }
+}
+
+void TestJournal::linesAtTheLimitsReadBack_data()
+{
+    QTest::addColumn<PrintJob>("job");
+    QTest::addColumn<int>("sheetsDone");
+    PrintJob job = smallJob({9999, 9999, 9999});
+    job.fillWidth = 99;
+    job.start = std::numeric_limits<quint64>::max() - 5;
+    job.production.step = 1000000000;
+    job.production.sheetCopies = 99;
+    job.production.prefix = QString(40, QLatin1Char('x'));
+    job.production.suffix = QString(40, QChar(0x2116));
+    for (const numbering::OrderDefinition &order : numbering::orders()) {
+        job.order = order.order;
+        job.production.stackSheets = order.takesLifts ? 9999 : 0;
+        // The numbers of a sheet of the order for cutting are counted one
+        // run per object, too many for 9999 × 9999 objects in a test.
+        job.grid.across = job.grid.down = order.takesLifts ? 30 : 9999;
+        QTest::addRow("order %d, every limit", int(order.order)) << job << 3;
+    }
+    job.production.reverseSheets = true;
+    job.firstSheet = 9990;
+    job.lastSheet = 9999;
+    QTest::addRow("the last sheets first, a reprint") << job << 4;
+    QTest::addRow("nothing printed") << job << 0;
+}
+
+// A line of the largest job the program can print, with every field at its
+// limit, reads back whole as the same job.
+void TestJournal::linesAtTheLimitsReadBack()
+{
+    QFETCH(PrintJob, job);
+    QFETCH(int, sheetsDone);
+    const journal::Entry written = journal::entryFor(
+        job, PrintOutput::Pdf, QStringLiteral("x.pdf"), sheetsDone,
+        sheetsDone > 0 ? journal::outcome::done() : journal::outcome::failed(QStringLiteral("x")));
+    const journal::Contents contents =
+        journal::readBytes(journal::headerLine() + "\r\n" + journal::entryLine(written) + "\r\n");
+    QCOMPARE(contents.badLines, QList<int>());
+    QCOMPARE(contents.entries.size(), 1);
+    const journal::Entry &read = contents.entries[0];
+    QVERIFY(numbering::sameNumbering(read.run, written.run));
+    QCOMPARE(read.fillWidth, written.fillWidth);
+    QCOMPARE(read.prefix, written.prefix);
+    QCOMPARE(read.suffix, written.suffix);
+    QCOMPARE(read.sheetCopies, written.sheetCopies);
+    QCOMPARE(read.reverseSheets, written.reverseSheets);
+    QCOMPARE(read.firstDone, written.firstDone);
+    QCOMPARE(read.lastDone, written.lastDone);
 }
 
 void TestJournal::nextNumberCountsTheJobsOwnReprints_data()

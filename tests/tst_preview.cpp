@@ -6,6 +6,7 @@
 #include "backdrop.h"
 #include "eventwait.h"
 #include "formdriver.h"
+#include "journal.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "printersetup.h"
@@ -14,7 +15,12 @@
 #include "workdir.h"
 
 #include <QAbstractButton>
+<<<<<<< HEAD
 #include <QDataStream>
+=======
+#include <QCheckBox>
+#include <QComboBox>
+>>>>>>> h2
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +34,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -281,6 +288,9 @@ private slots:
     void reprintsTheSheetsAsked_data();
     void reprintsTheSheetsAsked();
     void testSheetWithRulers();
+#ifndef Q_OS_WIN // the print dialog is the system's own there
+    void testSheetIgnoresThePrintDialogsRange();
+#endif
     void sheetTooBigRefusedBeforeThePreview();
     void backdropShownNeverPrinted_data();
     void backdropShownNeverPrinted();
@@ -289,8 +299,15 @@ private slots:
 private:
     void clickPrint();
     void answerWithPreview();
+<<<<<<< HEAD
     void askSheets(QWidget *preview);
     QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
+=======
+    QString printPdf() const
+    {
+        return workDir->file(QStringLiteral("print.pdf"));
+    }
+>>>>>>> h2
 
     std::unique_ptr<WorkDir> workDir;
     std::unique_ptr<ArtNum> dialog;
@@ -467,6 +484,43 @@ void TestPreview::testSheetWithRulers()
     QCOMPARE(pixelsOf(page, outlineColor, QRect(0, 0, page.width(), printable.top() - 1)), 0);
     QCOMPARE(pixelsOf(page, outlineColor, QRect(0, 0, printable.left() - 1, page.height())), 0);
 }
+
+#ifndef Q_OS_WIN
+// «Пробный лист» with the print dialog on, and «Страницы с 1 по 5» chosen
+// there: still the one sheet shown, with its rulers, and nothing recorded.
+void TestPreview::testSheetIgnoresThePrintDialogsRange()
+{
+    PrintJob job = faultyTickets(30);
+    job.grid = {9, 12, 30};
+    QVERIFY(fillForm(*dialog, job));
+    control<QCheckBox>(dialog.get(), QStringLiteral("chkPrintDialog"))->setChecked(true);
+    answerWithPreview();
+    answerer->then([](QWidget *window) {
+        control<QSpinBox>(window, QStringLiteral("sboxPreviewSheet"))->setValue(7);
+        QTest::mouseClick(toolButton(window, "actionTestSheet"), Qt::LeftButton);
+    });
+    const QString chosenFile = workDir->file(QStringLiteral("test.pdf"));
+    answerer->then([chosenFile](QWidget *modal) {
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+        modal->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(chosenFile);
+        modal->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+        modal->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(1);
+        modal->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(5);
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    clickPrint();
+
+    QCOMPARE(answerer->pendingCount(), 0);
+    const QList<pdf::Page> pages = pdf::readPages(chosenFile);
+    QCOMPARE(pages.size(), 1);
+    // Sheet 7 of 9 × 12 objects starts at 6 · 108 + 1.
+    QVERIFY(std::any_of(pages[0].words.begin(), pages[0].words.end(),
+                        [](const pdf::Word &word) { return word.text == QStringLiteral("649"); }));
+    QVERIFY(!QFile::exists(workDir->file(QStringLiteral("journal.csv"))) ||
+            journal::readFile(workDir->file(QStringLiteral("journal.csv"))).entries.isEmpty());
+}
+#endif
 
 void TestPreview::reachesEverySheet_data()
 {
