@@ -161,8 +161,11 @@ void profileFile(const QByteArray &input)
     // A damaged file loses what the store could not read at the first save,
     // after the dialog has kept a copy; only a sound file keeps every profile.
     if (!damaged) {
-        // A new name, and the name of a profile the file may hold.
-        const QStringList names = QSettings(path, QSettings::IniFormat).childGroups();
+        // A new name, and the name of a profile the file may hold. A key
+        // that begins with a backslash reads as a group of no name, which
+        // the dialog does not save under ("Введите имя профиля!").
+        QStringList names = QSettings(path, QSettings::IniFormat).childGroups();
+        names.removeAll(QString());
         saveAndCompare(path, QStringLiteral("Сохранённый профиль"));
         if (!names.isEmpty())
             saveAndCompare(path, names.first());
