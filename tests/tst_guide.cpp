@@ -3,6 +3,7 @@
 // main window and «Справка» in «Тираж…» ask the desktop to open it.
 
 #include "artnum.h"
+#include "batchoptions.h"
 #include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
@@ -10,8 +11,10 @@
 #include "userguide.h"
 #include "workdir.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +22,38 @@
 #include <QtTest>
 
 namespace {
+
+// The command lines of artnum-batch in the code blocks of a Markdown file,
+// a line continued with «\» joined to the next, by line number. Synopses
+// (with «[…]», «|» or placeholders in capitals) are left out: they name
+// options, not a job.
+QList<QPair<int, QString>> batchCommandLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    static const QRegularExpression placeholder(QStringLiteral("\\b(ИМЯ|ФАЙЛ|NAME|FILE)\\b"));
+    QList<QPair<int, QString>> commands;
+    bool inCode = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("```"))) {
+            inCode = !inCode;
+            continue;
+        }
+        if (!inCode || !lines[i].startsWith(QLatin1String("artnum-batch")))
+            continue;
+        const int first = i;
+        QString command = lines[i];
+        while (command.endsWith(QLatin1Char('\\')) && i + 1 < lines.size())
+            command = command.chopped(1) + QLatin1Char(' ') + lines[++i].trimmed();
+        if (command.contains(QLatin1Char('[')) || command.contains(QLatin1Char('|')) ||
+            command.contains(placeholder))
+            continue;
+        commands.append({first + 1, command});
+    }
+    return commands;
+}
 
 const QString guideFolder = QStringLiteral(ARTNUM_BINARY_DIR "/guide");
 
@@ -94,6 +129,8 @@ class TestGuide : public QObject
     Q_OBJECT
 
 private slots:
+    void commandLinesAreTheProgramsOwn_data();
+    void commandLinesAreTheProgramsOwn();
     void initTestCase();
 
     void holdsEverySection_data();
@@ -185,6 +222,63 @@ void TestGuide::runSettingsHelpOpensTheGuide()
                       Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(seen.urls, builtGuide());
+}
+
+void TestGuide::commandLinesAreTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("command");
+    int found = 0;
+    for (const char *file : {"docs/guide/guide.md", "README.md"}) {
+        const QString path = QStringLiteral(ARTNUM_SOURCE_DIR "/") + QLatin1String(file);
+        for (const auto &[line, command] : batchCommandLines(path)) {
+            QTest::addRow("%s:%d", file, line) << command;
+            ++found;
+        }
+    }
+    QVERIFY2(found > 0, "no command line found");
+}
+
+// Every example of artnum-batch in the guide and the README is a command
+// line the batch printer takes, and takes as its text says: the sheets, the
+// start and the files it names.
+void TestGuide::commandLinesAreTheProgramsOwn()
+{
+    QFETCH(QString, command);
+    // Its words as the shell of the text gives them to the program.
+#ifdef Q_OS_WIN
+    if (command.contains(QLatin1Char('$')))
+        QSKIP("a command line for a Unix shell");
+    const QStringList arguments = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+#else
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {"-c", QStringLiteral("printf '%s\\n' ") + command});
+    QVERIFY(shell.waitForFinished(-1));
+    const QStringList arguments =
+        QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+#endif
+    QCommandLineParser parser;
+    BatchOptions options;
+    QString error;
+    QCOMPARE(readCommandLine(parser, arguments, options, error), CommandLineResult::Run);
+    QCOMPARE(error, QString());
+    const auto value = [&arguments](const char *option) {
+        const int at = arguments.indexOf(QLatin1String(option));
+        return at >= 0 ? arguments.value(at + 1) : QString();
+    };
+    if (!value("--sheet-range").isEmpty())
+        QCOMPARE(QStringLiteral("%1-%2").arg(options.firstSheet).arg(options.lastSheet),
+                 value("--sheet-range"));
+    if (!value("--start").isEmpty())
+        QCOMPARE(options.startNumber, value("--start"));
+    if (!value("--sheets").isEmpty())
+        QCOMPARE(QString::number(options.sheets), value("--sheets"));
+    if (!value("--pdf").isEmpty())
+        QCOMPARE(options.outputName, value("--pdf"));
+    if (!value("--printer").isEmpty())
+        QCOMPARE(options.outputName, value("--printer"));
+    QCOMPARE(options.listJournal, arguments.contains(QStringLiteral("--journal")));
+    QCOMPARE(options.journalXlsx, value("--xlsx"));
+    QCOMPARE(options.continueNumbering, arguments.contains(QStringLiteral("--continue")));
 }
 
 QTEST_MAIN(TestGuide)
