@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The command lines of artnum-batch in the code blocks of a Markdown file,
@@ -84,6 +86,34 @@ QString pdfText(const QString &path)
     return words.join(QLatin1Char(' '));
 }
 
+// The lines of text of a PDF: its words, by page, with their baselines
+// within a point of each other, left to right.
+QStringList pdfLines(const QString &path)
+{
+    QStringList lines;
+    for (const pdf::Page &page : pdf::readPages(path)) {
+        QList<pdf::Word> words = page.words;
+        std::sort(words.begin(), words.end(), [](const pdf::Word &a, const pdf::Word &b) {
+            return qRound(a.box.bottom()) != qRound(b.box.bottom())
+                       ? a.box.bottom() < b.box.bottom()
+                       : a.box.left() < b.box.left();
+        });
+        QStringList line;
+        double baseline = -100;
+        for (const pdf::Word &word : words) {
+            if (qAbs(word.box.bottom() - baseline) > 1 && !line.isEmpty()) {
+                lines << line.join(QLatin1Char(' '));
+                line.clear();
+            }
+            baseline = word.box.bottom();
+            line << word.text;
+        }
+        if (!line.isEmpty())
+            lines << line.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
 QStringList headings(const QString &html)
 {
     static const QRegularExpression heading(QStringLiteral("<h[1-3][^>]*>(.*?)</h[1-3]>"));
@@ -137,6 +167,7 @@ private slots:
     void holdsEverySection();
     void showsItsPictures();
     void pdfCarriesThePictures();
+    void pdfKeepsCodeLinesWhole();
 
     void keyF1OpensTheGuide();
     void runSettingsHelpOpensTheGuide();
@@ -279,6 +310,35 @@ void TestGuide::commandLinesAreTheProgramsOwn()
     QCOMPARE(options.listJournal, arguments.contains(QStringLiteral("--journal")));
     QCOMPARE(options.journalXlsx, value("--xlsx"));
     QCOMPARE(options.continueNumbering, arguments.contains(QStringLiteral("--continue")));
+}
+
+// Every line of the guide's code blocks is one line of its PDF too, as it
+// is copied from there.
+void TestGuide::pdfKeepsCodeLinesWhole()
+{
+    const QStringList lines = pdfLines(guideFolder + QStringLiteral("/guide.pdf"));
+    QFile markdown(QStringLiteral(ARTNUM_SOURCE_DIR "/docs/guide/guide.md"));
+    QVERIFY(markdown.open(QIODevice::ReadOnly));
+    QStringList broken;
+    bool inCode = false;
+    int checked = 0;
+    for (const QString &line : QString::fromUtf8(markdown.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("```"))) {
+            inCode = !inCode;
+            continue;
+        }
+        QString code = line.simplified();
+        if (code.endsWith(QLatin1String(" \\")))
+            code.chop(2);
+        if (!inCode || code.isEmpty())
+            continue;
+        ++checked;
+        if (!std::any_of(lines.begin(), lines.end(),
+                         [&code](const QString &shown) { return shown.contains(code); }))
+            broken << code;
+    }
+    QVERIFY(checked > 0);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestGuide)

@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextOption>
 
 #include <cstdio>
 
@@ -113,6 +114,25 @@ void setCodeFont(QTextDocument &document)
             }
 }
 
+// A code block's line is copied from the PDF as it stands: set small enough
+// for the longest of them to fit the width of an A4 page, and a line of text
+// breaks only between words.
+void keepCodeLinesWhole(QTextDocument &document)
+{
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
+    QTextCharFormat small;
+    small.setFontPointSize(8);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence))
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(small);
+    }
+}
+
 QString firstHeading(const QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -158,6 +178,7 @@ int main(int argc, char *argv[])
     document.setMetaInformation(QTextDocument::DocumentUrl,
                                 QUrl::fromLocalFile(output.absolutePath() + '/').toString());
     setCodeFont(document);
+    keepCodeLinesWhole(document);
     const QString title = firstHeading(document);
     document.setMetaInformation(QTextDocument::DocumentTitle, title);
 
