@@ -168,6 +168,7 @@ private slots:
     void showsItsPictures();
     void pdfCarriesThePictures();
     void pdfKeepsCodeLinesWhole();
+    void pdfFirstPageIsFull();
 
     void keyF1OpensTheGuide();
     void runSettingsHelpOpensTheGuide();
@@ -339,6 +340,23 @@ void TestGuide::pdfKeepsCodeLinesWhole()
     }
     QVERIFY(checked > 0);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral("; "))));
+}
+
+// The first page is printed down to its foot (its number aside): the first picture does not
+// push the text after it to the next page and leave the page half blank.
+void TestGuide::pdfFirstPageIsFull()
+{
+    const QList<pdf::Page> pages = pdf::readPages(guideFolder + QStringLiteral("/guide.pdf"));
+    QVERIFY(pages.size() > 1 && !pages[0].words.isEmpty());
+    double lowest = 0;
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+    for (const pdf::Word &word : pages[0].words)
+        if (!pageNumber.match(word.text).hasMatch())
+            lowest = std::max(lowest, word.box.bottom());
+    QVERIFY2(lowest > pages[0].size.height() * 0.75,
+             qPrintable(QStringLiteral("the last text of page 1 ends at %1 of %2 pt")
+                            .arg(lowest)
+                            .arg(pages[0].size.height())));
 }
 
 QTEST_MAIN(TestGuide)

@@ -30,6 +30,7 @@ namespace {
 // Widest a picture may be, in pixels of 96 dpi: the width of the text on an
 // A4 page with the 2 cm margins of the PDF.
 constexpr int widestPicture = 640;
+constexpr double pdfPictureScale = 0.7;
 
 int fail(const QString &message)
 {
@@ -133,6 +134,24 @@ void keepCodeLinesWhole(QTextDocument &document)
     }
 }
 
+void shrinkPictures(QTextDocument &document, double scale)
+{
+    for (Picture picture : pictures(document)) {
+        const QImage image =
+            document.resource(QTextDocument::ImageResource, QUrl(picture.format.name()))
+                .value<QImage>();
+        const double width = picture.format.width() > 0 ? picture.format.width() : image.width();
+        const double height =
+            picture.format.height() > 0 ? picture.format.height() : image.height();
+        picture.format.setWidth(width * scale);
+        picture.format.setHeight(height * scale);
+        QTextCursor cursor(&document);
+        cursor.setPosition(picture.position);
+        cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture.format);
+    }
+}
+
 QString firstHeading(const QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -190,6 +209,9 @@ int main(int argc, char *argv[])
     if (!writeFile(html, document.toHtml("utf-8").toUtf8()))
         return fail(QStringLiteral("cannot write %1").arg(html));
 
+    // On paper the pictures are smaller than on screen, so that the first
+    // picture still fits the first page below the contents.
+    shrinkPictures(document, pdfPictureScale);
     const QString pdfFile = output.filePath(QStringLiteral("guide.pdf"));
     {
         QPdfWriter pdf(pdfFile);
