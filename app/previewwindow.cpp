@@ -69,7 +69,7 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer,
     // A screen of 1366 × 768, or of 1920 × 1080 at 144 dpi (720 pixels of
     // the window's tall), holds it with its title bar and a task bar; a
     // smaller screen holds it too.
-    QSize size(720, 640);
+    QSize size(720, 600);
     if (const QScreen *shown = screen())
         size = size.boundedTo(shown->availableGeometry().size() * 0.9);
     resize(size);
