@@ -13,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
@@ -65,7 +66,13 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer,
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintSheets);
     preview->fitInView();
     showFrom(firstShown);
-    resize(720, 860);
+    // A screen of 1366 × 768, or of 1920 × 1080 at 144 dpi (720 pixels of
+    // the window's tall), holds it with its title bar and a task bar; a
+    // smaller screen holds it too.
+    QSize size(720, 600);
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 0.9);
+    resize(size);
 }
 
 int PreviewWindow::shownSheets() const

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <tuple>
+
 namespace {
 
 QString decimalText(double value)
@@ -73,12 +75,15 @@ QString CalibrationDialog::refusalOfLengths()
     if (!calibration::readLength(txtMeasuredX->text(), millimetres, measuredX) ||
         !calibration::readLength(txtMeasuredY->text(), millimetres, measuredY))
         return tr("Введите обе длины числом, например 9,6 или 9.6.");
-    for (const auto &[measured, scale] :
-         {std::pair(measuredX, tr("по ширине")), std::pair(measuredY, tr("по высоте"))})
+    // Said as typed: a length as far off as 1e308 has no sensible digits.
+    const QString unit = millimetres ? tr("мм") : tr("см");
+    for (const auto &[measured, scale, typed] :
+         {std::tuple(measuredX, tr("по ширине"), txtMeasuredX->text().trimmed()),
+          std::tuple(measuredY, tr("по высоте"), txtMeasuredY->text().trimmed())})
         if (!calibration::plausibleLength(measured))
             return tr("Шкала %1: %2 — так далеко от 10 см шкала не печатается. Ожидается "
                       "от %3 до %4. Проверьте число и единицы.")
-                .arg(scale, lengthText(measured, millimetres),
+                .arg(scale, typed + QLatin1Char(' ') + unit,
                      lengthText(calibration::shortestRuler, millimetres),
                      lengthText(calibration::longestRuler, millimetres));
     trueX = calibration::trueCoefficient(printedX, measuredX);

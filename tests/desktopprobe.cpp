@@ -139,6 +139,57 @@ bool openWindow(ArtNum &dialog, const QString &window, ModalAnswerer &answerer)
     return window.isEmpty();
 }
 
+// The size of each window in device pixels, a line each: «size NAME W H».
+int reportSizes(ArtNum &dialog)
+{
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    const auto report = [&out](const char *name, const QWidget *window) {
+        const qreal scale = window->devicePixelRatioF();
+        out << "size " << name << " " << qRound(window->frameGeometry().width() * scale) << " "
+            << qRound(window->frameGeometry().height() * scale) << "\n";
+    };
+    // Closes a window and the windows it was opened from.
+    const auto close = [](QWidget *window) {
+        for (QWidget *open = window; qobject_cast<QDialog *>(open) && open->isModal();
+             open = open->parentWidget())
+            qobject_cast<QDialog *>(open)->reject();
+    };
+    report("main", &dialog);
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget *run) {
+        report("run-settings", run);
+        close(run);
+    });
+    for (const char *opened : {"btnCalibration", "btnJournal"}) {
+        answerer.then([opened](QWidget *run) {
+            clickLater(control<QPushButton>(run, QLatin1String(opened)));
+        });
+        answerer.then([&, opened](QWidget *window) {
+            report(opened == QByteArray("btnJournal") ? "journal" : "calibration", window);
+            close(window);
+        });
+    }
+    for (int round = 0; round < 3; ++round)
+        QTest::mouseClick(control<QPushButton>(&dialog, "btnRunSettings"), Qt::LeftButton);
+
+    answerer.then([&](QWidget *question) {
+        report("confirm", question);
+        clickLater(buttonWithText(question, QString::fromUtf8("Просмотр…")));
+    });
+    answerer.then([&](QWidget *preview) {
+        report("preview", preview);
+        clickLater(control<QPushButton>(preview, "btnPreviewPrintShown"));
+    });
+    answerer.then([&](QWidget *range) {
+        report("reprint", range);
+        close(range);
+    });
+    answerer.thenPress(QMessageBox::No);
+    QTest::mouseClick(control<QPushButton>(&dialog, "btnPrint"), Qt::LeftButton);
+    return answerer.pendingCount() == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -164,12 +215,17 @@ int main(int argc, char *argv[])
         return reportFit(dialog);
     if (command == QLatin1String("print"))
         return printOnePage(dialog);
+    if (command == QLatin1String("sizes")) {
+        installQtTranslation();
+        return reportSizes(dialog);
+    }
     if (command == QLatin1String("show")) {
         installQtTranslation(); // the standard buttons as the program shows them
         ModalAnswerer answerer;
         if (openWindow(dialog, arguments.value(2), answerer))
             return app.exec();
     }
-    std::fprintf(stderr, "usage: desktopprobe fit [family points] | print | show [WINDOW]\n");
+    std::fprintf(stderr,
+                 "usage: desktopprobe fit [family points] | print | sizes | show [WINDOW]\n");
     return 2;
 }

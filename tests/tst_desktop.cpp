@@ -156,6 +156,8 @@ private slots:
     void windowScalesAndTextsFit_data();
     void windowScalesAndTextsFit();
     void fitCheckFindsTheCutTexts();
+    void everyWindowFitsTheScreen_data();
+    void everyWindowFitsTheScreen();
     void printedPlacesIndependentOfDisplay_data();
     void printedPlacesIndependentOfDisplay();
 
@@ -220,6 +222,41 @@ void TestDesktop::windowScalesAndTextsFit()
 
     const QStringList shortfalls = run.lines.mid(1);
     QVERIFY2(shortfalls.isEmpty(), qPrintable(QLatin1Char('\n') + shortfalls.join('\n')));
+}
+
+void TestDesktop::everyWindowFitsTheScreen_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("screen");
+    QTest::addRow("1366 × 768 at 96 dpi") << 96 << QSize(1366, 768);
+    QTest::addRow("1920 × 1080 at 144 dpi") << 144 << QSize(1920, 1080);
+}
+
+// Every window the operator opens fits the screens of the shop's machines,
+// with room left for a title bar and a task bar (70 pixels at 96 dpi).
+void TestDesktop::everyWindowFitsTheScreen()
+{
+    QFETCH(int, dpi);
+    QFETCH(QSize, screen);
+    QTemporaryDir workDir;
+    const ProbeRun run = runProbe(onDisplay(dpi), {QStringLiteral("sizes")}, workDir.path());
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+    const int bars = 70 * dpi / 96;
+    static const QRegularExpression size(QStringLiteral("^size (\\S+) (\\d+) (\\d+)$"));
+    QStringList windows;
+    QStringList tooBig;
+    for (const QString &line : run.lines) {
+        const QRegularExpressionMatch match = size.match(line);
+        if (!match.hasMatch())
+            continue;
+        windows << match.captured(1);
+        if (match.captured(2).toInt() > screen.width() ||
+            match.captured(3).toInt() + bars > screen.height())
+            tooBig << line;
+    }
+    QCOMPARE(windows, (QStringList{"main", "run-settings", "calibration", "journal", "confirm",
+                                   "preview", "reprint"}));
+    QVERIFY2(tooBig.isEmpty(), qPrintable(tooBig.join(QStringLiteral("; "))));
 }
 
 // Debian's default sans at 9 points, the dialog font before the program chose

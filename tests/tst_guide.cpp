@@ -3,6 +3,7 @@
 // main window and «Справка» in «Тираж…» ask the desktop to open it.
 
 #include "artnum.h"
+#include "batchoptions.h"
 #include "eventwait.h"
 #include "formdriver.h"
 #include "modalanswerer.h"
@@ -10,15 +11,51 @@
 #include "userguide.h"
 #include "workdir.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
+
+// The command lines of artnum-batch in the code blocks of a Markdown file,
+// a line continued with «\» joined to the next, by line number. Synopses
+// (with «[…]», «|» or placeholders in capitals) are left out: they name
+// options, not a job.
+QList<QPair<int, QString>> batchCommandLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    static const QRegularExpression placeholder(QStringLiteral("\\b(ИМЯ|ФАЙЛ|NAME|FILE)\\b"));
+    QList<QPair<int, QString>> commands;
+    bool inCode = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("```"))) {
+            inCode = !inCode;
+            continue;
+        }
+        if (!inCode || !lines[i].startsWith(QLatin1String("artnum-batch")))
+            continue;
+        const int first = i;
+        QString command = lines[i];
+        while (command.endsWith(QLatin1Char('\\')) && i + 1 < lines.size())
+            command = command.chopped(1) + QLatin1Char(' ') + lines[++i].trimmed();
+        if (command.contains(QLatin1Char('[')) || command.contains(QLatin1Char('|')) ||
+            command.contains(placeholder))
+            continue;
+        commands.append({first + 1, command});
+    }
+    return commands;
+}
 
 const QString guideFolder = QStringLiteral(ARTNUM_BINARY_DIR "/guide");
 
@@ -47,6 +84,34 @@ QString pdfText(const QString &path)
         for (const pdf::Word &word : page.words)
             words << word.text;
     return words.join(QLatin1Char(' '));
+}
+
+// The lines of text of a PDF: its words, by page, with their baselines
+// within a point of each other, left to right.
+QStringList pdfLines(const QString &path)
+{
+    QStringList lines;
+    for (const pdf::Page &page : pdf::readPages(path)) {
+        QList<pdf::Word> words = page.words;
+        std::sort(words.begin(), words.end(), [](const pdf::Word &a, const pdf::Word &b) {
+            return qRound(a.box.bottom()) != qRound(b.box.bottom())
+                       ? a.box.bottom() < b.box.bottom()
+                       : a.box.left() < b.box.left();
+        });
+        QStringList line;
+        double baseline = -100;
+        for (const pdf::Word &word : words) {
+            if (qAbs(word.box.bottom() - baseline) > 1 && !line.isEmpty()) {
+                lines << line.join(QLatin1Char(' '));
+                line.clear();
+            }
+            baseline = word.box.bottom();
+            line << word.text;
+        }
+        if (!line.isEmpty())
+            lines << line.join(QLatin1Char(' '));
+    }
+    return lines;
 }
 
 QStringList headings(const QString &html)
@@ -94,12 +159,16 @@ class TestGuide : public QObject
     Q_OBJECT
 
 private slots:
+    void commandLinesAreTheProgramsOwn_data();
+    void commandLinesAreTheProgramsOwn();
     void initTestCase();
 
     void holdsEverySection_data();
     void holdsEverySection();
     void showsItsPictures();
     void pdfCarriesThePictures();
+    void pdfKeepsCodeLinesWhole();
+    void pdfFirstPageIsFull();
 
     void keyF1OpensTheGuide();
     void runSettingsHelpOpensTheGuide();
@@ -187,6 +256,109 @@ void TestGuide::runSettingsHelpOpensTheGuide()
                       Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(seen.urls, builtGuide());
+}
+
+void TestGuide::commandLinesAreTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("command");
+    int found = 0;
+    for (const char *file : {"docs/guide/guide.md", "README.md"}) {
+        const QString path = QStringLiteral(ARTNUM_SOURCE_DIR "/") + QLatin1String(file);
+        for (const auto &[line, command] : batchCommandLines(path)) {
+            QTest::addRow("%s:%d", file, line) << command;
+            ++found;
+        }
+    }
+    QVERIFY2(found > 0, "no command line found");
+}
+
+// Every example of artnum-batch in the guide and the README is a command
+// line the batch printer takes, and takes as its text says: the sheets, the
+// start and the files it names.
+void TestGuide::commandLinesAreTheProgramsOwn()
+{
+    QFETCH(QString, command);
+    // Its words as the shell of the text gives them to the program.
+#ifdef Q_OS_WIN
+    if (command.contains(QLatin1Char('$')))
+        QSKIP("a command line for a Unix shell");
+    const QStringList arguments = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+#else
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {"-c", QStringLiteral("printf '%s\\n' ") + command});
+    QVERIFY(shell.waitForFinished(-1));
+    const QStringList arguments =
+        QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+#endif
+    QCommandLineParser parser;
+    BatchOptions options;
+    QString error;
+    QCOMPARE(readCommandLine(parser, arguments, options, error), CommandLineResult::Run);
+    QCOMPARE(error, QString());
+    const auto value = [&arguments](const char *option) {
+        const int at = arguments.indexOf(QLatin1String(option));
+        return at >= 0 ? arguments.value(at + 1) : QString();
+    };
+    if (!value("--sheet-range").isEmpty())
+        QCOMPARE(QStringLiteral("%1-%2").arg(options.firstSheet).arg(options.lastSheet),
+                 value("--sheet-range"));
+    if (!value("--start").isEmpty())
+        QCOMPARE(options.startNumber, value("--start"));
+    if (!value("--sheets").isEmpty())
+        QCOMPARE(QString::number(options.sheets), value("--sheets"));
+    if (!value("--pdf").isEmpty())
+        QCOMPARE(options.outputName, value("--pdf"));
+    if (!value("--printer").isEmpty())
+        QCOMPARE(options.outputName, value("--printer"));
+    QCOMPARE(options.listJournal, arguments.contains(QStringLiteral("--journal")));
+    QCOMPARE(options.journalXlsx, value("--xlsx"));
+    QCOMPARE(options.continueNumbering, arguments.contains(QStringLiteral("--continue")));
+}
+
+// Every line of the guide's code blocks is one line of its PDF too, as it
+// is copied from there.
+void TestGuide::pdfKeepsCodeLinesWhole()
+{
+    const QStringList lines = pdfLines(guideFolder + QStringLiteral("/guide.pdf"));
+    QFile markdown(QStringLiteral(ARTNUM_SOURCE_DIR "/docs/guide/guide.md"));
+    QVERIFY(markdown.open(QIODevice::ReadOnly));
+    QStringList broken;
+    bool inCode = false;
+    int checked = 0;
+    for (const QString &line : QString::fromUtf8(markdown.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("```"))) {
+            inCode = !inCode;
+            continue;
+        }
+        QString code = line.simplified();
+        if (code.endsWith(QLatin1String(" \\")))
+            code.chop(2);
+        if (!inCode || code.isEmpty())
+            continue;
+        ++checked;
+        if (!std::any_of(lines.begin(), lines.end(),
+                         [&code](const QString &shown) { return shown.contains(code); }))
+            broken << code;
+    }
+    QVERIFY(checked > 0);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral("; "))));
+}
+
+// The first page is printed down to its foot (its number aside): the first picture does not
+// push the text after it to the next page and leave the page half blank.
+void TestGuide::pdfFirstPageIsFull()
+{
+    const QList<pdf::Page> pages = pdf::readPages(guideFolder + QStringLiteral("/guide.pdf"));
+    QVERIFY(pages.size() > 1 && !pages[0].words.isEmpty());
+    double lowest = 0;
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+    for (const pdf::Word &word : pages[0].words)
+        if (!pageNumber.match(word.text).hasMatch())
+            lowest = std::max(lowest, word.box.bottom());
+    QVERIFY2(lowest > pages[0].size.height() * 0.75,
+             qPrintable(QStringLiteral("the last text of page 1 ends at %1 of %2 pt")
+                            .arg(lowest)
+                            .arg(pages[0].size.height())));
 }
 
 QTEST_MAIN(TestGuide)

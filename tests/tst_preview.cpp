@@ -15,12 +15,9 @@
 #include "workdir.h"
 
 #include <QAbstractButton>
-<<<<<<< HEAD
-#include <QDataStream>
-=======
 #include <QCheckBox>
 #include <QComboBox>
->>>>>>> h2
+#include <QDataStream>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -299,15 +296,11 @@ private slots:
 private:
     void clickPrint();
     void answerWithPreview();
-<<<<<<< HEAD
     void askSheets(QWidget *preview);
-    QString printPdf() const { return workDir->file(QStringLiteral("print.pdf")); }
-=======
     QString printPdf() const
     {
         return workDir->file(QStringLiteral("print.pdf"));
     }
->>>>>>> h2
 
     std::unique_ptr<WorkDir> workDir;
     std::unique_ptr<ArtNum> dialog;

@@ -393,7 +393,13 @@ void TestProfiles::calibrationSetsTheCoefficients_data()
         << "10" << false << 36.0 << true << 36.0 << 38.0 << "Шкала по ширине: 6,9 см";
     QTest::addRow("more than 30 per cent long, millimetres")
         << "100"
-        << "131" << true << 36.0 << true << 36.0 << 38.0 << "Шкала по высоте: 131,0 мм";
+        << "131" << true << 36.0 << true << 36.0 << 38.0 << "Шкала по высоте: 131 мм";
+    QTest::addRow("far too short")
+        << "0,001"
+        << "10" << false << 36.0 << true << 36.0 << 38.0 << "Шкала по ширине: 0,001 см";
+    QTest::addRow("far too long") << "10"
+                                  << "1e308" << false << 36.0 << true << 36.0 << 38.0
+                                  << "Шкала по высоте: 1e308 см";
     QTest::addRow("beyond the form's coefficients")
         << "7"
         << "10" << false << 999.0 << true << 999.0 << 38.0 << "Коэффициент X получился бы 1";

@@ -143,25 +143,17 @@ build_poppler() {
     rm -rf "$work"
 }
 
-# libxlsxwriter writes the journal's .xlsx workbook; it needs zlib, built
-# here as a static library too. FreeType carries zlib functions of its own
-# under the same names: this zlib's are prefixed (z_…), for itself and for
-# whoever includes its zconf.h.
+# libxlsxwriter writes the journal's .xlsx workbook. Its zlib is the one the
+# static Qt carries in Qt Core (with prefixed names, z_…): a zlib of its own
+# would clash with the zlib functions FreeType carries.
 build_libxlsxwriter() {
     local work="$WIN_CACHE/work/libxlsxwriter"
     rm -rf "$work" && mkdir -p "$work"
-    fetch_debian_source zlib "$work/zlib-deb"
-    unpack_with_upstream_patches "$work/zlib-deb" "$work/zlib"
-    mingw_cmake -S "$work/zlib" -B "$work/zlib-build" -DCMAKE_C_FLAGS=-DZ_PREFIX
-    cmake --build "$work/zlib-build" -j "$(nproc)" --target zlibstatic
-    install -D -m 644 "$work/zlib-build/libzlibstatic.a" "$DEPS_PREFIX/lib/libz.a"
-    install -m 644 "$work/zlib/zlib.h" "$DEPS_PREFIX/include/"
-    sed 's/^#define ZCONF_H$/&\n#define Z_PREFIX/' "$work/zlib-build/zconf.h" >"$DEPS_PREFIX/include/zconf.h"
-    grep -q '^#define Z_PREFIX$' "$DEPS_PREFIX/include/zconf.h"
     fetch_debian_source libxlsxwriter "$work/deb"
     unpack_with_upstream_patches "$work/deb" "$work/src"
     mingw_cmake -S "$work/src" -B "$work/build" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
-        -DZLIB_INCLUDE_DIR="$DEPS_PREFIX/include" -DZLIB_LIBRARY="$DEPS_PREFIX/lib/libz.a"
+        -DCMAKE_C_FLAGS="-I$QT_PREFIX/include -I$QT_PREFIX/include/QtCore" \
+        -DZLIB_INCLUDE_DIR="$QT_PREFIX/include/QtZlib" -DZLIB_LIBRARY="$QT_PREFIX/lib/libQt5Core.a"
     cmake --build "$work/build" -j "$(nproc)"
     cmake --install "$work/build"
     rm -rf "$work"

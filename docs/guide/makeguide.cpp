@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextOption>
 
 #include <cstdio>
 
@@ -29,6 +30,7 @@ namespace {
 // Widest a picture may be, in pixels of 96 dpi: the width of the text on an
 // A4 page with the 2 cm margins of the PDF.
 constexpr int widestPicture = 640;
+constexpr double pdfPictureScale = 0.7;
 
 int fail(const QString &message)
 {
@@ -113,6 +115,43 @@ void setCodeFont(QTextDocument &document)
             }
 }
 
+// A code block's line is copied from the PDF as it stands: set small enough
+// for the longest of them to fit the width of an A4 page, and a line of text
+// breaks only between words.
+void keepCodeLinesWhole(QTextDocument &document)
+{
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
+    QTextCharFormat small;
+    small.setFontPointSize(8);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence))
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(small);
+    }
+}
+
+void shrinkPictures(QTextDocument &document, double scale)
+{
+    for (Picture picture : pictures(document)) {
+        const QImage image =
+            document.resource(QTextDocument::ImageResource, QUrl(picture.format.name()))
+                .value<QImage>();
+        const double width = picture.format.width() > 0 ? picture.format.width() : image.width();
+        const double height =
+            picture.format.height() > 0 ? picture.format.height() : image.height();
+        picture.format.setWidth(width * scale);
+        picture.format.setHeight(height * scale);
+        QTextCursor cursor(&document);
+        cursor.setPosition(picture.position);
+        cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture.format);
+    }
+}
+
 QString firstHeading(const QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -158,6 +197,7 @@ int main(int argc, char *argv[])
     document.setMetaInformation(QTextDocument::DocumentUrl,
                                 QUrl::fromLocalFile(output.absolutePath() + '/').toString());
     setCodeFont(document);
+    keepCodeLinesWhole(document);
     const QString title = firstHeading(document);
     document.setMetaInformation(QTextDocument::DocumentTitle, title);
 
@@ -169,6 +209,9 @@ int main(int argc, char *argv[])
     if (!writeFile(html, document.toHtml("utf-8").toUtf8()))
         return fail(QStringLiteral("cannot write %1").arg(html));
 
+    // On paper the pictures are smaller than on screen, so that the first
+    // picture still fits the first page below the contents.
+    shrinkPictures(document, pdfPictureScale);
     const QString pdfFile = output.filePath(QStringLiteral("guide.pdf"));
     {
         QPdfWriter pdf(pdfFile);
