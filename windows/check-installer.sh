@@ -32,7 +32,7 @@ unset LC_ALL
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 # No Mono or Gecko installers, and no menu entries of the machine's desktop
 # made from the Start menu.
-export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
     stop_xvfb
