@@ -301,6 +301,10 @@ QString badLinesText(const QString &path, const QList<int> &badLines)
         numbers << QString::number(badLines[i]);
     if (badLines.size() > 10)
         numbers << QStringLiteral("…");
+    if (badLines.size() == 1)
+        return tr("Журнал «%1» повреждён: строка %2 не прочитана, и номера, которые в ней "
+                  "записаны, не проверить; строка оставлена как есть.")
+            .arg(QDir::toNativeSeparators(path), numbers.first());
     return tr("Журнал «%1» повреждён: строки %2 не прочитаны, и номера, которые в них "
               "записаны, не проверить; строки оставлены как есть.")
         .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral(", ")));

@@ -974,7 +974,7 @@ void TestJournal::damagedJournalRefusesTheJob()
         return;
     }
     QCOMPARE(contents.badLines, QList<int>{badLine});
-    QVERIFY2(again.errors.contains(QStringLiteral("строки %1 не прочитаны").arg(badLine)),
+    QVERIFY2(again.errors.contains(QStringLiteral("строка %1 не прочитана").arg(badLine)),
              qPrintable(again.errors));
     QVERIFY2(again.errors.contains("--allow-damaged-journal"), qPrintable(again.errors));
     // Past the damage, the job is checked against the lines that read: the
@@ -1017,7 +1017,7 @@ void TestJournal::dialogAsksAboutADamagedJournal()
     const SeenModal &box = answerer->seen().last();
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.defaultStandardButton, QMessageBox::No);
-    QVERIFY2(box.text.contains(QStringLiteral("повреждён: строки 2 не прочитаны")),
+    QVERIFY2(box.text.contains(QStringLiteral("повреждён: строка 2 не прочитана")),
              qPrintable(box.text));
     QVERIFY(!QFile::exists(QStringLiteral("print.pdf")));
     QCOMPARE(fileBytes(QStringLiteral("journal.csv")), bytes);
