@@ -143,9 +143,9 @@ void TestGuide::showsItsPictures()
     const QStringList pictures = pictureNames(html);
     for (const QString &picture : pictures)
         QVERIFY2(!QImage(guideFolder + QLatin1Char('/') + picture).isNull(), qPrintable(picture));
-    for (const char *expected : {"order-3.png", "main-dialog.png", "confirm.png",
-                                 "run-settings.png", "preview.png", "calibration.png",
-                                 "ticket.png"})
+    for (const char *expected :
+         {"order-3.png", "main-dialog.png", "confirm.png", "run-settings.png", "preview.png",
+          "calibration.png", "ticket.png"})
         QVERIFY2(pictures.contains(QLatin1String(expected)), qPrintable(pictures.join(' ')));
 }
 
