@@ -56,11 +56,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
         fail("cannot write", path);
 }
 
+// The profiles a user can choose and save. A key that begins with a
+// backslash reads as a group of no name, which the dialog does not save
+// under ("Введите имя профиля!") and which the store writes back as a key
+// of [General]: it is no profile.
 QHash<QString, ProfileSettings> profilesOf(QSettings &store)
 {
     QHash<QString, ProfileSettings> profiles;
     for (const QString &name : store.childGroups())
-        profiles.insert(name, profileformat::read(store, name));
+        if (!name.isEmpty())
+            profiles.insert(name, profileformat::read(store, name));
     return profiles;
 }
 
@@ -161,9 +166,8 @@ void profileFile(const QByteArray &input)
     // A damaged file loses what the store could not read at the first save,
     // after the dialog has kept a copy; only a sound file keeps every profile.
     if (!damaged) {
-        // A new name, and the name of a profile the file may hold. A key
-        // that begins with a backslash reads as a group of no name, which
-        // the dialog does not save under ("Введите имя профиля!").
+        // A new name, and the name of a profile the file may hold (not the
+        // group of no name: see profilesOf).
         QStringList names = QSettings(path, QSettings::IniFormat).childGroups();
         names.removeAll(QString());
         saveAndCompare(path, QStringLiteral("Сохранённый профиль"));
