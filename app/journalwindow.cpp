@@ -67,6 +67,19 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
         profiles->addItem(profileText(name), name);
     auto *profileLabel = new QLabel(tr("&Профиль:"), this);
     profileLabel->setBuddy(profiles);
+    // The series profiles share by name; a job without one is in its
+    // profile's own series, which the profile's filter shows.
+    series = new QComboBox(this);
+    series->setObjectName(QStringLiteral("cmbJournalSeries"));
+    series->addItem(tr("все серии"), QVariant());
+    std::set<QString> seriesNames;
+    for (const journal::Entry &entry : contents.entries)
+        if (!entry.series.isEmpty())
+            seriesNames.insert(entry.series);
+    for (const QString &name : seriesNames)
+        series->addItem(name, name);
+    auto *seriesLabel = new QLabel(tr("Се&рия:"), this);
+    seriesLabel->setBuddy(series);
 
     table = new QTableWidget(this);
     table->setObjectName(QStringLiteral("tblJournal"));
@@ -97,10 +110,14 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(profiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &JournalWindow::showEntries);
+    connect(series, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &JournalWindow::showEntries);
 
     auto *top = new QHBoxLayout;
     top->addWidget(profileLabel);
     top->addWidget(profiles, 1);
+    top->addWidget(seriesLabel);
+    top->addWidget(series, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table, 1);
@@ -112,8 +129,10 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
 
 bool JournalWindow::listed(const journal::Entry &entry) const
 {
-    const QVariant chosen = profiles->currentData();
-    return !chosen.isValid() || entry.profile == chosen.toString();
+    const QVariant profile = profiles->currentData();
+    const QVariant named = series->currentData();
+    return (!profile.isValid() || entry.profile == profile.toString()) &&
+           (!named.isValid() || entry.series == named.toString());
 }
 
 QVector<journal::Entry> JournalWindow::shownEntries() const

@@ -33,6 +33,7 @@ private:
     QString path;
     journal::Contents contents;
     QComboBox *profiles = nullptr;
+    QComboBox *series = nullptr;
     QTableWidget *table = nullptr;
     QLabel *status = nullptr;
 };

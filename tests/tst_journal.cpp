@@ -1933,7 +1933,11 @@ void TestJournal::journalWindowFindsAndSaves()
     coupons.profileName = QStringLiteral("Талоны");
     PrintJob reprint = tickets; // sheet 3 again: 5 and 6
     reprint.firstSheet = reprint.lastSheet = 3;
-    for (const PrintJob &job : {tickets, coupons, reprint})
+    PrintJob shared = smallJob({1, 1, 1}); // 100, in a series two profiles share
+    shared.start = 100;
+    shared.profileName = QStringLiteral("Талоны");
+    shared.production.series = QStringLiteral("Касса");
+    for (const PrintJob &job : {tickets, coupons, reprint, shared})
         QCOMPARE(
             journal::append(QStringLiteral("journal.csv"),
                             journal::entryFor(job, PrintOutput::Pdf, dir.file("a.pdf"),
@@ -1944,8 +1948,14 @@ void TestJournal::journalWindowFindsAndSaves()
     JournalWindow window(dir.file(QStringLiteral("journal.csv")));
     window.show();
     auto *table = control<QTableWidget>(window, QStringLiteral("tblJournal"));
-    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->rowCount(), 4);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("000001–000006"));
+    auto *series = control<QComboBox>(window, QStringLiteral("cmbJournalSeries"));
+    series->setCurrentIndex(series->findText(QStringLiteral("Касса")));
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("100"));
+    series->setCurrentIndex(0);
+    QCOMPARE(table->rowCount(), 4);
     auto *profiles = control<QComboBox>(window, QStringLiteral("cmbJournalProfile"));
     profiles->setCurrentIndex(profiles->findText(QStringLiteral("Билеты")));
     QCOMPARE(table->rowCount(), 2);
