@@ -201,7 +201,8 @@ batch_continues() {
         --pdf batch.pdf </dev/null >/dev/null 2>&1) || fail "the installed artnum-batch.exe failed"
     numbers="$(pdftotext "$work_dir/batch.pdf" - | tr -s '\n\f' ' ')"
     [ "$numbers" = "2 3 " ] || fail "the batch printer printed «$numbers», not the numbers after 1"
-    [ "$(grep -c 'Листомер' "$work_dir/journal.csv")" = 2 ] || fail "the batch run is not in the journal"
+    # Every run reserves its numbers in a line of its own and ends in another.
+    [ "$(grep -c ';готово' "$work_dir/journal.csv")" = 2 ] || fail "the batch run is not in the journal"
     echo "ok   the installed artnum-batch.exe continues the numbering of $work_win"
 }
 
