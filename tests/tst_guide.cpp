@@ -493,6 +493,10 @@ void TestGuide::commandLinesDoWhatTheirTextSays()
     QFETCH(QString, command);
     QFETCH(QString, said);
     QFETCH(int, stoppedAfter);
+#ifdef Q_OS_WIN
+    if (command.contains(QLatin1Char('$')))
+        QSKIP("a command line for a Unix shell");
+#endif
     WorkDir dir;
     QStringList arguments = shellWords(command);
     QVERIFY(!arguments.isEmpty());
@@ -615,6 +619,12 @@ void TestGuide::commandLinesDoWhatTheirTextSays()
     QCOMPARE(job.destination, printer.isEmpty() ? QFileInfo(pdf).absoluteFilePath() : printer);
     QCOMPARE(job.reprint, reprint);
     QCOMPARE(job.continuation, stoppedAfter > 0);
+    const QString order = optionValue(arguments, "--order");
+    QCOMPARE(int(job.run.order), order.isEmpty() ? settings.order : order.toInt());
+    checkdigit::Method checkDigit = settings.production.checkDigit;
+    if (!optionValue(arguments, "--check-digit").isEmpty())
+        QVERIFY(checkdigit::fromName(optionValue(arguments, "--check-digit"), checkDigit));
+    QCOMPARE(job.checkDigit, checkDigit);
     int firstSheet = 1;
     int lastSheet = optionValue(arguments, "--sheets").isEmpty()
                         ? settings.sheets
