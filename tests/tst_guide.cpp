@@ -308,6 +308,22 @@ QString journalField(const journal::Entry &entry, const char *title)
 }
 
 #ifndef Q_OS_WIN
+// The rows of a workbook as LibreOffice reads it, converted to CSV (`;`
+// between fields, `"` around text, UTF-8).
+QStringList workbookRows(const QString &xlsx, const QString &folder)
+{
+    QProcess convert;
+    convert.start(
+        QStandardPaths::findExecutable(QStringLiteral("soffice")),
+        {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/office"),
+         "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir",
+         folder + QStringLiteral("/back"), xlsx});
+    convert.waitForFinished(-1);
+    return readText(folder + QStringLiteral("/back/") + QFileInfo(xlsx).completeBaseName() +
+                    QStringLiteral(".csv"))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // What the codes on the first page of a PDF hold, read by zbarimg.
 QStringList codesOnFirstPage(const QString &pdf, const QString &folder)
 {
@@ -577,17 +593,7 @@ void TestGuide::commandLinesDoWhatTheirTextSays()
 #ifndef Q_OS_WIN
         // Read back by a spreadsheet: the profile's job, one row, its numbers
         // with their zeros.
-        QProcess convert;
-        convert.start(
-            QStandardPaths::findExecutable(QStringLiteral("soffice")),
-            {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("office")),
-             "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir",
-             dir.file(QStringLiteral("back")), xlsx});
-        QVERIFY(convert.waitForFinished(-1));
-        const QStringList rows =
-            readText(dir.file(QStringLiteral("back/") + QFileInfo(xlsx).completeBaseName() +
-                              QStringLiteral(".csv")))
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList rows = workbookRows(xlsx, dir.path());
         QCOMPARE(rows.size(), 2);
         const journal::Entry &job =
             before.first().profile == profile ? before.first() : before.last();
