@@ -2,8 +2,15 @@
 
 #include "journaltext.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 #include <xlsxwriter.h>
 
@@ -48,12 +55,65 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const
     return worksheet_write_string(sheet, row, column, field.toUtf8().constData(), nullptr);
 }
 
+#ifdef Q_OS_WIN
+bool isPlainAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+#endif
+
+// The file the library writes. It opens its file with fopen(), which on
+// Windows reads the name in the ANSI code page, not in UTF-8: a name beyond
+// ASCII («билеты.xlsx», a folder «Документы\Листомер») would be written
+// misnamed. There the workbook is written under a plain name in the
+// temporary folder (by its short name where the long one is not plain) and
+// then moved into place through the Unicode calls Qt makes. Empty: write to
+// `path` itself.
+QString plainWorkingName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    if (isPlainAscii(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())))
+        return QString();
+    QString folder = QDir::toNativeSeparators(QDir::tempPath());
+    if (!isPlainAscii(folder)) {
+        wchar_t shortName[MAX_PATH];
+        const DWORD length = GetShortPathNameW(reinterpret_cast<const wchar_t *>(folder.utf16()),
+                                               shortName, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return QString();
+        folder = QString::fromWCharArray(shortName, int(length));
+        if (!isPlainAscii(folder))
+            return QString();
+    }
+    return folder +
+           QStringLiteral("\\artnum-journal-%1.xlsx").arg(QCoreApplication::applicationPid());
+#else
+    Q_UNUSED(path)
+    return QString();
+#endif
+}
+
+// The workbook written under `working` put where it belongs.
+bool moveIntoPlace(const QString &working, const QString &path)
+{
+    QFile::remove(path);
+    if (QFile::rename(working, path))
+        return true;
+    QFile::remove(working);
+    return false;
+}
+
 } // namespace
 
 QString writeXlsx(const QString &path, const QVector<Entry> &entries)
 {
-    // The library takes file names in UTF-8, on Windows too.
-    const QByteArray fileName = QDir::toNativeSeparators(path).toUtf8();
+    const QString working = plainWorkingName(path);
+    const QByteArray fileName =
+        (working.isEmpty() ? QDir::toNativeSeparators(path) : working).toUtf8();
     lxw_workbook *book = workbook_new(fileName.constData());
     if (!book)
         return tr("Не удалось создать файл %1.").arg(QDir::toNativeSeparators(path));
@@ -79,6 +139,8 @@ QString writeXlsx(const QString &path, const QVector<Entry> &entries)
     const lxw_error closed = workbook_close(book);
     if (failure == LXW_NO_ERROR)
         failure = closed;
+    if (failure == LXW_NO_ERROR && !working.isEmpty() && !moveIntoPlace(working, path))
+        return tr("Не удалось записать %1.").arg(QDir::toNativeSeparators(path));
     if (failure == LXW_NO_ERROR)
         return QString();
     return tr("Не удалось записать %1: %2.")

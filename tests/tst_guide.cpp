@@ -589,12 +589,6 @@ void TestGuide::commandLinesDoWhatTheirTextSays()
                      qPrintable(context + run.out));
             return;
         }
-#ifdef Q_OS_WIN
-        // libxlsxwriter opens its file by the bytes of its UTF-8 name in the
-        // ANSI code page here: «билеты.xlsx» is written under a garbled name.
-        if (xlsx.contains(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{7f}]"))))
-            QEXPECT_FAIL("", "the workbook of a name beyond ASCII is written misnamed", Abort);
-#endif
         // The folder's files are named where the workbook is not there.
         QVERIFY2(readBytes(xlsx).startsWith("PK\x03\x04"),
                  qPrintable(context + run.errors + QDir().entryList(QDir::Files).join(' ')));
