@@ -14,6 +14,10 @@ namespace {
 
 // zint lays a vector symbol out in units of half a module.
 constexpr double zintUnitsPerModule = 2;
+// The mask that breaks up a QR code's patterns. zint would choose the one
+// that suits each code best, trying all eight at several times the cost of
+// the rest of the encoding; every mask is read the same way, so one is fixed.
+constexpr int qrMask = 4;
 // A linear code's bars are this many modules tall.
 constexpr int linearHeightModules = 50;
 
@@ -64,6 +68,65 @@ struct SymbolDeleter
 
 } // namespace
 
+namespace {
+
+// The blank modules around a square code's matrix, on each side, as zint
+// adds them for BARCODE_QUIET_ZONES.
+int quietZoneModules(codes::Symbology symbology)
+{
+    return symbology == codes::Symbology::Qr ? 4 : 1;
+}
+
+bool isDark(const zint_symbol &symbol, int row, int column)
+{
+    return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
+}
+
+// The dark modules of a square code's matrix as few rectangles: each row's
+// runs of dark modules, a run joined with the same run of the rows below it.
+// In modules, from the corner of the quiet zone.
+QVector<QRectF> matrixBars(const zint_symbol &symbol, int quiet)
+{
+    struct Run
+    {
+        int begin, end, top;
+    };
+    QVector<QRectF> bars;
+    QVector<Run> open, row;
+    const auto close = [&](const Run &run, int bottom) {
+        bars.append(
+            QRectF(run.begin + quiet, run.top + quiet, run.end - run.begin, bottom - run.top));
+    };
+    for (int y = 0; y <= symbol.rows; ++y) {
+        row.clear();
+        for (int x = 0; y < symbol.rows && x < symbol.width;) {
+            if (!isDark(symbol, y, x)) {
+                ++x;
+                continue;
+            }
+            const int begin = x;
+            while (x < symbol.width && isDark(symbol, y, x))
+                ++x;
+            row.append({begin, x, y});
+        }
+        // Both lists run left to right: a run continues one of the row above
+        // when it has the same ends.
+        int above = 0;
+        for (Run &run : row) {
+            while (above < open.size() && open[above].begin < run.begin)
+                close(open[above++], y);
+            if (above < open.size() && open[above].begin == run.begin && open[above].end == run.end)
+                run.top = open[above++].top;
+        }
+        while (above < open.size())
+            close(open[above++], y);
+        std::swap(open, row);
+    }
+    return bars;
+}
+
+} // namespace
+
 Shape shape(codes::Symbology symbology, const QString &content, double size)
 {
     Shape result;
@@ -78,25 +141,41 @@ Shape shape(codes::Symbology symbology, const QString &content, double size)
     symbol->show_hrt = 0; // the number is printed as the job's own text
     symbol->height = linearHeightModules;
     const QByteArray bytes = content.toUtf8();
+    const bool square = codes::isSquare(symbology);
     // A reader takes text beyond ASCII as UTF-8 only when the code says so.
-    if (!isAscii(bytes) && codes::isSquare(symbology))
+    if (!isAscii(bytes) && square)
         symbol->eci = 26;
-    const int status = ZBarcode_Encode_and_Buffer_Vector(
-        symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()),
-        0);
+    if (symbology == codes::Symbology::Qr)
+        symbol->option_3 = (qrMask + 1) << 8; // zint's way of saying "this mask"
+    const auto data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const double sizeMm = size * 10;
+    if (square) {
+        // A square code is its matrix: zint's vector output of it would cost
+        // several times the encoding.
+        const int status = ZBarcode_Encode(symbol.get(), data, int(bytes.size()));
+        if (status >= ZINT_ERROR) {
+            result.error = QString::fromLatin1(symbol->errtxt);
+            return result;
+        }
+        const int quiet = quietZoneModules(symbology);
+        result.module = sizeMm / symbol->width;
+        result.unit = result.module;
+        result.size = QSizeF((symbol->width + 2 * quiet) * result.module,
+                             (symbol->rows + 2 * quiet) * result.module);
+        result.bars = matrixBars(*symbol, quiet);
+        return result;
+    }
+    const int status = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), data, int(bytes.size()), 0);
     if (status >= ZINT_ERROR || !symbol->vector) {
         result.error = QString::fromLatin1(symbol->errtxt);
         return result;
     }
-    const double sizeMm = size * 10;
-    result.module =
-        codes::isSquare(symbology) ? sizeMm / symbol->width : sizeMm / linearHeightModules;
-    const double scale = result.module / zintUnitsPerModule;
-    result.size = QSizeF(symbol->vector->width * scale, symbol->vector->height * scale);
+    result.module = sizeMm / linearHeightModules;
+    result.unit = result.module / zintUnitsPerModule;
+    result.size = QSizeF(symbol->vector->width * result.unit, symbol->vector->height * result.unit);
     for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
         if (rect->colour == -1)
-            result.bars.append(QRectF(rect->x * scale, rect->y * scale, rect->width * scale,
-                                      rect->height * scale));
+            result.bars.append(QRectF(rect->x, rect->y, rect->width, rect->height));
     return result;
 }
 
@@ -114,7 +193,11 @@ void draw(QPainter &painter, const Shape &shape, const QTransform &transform)
     const QTransform base = painter.worldTransform();
     const QPen pen = painter.pen();
     const QBrush brush = painter.brush();
-    painter.setWorldTransform(transform, true);
+    // In the shape's own unit the bars' corners are mostly whole numbers,
+    // which the PDF writes in a few characters.
+    QTransform scaled = transform;
+    scaled.scale(shape.unit, shape.unit);
+    painter.setWorldTransform(scaled, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(pen.color());
     painter.drawRects(shape.bars);

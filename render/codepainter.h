@@ -18,13 +18,14 @@ namespace codepainter {
 // The thinnest module (bar or square) a code may have, in millimetres.
 constexpr double thinnestModule = 0.25;
 
-// One code as zint lays it out, in millimetres from the corner of its quiet
-// zone, unrotated.
+// One code as zint lays it out, from the corner of its quiet zone,
+// unrotated.
 struct Shape
 {
-    QVector<QRectF> bars;
-    QSizeF size;       // quiet zones included
-    double module = 0; // the width of the thinnest bar
+    QVector<QRectF> bars; // in units of `unit` millimetres
+    double unit = 0;
+    QSizeF size;       // in millimetres, quiet zones included
+    double module = 0; // the width of the thinnest bar, in millimetres
     QString error;     // why the content makes no code of the symbology; empty if it does
 };
 

@@ -190,13 +190,17 @@ private:
 } // namespace
 
 NumberGlyphs::NumberGlyphs(const QFont &font, QPaintDevice *device,
-                           const std::function<bool()> &stopRequested)
+                           const std::function<bool()> &stopRequested, const QString &prefixText,
+                           const QString &suffixText)
+    : prefix(prefixText), suffix(suffixText)
 {
     run.setOverline(font.overline());
     run.setStrikeOut(font.strikeOut());
     placeUnderline(font, device);
     const auto stop = [&] { return stopped = stopped || (stopRequested && stopRequested()); };
-    usable = lookUpDigits(font, device) && digitRulesAreLocal(run.rawFont(), stop) &&
+    usable = lookUpDigits(font, device) &&
+             digitRulesAreLocal(run.rawFont(), stop, prefix + suffix) &&
+             lookUpAffixes(font, device) && affixesLaidOutAsDrawText(font, device, stop) &&
              drawsAsDrawText(font, device);
 }
 
@@ -260,6 +264,83 @@ bool NumberGlyphs::lookUpLastAdvances(const QFont &font, QPaintDevice *device)
     return true;
 }
 
+// The prefix laid out before each digit, and the suffix after each: each must
+// be one glyph run of the digits' own font, with the digit's own glyph.
+bool NumberGlyphs::lookUpAffixes(const QFont &font, QPaintDevice *device)
+{
+    for (int digit = 0; digit < 10; ++digit) {
+        advanceBeforeSuffix[digit] = digitAdvance[digit][atEnd];
+        const QChar character(u'0' + char16_t(digit));
+        if (!prefix.isEmpty()) {
+            const QGlyphRun laid = layOut(prefix + character, font, device);
+            const QVector<quint32> laidGlyphs = laid.glyphIndexes();
+            const QVector<QPointF> laidPositions = laid.positions();
+            if (laid.rawFont() != run.rawFont() || laidGlyphs.size() < 2 ||
+                laidGlyphs.size() != laidPositions.size() || laidGlyphs.last() != digitGlyph[digit])
+                return false;
+            Affix &before = prefixBefore[digit];
+            before.glyphs = laidGlyphs.mid(0, laidGlyphs.size() - 1);
+            for (int i = 0; i < laidPositions.size(); ++i) {
+                if (laidPositions[i].y() != laidPositions[0].y())
+                    return false;
+                before.x.append(laidPositions[i].x() - laidPositions[0].x());
+            }
+            before.width = before.x.takeLast();
+        }
+        if (!suffix.isEmpty()) {
+            QTextLayout layout(character + suffix, font, device);
+            const QTextLine line = layOutOneLine(layout);
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (runs.size() != 1 || runs.first().rawFont() != run.rawFont())
+                return false;
+            const QVector<quint32> laidGlyphs = runs.first().glyphIndexes();
+            const QVector<QPointF> laidPositions = runs.first().positions();
+            if (laidGlyphs.size() < 2 || laidGlyphs.size() != laidPositions.size() ||
+                laidGlyphs.first() != digitGlyph[digit])
+                return false;
+            const qreal start = laidPositions[1].x();
+            advanceBeforeSuffix[digit] = start - laidPositions[0].x();
+            Affix &after = suffixAfter[digit];
+            after.glyphs = laidGlyphs.mid(1);
+            for (int i = 1; i < laidPositions.size(); ++i) {
+                if (laidPositions[i].y() != laidPositions[0].y())
+                    return false;
+                after.x.append(laidPositions[i].x() - start);
+            }
+            after.width = line.horizontalAdvance() - (start - laidPositions[0].x());
+        }
+    }
+    return true;
+}
+
+// A rule of the font that reaches from the prefix or the suffix further into
+// the digits than the one beside it would show in some string of three
+// digits there: each is laid out as drawText does and compared with the
+// glyphs and places setText() gives.
+bool NumberGlyphs::affixesLaidOutAsDrawText(const QFont &font, QPaintDevice *device,
+                                            const std::function<bool()> &stop)
+{
+    if (prefix.isEmpty() && suffix.isEmpty())
+        return true;
+    usable = true;
+    for (int number = 0; number < 1000; ++number) {
+        if (stop())
+            return false;
+        const QString digits = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+        const QString text = prefix + digits + suffix;
+        const QGlyphRun laid = layOut(text, font, device);
+        if (!setText(text) || laid.rawFont() != run.rawFont() || laid.glyphIndexes() != glyphs)
+            return false;
+        const QVector<QPointF> laidPositions = laid.positions();
+        if (laidPositions.size() != positions.size())
+            return false;
+        for (int i = 0; i < positions.size(); ++i)
+            if (laidPositions[i] - laidPositions[0] != positions[i])
+                return false;
+    }
+    return true;
+}
+
 // A glyph run would end its underline where the last glyph's own metrics say,
 // which some fonts round otherwise than the advances drawText adds up; so the
 // underline is drawn here, placed and sized as drawText places it.
@@ -281,9 +362,9 @@ void NumberGlyphs::placeUnderline(const QFont &font, QPaintDevice *device)
 bool NumberGlyphs::drawsAsDrawText(const QFont &font, QPaintDevice *device)
 {
     usable = true;
-    QStringList texts = {everyDigitSequence(2)};
+    QStringList texts = {prefix + everyDigitSequence(2) + suffix};
     for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        texts.append(QString(QChar(digit)));
+        texts.append(prefix + QChar(digit) + suffix);
     for (const QString &text : texts)
         if (!drawsAsDrawText(text, font, device))
             return false;
@@ -316,24 +397,40 @@ bool NumberGlyphs::drawsAsDrawText(const QString &digits, const QFont &font, QPa
 
 bool NumberGlyphs::setText(const QString &text)
 {
-    if (!usable || text.isEmpty())
+    const int count = text.size() - prefix.size() - suffix.size();
+    if (!usable || count < 1)
         return false;
-    for (const QChar character : text)
-        if (uint(character.unicode()) - u'0' > 9)
+    const QChar *digits = text.constData() + prefix.size();
+    for (int i = 0; i < count; ++i)
+        if (uint(digits[i].unicode()) - u'0' > 9)
             return false;
-    const int count = text.size();
-    glyphs.resize(count);
-    positions.resize(count);
-    qreal x = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint digit = uint(text[i].unicode()) - u'0';
-        const uint next = i + 1 < count ? uint(text[i + 1].unicode()) - u'0' : atEnd;
-        glyphs[i] = digitGlyph[digit];
-        positions[i] = QPointF(x, 0);
-        x += digitAdvance[digit][next];
+    if (!text.startsWith(prefix) || !text.endsWith(suffix))
+        return false;
+    const uint first = uint(digits[0].unicode()) - u'0';
+    const uint last = uint(digits[count - 1].unicode()) - u'0';
+    const Affix &before = prefixBefore[first];
+    const Affix &after = suffixAfter[last];
+    glyphs.resize(before.glyphs.size() + count + after.glyphs.size());
+    positions.resize(glyphs.size());
+    int glyph = 0;
+    for (int i = 0; i < before.glyphs.size(); ++i, ++glyph) {
+        glyphs[glyph] = before.glyphs[i];
+        positions[glyph] = QPointF(before.x[i], 0);
     }
-    textWidth = x;
-    run.setRawData(glyphs.constData(), positions.constData(), count);
+    qreal x = before.width;
+    for (int i = 0; i < count; ++i, ++glyph) {
+        const uint digit = uint(digits[i].unicode()) - u'0';
+        glyphs[glyph] = digitGlyph[digit];
+        positions[glyph] = QPointF(x, 0);
+        x += i + 1 < count ? digitAdvance[digit][uint(digits[i + 1].unicode()) - u'0']
+                           : advanceBeforeSuffix[digit];
+    }
+    for (int i = 0; i < after.glyphs.size(); ++i, ++glyph) {
+        glyphs[glyph] = after.glyphs[i];
+        positions[glyph] = QPointF(x + after.x[i], 0);
+    }
+    textWidth = x + after.width;
+    run.setRawData(glyphs.constData(), positions.constData(), glyphs.size());
     return true;
 }
 

@@ -13,7 +13,8 @@ class QFont;
 class QPainter;
 class QPaintDevice;
 
-// Draws number texts, made of the digits 0 to 9 alone, as glyph runs. The
+// Draws number texts, made of the digits 0 to 9 between a fixed prefix and
+// suffix (both may be empty), as glyph runs. The
 // glyphs and advances of the ten digits are looked up once, for the font as it
 // is resolved on the device that is painted on; that spares the text layout
 // that QPainter::drawText runs for every call, which a digit text does not
@@ -22,22 +23,24 @@ class QPaintDevice;
 // fallback font, digits that join into ligatures or kern by more than their
 // pair, a layout rule of the font that looks at more than a digit and the one
 // after it, an underline placed otherwise) is not usable, and its numbers are
-// drawn with drawText.
+// drawn with drawText. So is a prefix or suffix that is not drawn as a glyph
+// run of the digits' font the same whatever digit stands beside it.
 class NumberGlyphs
 {
 public:
     // `stopRequested`, when given, is asked while the font's tables are read,
     // which a hostile font can make long.
     NumberGlyphs(const QFont &font, QPaintDevice *device,
-                 const std::function<bool()> &stopRequested = {});
+                 const std::function<bool()> &stopRequested = {}, const QString &prefix = QString(),
+                 const QString &suffix = QString());
 
     bool isUsable() const { return usable; }
     // Whether `stopRequested` said yes: then the font is not usable, unproven.
     bool wasStopped() const { return stopped; }
 
     // Makes `text` the text that draw() draws. Returns false when the font is
-    // not usable or the text is empty or holds anything but digits: then the
-    // caller draws the text with drawText.
+    // not usable or the text is not the prefix, one digit or more, and the
+    // suffix: then the caller draws the text with drawText.
     bool setText(const QString &text);
 
     // Draws the text of the last successful setText() as
@@ -50,6 +53,9 @@ public:
 private:
     bool lookUpDigits(const QFont &font, QPaintDevice *device);
     bool lookUpLastAdvances(const QFont &font, QPaintDevice *device);
+    bool lookUpAffixes(const QFont &font, QPaintDevice *device);
+    bool affixesLaidOutAsDrawText(const QFont &font, QPaintDevice *device,
+                                  const std::function<bool()> &stop);
     void placeUnderline(const QFont &font, QPaintDevice *device);
     bool drawsAsDrawText(const QFont &font, QPaintDevice *device);
     bool drawsAsDrawText(const QString &digits, const QFont &font, QPaintDevice *device);
@@ -61,6 +67,19 @@ private:
     // The advance of a digit before each digit, and (at atEnd) at the end.
     static constexpr int atEnd = 10;
     qreal digitAdvance[10][11] = {};
+    // The prefix's glyphs and places before each first digit, and where that
+    // digit starts; the suffix's after each last digit, from where it starts,
+    // with the advance of that digit before it and the suffix's own.
+    QString prefix, suffix;
+    struct Affix
+    {
+        QVector<quint32> glyphs;
+        QVector<qreal> x;
+        qreal width = 0;
+    };
+    Affix prefixBefore[10];
+    Affix suffixAfter[10];
+    qreal advanceBeforeSuffix[10] = {};
     bool underline = false;
     qreal underlineOffset = 0;
     qreal underlineThickness = 0;

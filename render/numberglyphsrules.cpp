@@ -578,14 +578,15 @@ bool kernTableIsPairwise(const Table &kern)
 
 } // namespace
 
-bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested)
+bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested,
+                        const QString &affixes)
 {
     for (const char *program : {"morx", "mort", "kerx", "Silf"})
         if (!font.fontTable(program).isEmpty())
             return false;
 
     GlyphSet reach;
-    for (const quint32 glyph : font.glyphIndexesForString(QStringLiteral("0123456789")))
+    for (const quint32 glyph : font.glyphIndexesForString(QStringLiteral("0123456789") + affixes))
         reach.add(glyph);
     Budget budget(stepsOfACheck, stopRequested);
     const LookupTable gsub(font.fontTable("GSUB"), budget, substitutionTypes);

@@ -1,6 +1,8 @@
 #ifndef NUMBERGLYPHSRULES_H
 #define NUMBERGLYPHSRULES_H
 
+#include <QString>
+
 #include <functional>
 
 class QRawFont;
@@ -32,6 +34,10 @@ class QRawFont;
 // bounded amount of work, and a font whose tables need more is not proven.
 // `stopRequested`, when given, is asked every few milliseconds; once it says
 // yes the check ends at once, unproven.
-bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested = {});
+//
+// `affixes`, the characters of a prefix or suffix printed with the digits,
+// are held to the same rules as the digits themselves.
+bool digitRulesAreLocal(const QRawFont &font, const std::function<bool()> &stopRequested = {},
+                        const QString &affixes = QString());
 
 #endif // NUMBERGLYPHSRULES_H

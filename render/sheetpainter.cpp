@@ -128,12 +128,11 @@ const SheetPainter::Layout *SheetPainter::layoutFor(QPainter &painter,
         layout->codeReaches.fill(culling::Reach{rows, columns}, job.codes.size());
     }
     layout->objects = culling::spanning(layout->reaches + layout->codeReaches);
-    // Glyph runs are proven equal to drawText on Qt's PDF writer alone, and
-    // for texts of digits alone.
-    const bool digitsOnly = job.production.prefix.isEmpty() && job.production.suffix.isEmpty();
-    if (digitsOnly && painter.paintEngine()->type() == QPaintEngine::Pdf &&
+    // Glyph runs are proven equal to drawText on Qt's PDF writer alone.
+    if (painter.paintEngine()->type() == QPaintEngine::Pdf &&
         painter.backgroundMode() == Qt::TransparentMode) {
-        auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device, giveUp);
+        auto glyphs = std::make_unique<NumberGlyphs>(painter.font(), device, giveUp,
+                                                     job.production.prefix, job.production.suffix);
         if (glyphs->wasStopped()) {
             layout.reset();
             return nullptr;

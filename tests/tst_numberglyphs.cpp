@@ -40,12 +40,13 @@ const int angles[] = {0, 45, 90, 180, 270};
 // does: unturned copies straight at their anchor, turned ones through the
 // painter's transform. With glyph runs it draws through NumberGlyphs wherever
 // that takes the text.
-void printNumbers(const QString &path, const QFont &font, const QStringList &texts, bool glyphRuns)
+void printNumbers(const QString &path, const QFont &font, const QStringList &texts, bool glyphRuns,
+                  const QString &prefix = QString(), const QString &suffix = QString())
 {
     TestPdfPrinter printer(path);
     QPainter painter(&printer);
     painter.setFont(font);
-    NumberGlyphs glyphs(font, &printer);
+    NumberGlyphs glyphs(font, &printer, {}, prefix, suffix);
     auto draw = [&](const QPoint &origin, const QString &text) {
         if (glyphRuns && glyphs.setText(text))
             glyphs.draw(painter, origin);
@@ -104,13 +105,14 @@ enum class Reading
 // Reading::EveryCharacter, every character of the texts must also be read
 // back, which a font that joins digits into one glyph does not allow.
 void verifySamePages(const QFont &font, const QStringList &texts,
-                     Reading reading = Reading::EveryCharacter)
+                     Reading reading = Reading::EveryCharacter, const QString &prefix = QString(),
+                     const QString &suffix = QString())
 {
     WorkDir dir;
     const QString byText = dir.file(QStringLiteral("text.pdf"));
     const QString byGlyphs = dir.file(QStringLiteral("glyphs.pdf"));
-    printNumbers(byText, font, texts, false);
-    printNumbers(byGlyphs, font, texts, true);
+    printNumbers(byText, font, texts, false, prefix, suffix);
+    printNumbers(byGlyphs, font, texts, true, prefix, suffix);
 
     const QList<pdf::Page> textPages = pdf::readPages(byText);
     const QList<pdf::Page> glyphPages = pdf::readPages(byGlyphs);
@@ -205,6 +207,8 @@ private slots:
     void damagedTablesAreNotProven();
     void fontWithoutDigitsFallsBack();
     void onlyDigitTextsTakeTheGlyphRun();
+    void prefixAndSuffixInTheGlyphRun_data();
+    void prefixAndSuffixInTheGlyphRun();
 #ifndef Q_OS_WIN // the fonts are made by the build machine's python, which Wine cannot start
     void hostileTables_data();
     void hostileTables();
@@ -350,6 +354,58 @@ void TestNumberGlyphs::onlyDigitTextsTakeTheGlyphRun()
     QVERIFY(!glyphs.setText(QStringLiteral("12a")));
     QVERIFY(!glyphs.setText(QStringLiteral("-1")));
     QVERIFY(!glyphs.setText(QStringLiteral("١٢"))); // Arabic-Indic digits
+}
+
+void TestNumberGlyphs::prefixAndSuffixInTheGlyphRun_data()
+{
+    QTest::addColumn<FontCase>("fontCase");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("usable");
+    QVERIFY(QFontDatabase::addApplicationFont(
+                QStringLiteral(DIGIT_RULE_FONTS "/Artnum Rule Letter Four.ttf")) >= 0);
+    const FontCase dejaVu{QStringLiteral("DejaVu Sans")};
+    const FontCase kerned{QStringLiteral("Liberation Serif"), false, false, true};
+    QTest::addRow("prefix") << dejaVu << QStringLiteral("№ ") << QString() << true;
+    QTest::addRow("suffix") << dejaVu << QString() << QStringLiteral(" шт.") << true;
+    QTest::addRow("both, underlined, kerned")
+        << kerned << QStringLiteral("Серия АВ-") << QStringLiteral("/Т1") << true;
+    const FontCase boldItalic{QStringLiteral("DejaVu Serif"), true, true};
+    QTest::addRow("bold italic") << boldItalic << QStringLiteral("Т") << QStringLiteral("Д")
+                                 << true;
+    // Cyrillic before the digits, Latin after: Qt shapes the label in two
+    // parts, which the glyph run does not follow.
+    QTest::addRow("two scripts around the digits")
+        << boldItalic << QStringLiteral("Т") << QStringLiteral("Y") << false;
+    // A rule that starts on the prefix and looks further into the digits.
+    QTest::addRow("prefix before a rule's 4 digits")
+        << FontCase{QStringLiteral("Artnum Rule Letter Four")} << QStringLiteral("a") << QString()
+        << false;
+    // A character the font lacks comes from a fallback font, through drawText.
+    QTest::addRow("prefix from a fallback font")
+        << dejaVu << QStringLiteral("票") << QString() << false;
+}
+
+// The label's prefix and suffix go through the digits' glyph run, drawn as
+// drawText draws the whole label.
+void TestNumberGlyphs::prefixAndSuffixInTheGlyphRun()
+{
+    QFETCH(FontCase, fontCase);
+    QFETCH(QString, prefix);
+    QFETCH(QString, suffix);
+    QFETCH(bool, usable);
+    const QFont font = fontCase.font();
+    QPrinter printer(QPrinter::ScreenResolution);
+    NumberGlyphs glyphs(font, &printer, {}, prefix, suffix);
+    QCOMPARE(glyphs.isUsable(), usable);
+    QStringList texts;
+    for (const QString &number : numberTexts + QStringList{QStringLiteral("1234")})
+        texts << prefix + number + suffix;
+    QCOMPARE(glyphs.setText(texts.first()), usable);
+    QVERIFY(!glyphs.setText(numberTexts.first()) || (prefix.isEmpty() && suffix.isEmpty()));
+    QVERIFY(!glyphs.setText(prefix + suffix));
+    QVERIFY(!glyphs.setText(prefix + QStringLiteral("12a") + suffix));
+    verifySamePages(font, texts, Reading::AsDrawText, prefix, suffix);
 }
 
 #ifndef Q_OS_WIN
