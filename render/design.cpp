@@ -22,6 +22,9 @@ QString tr(const char *text)
 }
 
 constexpr double metresPerInch = 0.0254;
+// A design the PDF writer keeps as a picture (where no composing with qpdf is
+// built in) is rendered this fine, as a press prints it.
+constexpr double pdfDotsPerInch = 600;
 // A design rendered finer than this many pixels is rendered coarser: an A3
 // page at 600 dpi, in about 280 MB.
 constexpr double largestPixels = 70'000'000;
@@ -104,7 +107,7 @@ QVector<QRectF> placements(const PrintJob &job, const QSizeF &designSize)
     return cells;
 }
 
-Picture::Picture(const PrintJob &job, int dotsPerInch)
+Picture::Picture(const PrintJob &job, int dotsPerInch, bool toPdf)
 {
     const QString &path = job.production.design;
     const QSizeF inches = path.isEmpty() ? QSizeF() : pageInches(path);
@@ -119,8 +122,9 @@ Picture::Picture(const PrintJob &job, int dotsPerInch)
         // Rendered at the size it is drawn at, so that the printer gets it dot for dot.
         const QSizeF drawn =
             placements(job, units).isEmpty() ? units : placements(job, units).front().size();
-        double perInch = dotsPerInch * drawn.width() / units.width();
-        const double pixels = drawn.width() * drawn.height();
+        const double deviceDots = std::max(toPdf ? pdfDotsPerInch : 0.0, double(dotsPerInch));
+        double perInch = deviceDots * drawn.width() / units.width();
+        const double pixels = inches.width() * inches.height() * perInch * perInch;
         if (pixels > largestPixels)
             perInch *= std::sqrt(largestPixels / pixels);
         document->setRenderHint(Poppler::Document::Antialiasing);

@@ -38,9 +38,11 @@ class Picture
 {
 public:
     // `dotsPerInch`: the device's. A picture is drawn at its own pixels; a PDF
-    // page is rendered at the device's resolution (coarser for a very large
-    // page, within a few hundred megabytes).
-    Picture(const PrintJob &job, int dotsPerInch);
+    // page is rendered at the device's resolution, at least at 600 dots per
+    // inch on a PDF writer (`toPdf`; a PDF file holds it once however often it
+    // is drawn), and coarser for a very large page, within a few hundred
+    // megabytes.
+    Picture(const PrintJob &job, int dotsPerInch, bool toPdf = false);
     bool isNull() const { return image.isNull(); }
     void draw(QPainter &painter) const;
 

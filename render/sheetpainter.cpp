@@ -154,7 +154,9 @@ bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
     const Layout &sheet = *layoutOfSheet;
     if (!job.production.design.isEmpty()) {
         if (!designPicture)
-            designPicture = std::make_unique<design::Picture>(job, painter.device()->logicalDpiX());
+            designPicture = std::make_unique<design::Picture>(
+                job, painter.device()->logicalDpiX(),
+                painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf);
         designPicture->draw(painter);
     }
     // Often enough to answer within a fraction of a second on the biggest
