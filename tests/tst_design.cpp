@@ -23,6 +23,16 @@ const QString designWord = QStringLiteral("DESIGN");
 // 10 points in from its top-left corner.
 const QSizeF designSize(100, 50);
 
+// The same design as a picture at 288 dots per inch: four pixels a point.
+void writePictureDesign(const QString &path)
+{
+    QImage picture((designSize * 4).toSize(), QImage::Format_RGB32);
+    picture.fill(QColor(210, 210, 210));
+    picture.setDotsPerMeterX(qRound(288 / 0.0254));
+    picture.setDotsPerMeterY(qRound(288 / 0.0254));
+    QVERIFY(picture.save(path));
+}
+
 void writeDesign(const QString &path)
 {
     QPdfWriter pdf(path);
@@ -132,16 +142,19 @@ void TestDesign::composedUnderTheNumbers_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("pages");
     QTest::addColumn<double>("scale"); // of the design in each place
+    QTest::addColumn<bool>("picture"); // a PNG design, else a PDF
 
-    QTest::addRow("one-up at full size") << "object" << QStringList{} << 2 << 1.0;
-    QTest::addRow("one-up fitted") << "object-fit" << QStringList{} << 2 << 1.2;
-    QTest::addRow("whole sheet") << "sheet" << QStringList{} << 2 << 1.0;
+    QTest::addRow("one-up at full size") << "object" << QStringList{} << 2 << 1.0 << false;
+    QTest::addRow("one-up fitted") << "object-fit" << QStringList{} << 2 << 1.2 << false;
+    QTest::addRow("whole sheet") << "sheet" << QStringList{} << 2 << 1.0 << false;
     QTest::addRow("order 3, lifts of 2")
         << "object" << QStringList{"--sheets", "5", "--order", "3", "--stack-sheets", "2"} << 5
-        << 1.0;
+        << 1.0 << false;
+    QTest::addRow("picture, one-up") << "object" << QStringList{} << 2 << 1.0 << true;
+    QTest::addRow("picture, fitted") << "object-fit" << QStringList{} << 2 << 1.2 << true;
     QTest::addRow("sheet range") << "object-fit"
-                                 << QStringList{"--sheets", "6", "--sheet-range", "3-4"} << 2
-                                 << 1.2;
+                                 << QStringList{"--sheets", "6", "--sheet-range", "3-4"} << 2 << 1.2
+                                 << false;
 }
 
 void TestDesign::composedUnderTheNumbers()
@@ -150,18 +163,22 @@ void TestDesign::composedUnderTheNumbers()
     QFETCH(QStringList, options);
     QFETCH(int, pages);
     QFETCH(double, scale);
+    QFETCH(bool, picture);
     WorkDir dir;
     {
         QSettings store(dir.file("profiles.conf"), QSettings::IniFormat);
         profileformat::write(store, QStringLiteral("Job"), profile());
     }
     writeDesign(dir.file("design.pdf"));
+    const QString designFile = dir.file(picture ? "design.png" : "design.pdf");
+    if (picture)
+        writePictureDesign(designFile);
     const QStringList job =
         QStringList{"--profiles", dir.file("profiles.conf"), "--profile", "Job", "--allow-repeat"} +
         options;
     QString errors;
     QCOMPARE(run(job + QStringList{"--pdf", dir.file("numbers.pdf")}, &errors), 0);
-    QVERIFY2(run(job + QStringList{"--pdf", dir.file("out.pdf"), "--design", dir.file("design.pdf"),
+    QVERIFY2(run(job + QStringList{"--pdf", dir.file("out.pdf"), "--design", designFile,
                                    "--design-placement", placement},
                  &errors) == 0,
              qPrintable(errors));
@@ -180,10 +197,27 @@ void TestDesign::composedUnderTheNumbers()
     const QList<pdf::Page> read = pdf::readPages(dir.file("out.pdf"));
     const QList<pdf::Page> numbersOnly = pdf::readPages(dir.file("numbers.pdf"));
     QCOMPARE(read.size(), pages);
+    // A PDF design stays text where qpdf composes it (not in the Windows build).
+#ifdef Q_OS_WIN
+    const bool keptAsText = false;
+#else
+    const bool keptAsText = !picture;
+#endif
     for (int page = 0; page < pages; ++page) {
+        const QImage rendered = pdf::renderPage(dir.file("out.pdf"), page, 96);
+        const auto greyAt = [&rendered](const QPointF &points) {
+            return qAbs(qGray(rendered.pixel((points * 96 / 72).toPoint())) - 210) <= 3;
+        };
         const QList<pdf::Word> designs = wordsOf(read[page], designWord);
-        QCOMPARE(designs.size(), corners.size());
+        QCOMPARE(designs.size(), keptAsText ? corners.size() : 0);
         for (const QPointF &corner : corners) {
+            // The design's grey inside its place, the paper's white just beyond it.
+            QVERIFY(greyAt(corner + QPointF(3, 3)));
+            QVERIFY(greyAt(corner + QPointF(97, 47) * scale));
+            if (scale == 1.0 && placement != QLatin1String("sheet"))
+                QVERIFY(!greyAt(corner + QPointF(110, 55)));
+            if (!keptAsText)
+                continue;
             const QPointF expected = corner + inDesign.topLeft() * scale;
             const bool there = std::any_of(designs.begin(), designs.end(), [&](const pdf::Word &w) {
                 return (w.box.topLeft() - expected).manhattanLength() < 1.5;
@@ -193,14 +227,14 @@ void TestDesign::composedUnderTheNumbers()
                                            .arg(expected.x())
                                            .arg(expected.y())));
         }
+        if (placement == QLatin1String("sheet"))
+            QVERIFY(!greyAt(QPointF(110, 55)));
         // The same numbers as the run without a design, drawn over it.
         QCOMPARE(numbersAt(read[page]), numbersAt(numbersOnly[page]));
-        const QImage rendered = pdf::renderPage(dir.file("out.pdf"), page, 96);
-        QCOMPARE(qGray(rendered.pixel(QPoint(2, 2))), qGray(QColor(210, 210, 210).rgb()));
         QVERIFY(numberOnTop(rendered, numbersOnly[page].words.first().box));
     }
     const qint64 limit =
-        QFileInfo(dir.file("design.pdf")).size() + 2 * QFileInfo(dir.file("numbers.pdf")).size();
+        QFileInfo(designFile).size() + 2 * QFileInfo(dir.file("numbers.pdf")).size();
     QVERIFY2(QFileInfo(dir.file("out.pdf")).size() <= limit,
              qPrintable(QStringLiteral("%1 bytes, more than %2")
                             .arg(QFileInfo(dir.file("out.pdf")).size())
