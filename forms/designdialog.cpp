@@ -14,6 +14,7 @@
 DesignDialog::DesignDialog(const QString &design, DesignPlacement placement, QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("DesignDialog"));
     setWindowTitle(tr("Макет"));
     auto *form = new QFormLayout;
     auto *fileRow = new QHBoxLayout;
@@ -50,8 +51,8 @@ DesignDialog::DesignDialog(const QString &design, DesignPlacement placement, QWi
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(chooseButton, &QPushButton::clicked, this, &DesignDialog::choose);
-    connect(none, &QPushButton::clicked, this, [this] { show(QString()); });
-    show(design);
+    connect(none, &QPushButton::clicked, this, [this] { showFile(QString()); });
+    showFile(design);
 }
 
 DesignPlacement DesignDialog::placement() const
@@ -66,10 +67,10 @@ void DesignDialog::choose()
         this, tr("Макет заказчика"), folder,
         tr("PDF и картинки (*.pdf *.png *.jpg *.jpeg);;Все файлы (*)"));
     if (!chosen.isEmpty())
-        show(QDir::toNativeSeparators(chosen));
+        showFile(QDir::toNativeSeparators(chosen));
 }
 
-void DesignDialog::show(const QString &chosen)
+void DesignDialog::showFile(const QString &chosen)
 {
     path = chosen;
     const bool missing = !path.isEmpty() && !QFileInfo(path).isFile();

@@ -24,7 +24,7 @@ public:
 
 private:
     void choose();
-    void show(const QString &chosen);
+    void showFile(const QString &chosen);
 
     QString path;
     QLabel *file = nullptr;
