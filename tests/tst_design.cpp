@@ -200,8 +200,14 @@ void TestDesign::composedUnderTheNumbers()
     // A PDF design stays text where qpdf composes it (not in the Windows build).
 #ifdef Q_OS_WIN
     const bool keptAsText = false;
+    // The Windows build's poppler reads no JPEG, as which Qt's PDF writer
+    // keeps the design's picture: the pages are not rendered, the file's
+    // pictures drawn are counted instead, one per place of every page.
+    const bool rendersPictures = false;
+    QCOMPARE(pdf::drawingOperators(dir.file("out.pdf")).count(" Do"), pages * int(corners.size()));
 #else
     const bool keptAsText = !picture;
+    const bool rendersPictures = true;
 #endif
     for (int page = 0; page < pages; ++page) {
         const QImage rendered = pdf::renderPage(dir.file("out.pdf"), page, 96);
@@ -212,9 +218,9 @@ void TestDesign::composedUnderTheNumbers()
         QCOMPARE(designs.size(), keptAsText ? corners.size() : 0);
         for (const QPointF &corner : corners) {
             // The design's grey inside its place, the paper's white just beyond it.
-            QVERIFY(greyAt(corner + QPointF(3, 3)));
-            QVERIFY(greyAt(corner + QPointF(97, 47) * scale));
-            if (scale == 1.0 && placement != QLatin1String("sheet"))
+            QVERIFY(!rendersPictures || greyAt(corner + QPointF(3, 3)));
+            QVERIFY(!rendersPictures || greyAt(corner + QPointF(97, 47) * scale));
+            if (rendersPictures && scale == 1.0 && placement != QLatin1String("sheet"))
                 QVERIFY(!greyAt(corner + QPointF(110, 55)));
             if (!keptAsText)
                 continue;
@@ -227,18 +233,26 @@ void TestDesign::composedUnderTheNumbers()
                                            .arg(expected.x())
                                            .arg(expected.y())));
         }
-        if (placement == QLatin1String("sheet"))
+        if (rendersPictures && placement == QLatin1String("sheet"))
             QVERIFY(!greyAt(QPointF(110, 55)));
         // The same numbers as the run without a design, drawn over it.
         QCOMPARE(numbersAt(read[page]), numbersAt(numbersOnly[page]));
-        QVERIFY(numberOnTop(rendered, numbersOnly[page].words.first().box));
+        QVERIFY(!rendersPictures || numberOnTop(rendered, numbersOnly[page].words.first().box));
     }
+#ifdef Q_OS_WIN
+    // There the design is a picture at 600 dpi, larger than the vector design
+    // itself: kept once, as one picture however many places draw it.
+    QFile written(dir.file("out.pdf"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().count("/Subtype /Image"), 1);
+#else
     const qint64 limit =
         QFileInfo(designFile).size() + 2 * QFileInfo(dir.file("numbers.pdf")).size();
     QVERIFY2(QFileInfo(dir.file("out.pdf")).size() <= limit,
              qPrintable(QStringLiteral("%1 bytes, more than %2")
                             .arg(QFileInfo(dir.file("out.pdf")).size())
                             .arg(limit)));
+#endif
 }
 
 void TestDesign::refusedBeforeAnythingIsWritten_data()
