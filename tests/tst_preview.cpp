@@ -799,11 +799,18 @@ void TestPreview::designShownAndPrinted()
     QVERIFY(pixelsOf(shown[0], formGreen, inside) > inside.width() * inside.height() * 9 / 10);
     // No backdrop (magenta, half seen), not even beyond the design.
     QCOMPARE(pixelsOf(shown[0], QColor(255, 128, 255), QRect(450, 500, 50, 50)), 0);
+#ifdef Q_OS_WIN
+    // The Windows build keeps the design in its PDF as a picture, a JPEG,
+    // which its poppler does not read: the pictures drawn are counted, once
+    // per object or once for the sheet.
+    QCOMPARE(pdf::drawingOperators(printPdf()).count(" Do"), offObject ? 6 : 1);
+#else
     const QImage paper = pdf::renderPage(printPdf(), 0, printUnitsPerInch);
     QVERIFY(pixelsOf(paper, formGreen, inside) > inside.width() * inside.height() * 9 / 10);
     // Under the whole sheet the design is there once, from the paper's corner.
     const QRect secondObject(104, 30, 88, 60);
     QCOMPARE(pixelsOf(paper, formGreen, secondObject) > 0, offObject);
+#endif
 }
 
 QTEST_MAIN(TestPreview)
