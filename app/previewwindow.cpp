@@ -1,5 +1,6 @@
 #include "previewwindow.h"
 
+#include "design.h"
 #include "returnkey.h"
 #include "runengine.h"
 #include "sheetpainter.h"
@@ -47,6 +48,12 @@ PreviewWindow::PreviewWindow(const PrintJob &shownJob, QPrinter *printer,
     auto *counts = new QVBoxLayout;
     counts->addWidget(offPaper);
     counts->addWidget(offObject);
+    if (design::runsOffObject(job, printer->resolution())) {
+        auto *designOff = new QLabel(tr("Макет больше объекта: выходит за свой объект."), this);
+        designOff->setObjectName(QStringLiteral("labDesignOffObject"));
+        designOff->setStyleSheet(QStringLiteral("color: #e60000"));
+        counts->addWidget(designOff);
+    }
     if (!backdrop.problem.isEmpty()) {
         auto *problem = new QLabel(backdrop.problem, this);
         problem->setObjectName(QStringLiteral("labBackdropProblem"));

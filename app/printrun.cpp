@@ -1,6 +1,7 @@
 #include "artnum.h"
 #include "checkstate.h"
 #include "codepainter.h"
+#include "design.h"
 #include "numbering.h"
 #include "previewwindow.h"
 #include "printersetup.h"
@@ -110,14 +111,18 @@ bool ArtNum::ShowPreview(PrintJob &job)
     }
     QString tooBig = codepainter::refusal(job);
     if (tooBig.isEmpty())
+        tooBig = design::refusal(job);
+    if (tooBig.isEmpty())
         tooBig = sheetTooBigReason(job, &sheets);
     if (!tooBig.isEmpty()) {
         ShowPrintError(tooBig);
         return false;
     }
-    PreviewWindow window(
-        job, &sheets,
-        loadBackdrop(production.backdrop, production.backdropOpacity, sheets.resolution()), this);
+    PreviewWindow window(job, &sheets,
+                         // The design printed under the numbers takes the backdrop's place.
+                         loadBackdrop(production.design.isEmpty() ? production.backdrop : QString(),
+                                      production.backdropOpacity, sheets.resolution()),
+                         this);
     if (window.exec() != QDialog::Accepted)
         return false;
     if (window.chosenFirstSheet() > 0) {

@@ -101,6 +101,10 @@ void takeProductionOptions(const BatchOptions &options, ProductionSettings &prod
         production.checkDigit = *options.checkDigit;
     if (options.cutMarks)
         production.cutMarks = true;
+    if (options.design)
+        production.design = *options.design;
+    if (options.designPlacement)
+        production.designPlacement = *options.designPlacement;
     CodeSettings &firstCode = production.codes.front();
     if (options.code)
         firstCode.symbology = *options.code;

@@ -245,6 +245,17 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
     const QCommandLineOption cutMarks(
         "cut-marks",
         batchText("Печатать метки реза: короткие линии на продолжениях линий сетки за её краем."));
+    const QCommandLineOption design(
+        "design",
+        batchText("Макет заказчика, печатаемый под номерами: первая страница PDF или картинка "
+                  "PNG/JPEG в её собственном dpi."),
+        batchText("ФАЙЛ"));
+    const QCommandLineOption designPlacement(
+        "design-placement",
+        batchText("Где макет: object — в каждом объекте в 100 % от его угла, object-fit — "
+                  "вписан в каждый объект с сохранением пропорций, sheet — под всем листом от "
+                  "угла бумаги."),
+        batchText("МЕСТО"));
     const QCommandLineOption pdf("pdf", batchText("Записать листы в PDF-файл."), batchText("ФАЙЛ"));
     const QCommandLineOption printer("printer", batchText("Напечатать листы на принтере."),
                                      batchText("ИМЯ"));
@@ -290,6 +301,8 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                        codeAt,
                        codeSize,
                        cutMarks,
+                       design,
+                       designPlacement,
                        pdf,
                        printer,
                        outline,
@@ -360,6 +373,16 @@ CommandLineResult readCommandLine(QCommandLineParser &parser, const QStringList 
                         .arg(parser.value(sheetCopies)));
     options.lastSheetFirst = parser.isSet(lastSheetFirst);
     options.cutMarks = parser.isSet(cutMarks);
+    if (parser.isSet(design))
+        options.design = parser.value(design);
+    if (parser.isSet(designPlacement)) {
+        DesignPlacement placement = DesignPlacement::Object;
+        if (!designPlacementFromName(parser.value(designPlacement), placement))
+            return fail(batchText("Место макета должно быть одним из object, object-fit, sheet, "
+                                  "а не «%1».")
+                            .arg(parser.value(designPlacement)));
+        options.designPlacement = placement;
+    }
     for (const auto &[option, text] :
          {std::pair{&prefix, &options.prefix}, std::pair{&suffix, &options.suffix}}) {
         if (!parser.isSet(*option))

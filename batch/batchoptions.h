@@ -40,6 +40,8 @@ struct BatchOptions
     std::optional<double> codeY;
     std::optional<double> codeSize;
     bool cutMarks = false;
+    std::optional<QString> design; // none: the profile's
+    std::optional<DesignPlacement> designPlacement;
     // Where the job goes: the file of --pdf or the printer of --printer.
     PrintOutput output = PrintOutput::Pdf;
     QString outputName;

@@ -1,6 +1,7 @@
 #include "runengine.h"
 
 #include "codepainter.h"
+#include "design.h"
 #include "journal.h"
 #include "printersetup.h"
 #include "sheetpainter.h"
@@ -212,6 +213,14 @@ Outcome printSheets(const PrintJob &job, Output &output, const Journal &journal,
     const QString codesRefused = codepainter::refusal(job);
     if (!codesRefused.isEmpty())
         return refused(nothingPrinted(codesRefused));
+    const QString designRefused = design::refusal(job);
+    if (!designRefused.isEmpty())
+        return refused(nothingPrinted(designRefused));
+    output.forJob(job);
+    // The design is the output's or the painter's.
+    PrintJob painted = job;
+    if (output.composesDesign())
+        painted.production.design.clear();
     if (!journal.path.isEmpty()) {
         const QString unwritable = journal::writability(journal.path);
         state.due = unwritable.isEmpty();
@@ -276,7 +285,7 @@ Outcome printSheets(const PrintJob &job, Output &output, const Journal &journal,
     std::function<bool()> giveUp;
     if (mayGiveUp)
         giveUp = [&stopClock] { return stopClock.giveUp(); };
-    const Pages pages = paintSheets(*painter, printer, job, SheetExtras(), hooks, giveUp);
+    const Pages pages = paintSheets(*painter, printer, painted, SheetExtras(), hooks, giveUp);
     if (pages.givenUp) {
 #ifdef Q_OS_WIN
         // The PDF writer holds the temporary file open, and Windows removes

@@ -2,6 +2,7 @@
 
 #include "calibrationdialog.h"
 #include "codesdialog.h"
+#include "designdialog.h"
 #include "profilejob.h"
 #include "returnkey.h"
 #include "runsummary.h"
@@ -38,6 +39,11 @@ RunSettingsDialog::RunSettingsDialog(const ProductionSettings &shown, const Prin
     QPushButton *codes = buttons->addButton(tr("Коды…"), QDialogButtonBox::ActionRole);
     codes->setObjectName(QStringLiteral("btnCodes"));
     connect(codes, &QPushButton::clicked, this, &RunSettingsDialog::showCodes);
+    design = shown.design;
+    designPlacement = shown.designPlacement;
+    QPushButton *designButton = buttons->addButton(tr("Макет…"), QDialogButtonBox::ActionRole);
+    designButton->setObjectName(QStringLiteral("btnDesign"));
+    connect(designButton, &QPushButton::clicked, this, &RunSettingsDialog::showDesign);
     QPushButton *guide = buttons->addButton(tr("Справка"), QDialogButtonBox::HelpRole);
     guide->setObjectName(QStringLiteral("btnGuide"));
     connect(guide, &QPushButton::clicked, this, [this] { userguide::open(this); });
@@ -65,6 +71,16 @@ void RunSettingsDialog::showCodes()
     if (dialog.exec() != QDialog::Accepted)
         return;
     codePositions = dialog.positions();
+    showSummary();
+}
+
+void RunSettingsDialog::showDesign()
+{
+    DesignDialog dialog(design, designPlacement, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    design = dialog.design();
+    designPlacement = dialog.placement();
     showSummary();
 }
 
@@ -173,6 +189,8 @@ ProductionSettings RunSettingsDialog::settings() const
         binding.take(chosen);
     chosen.backdrop = backdrop;
     chosen.codes = codePositions;
+    chosen.design = design;
+    chosen.designPlacement = designPlacement;
     return chosen;
 }
 

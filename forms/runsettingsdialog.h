@@ -14,7 +14,7 @@
 // sets, the last sheet first, text around the number, the backdrop of the
 // preview), each with a line on what it does, and below them a live line on
 // what the job then prints; «Калибровка…», the codes of the number
-// («Коды…») and the guide («Справка») from here.
+// («Коды…»), the customer's design («Макет…») and the guide («Справка») from here.
 class RunSettingsDialog : public QDialog, public Ui::RunSettingsDialog
 {
     Q_OBJECT
@@ -38,6 +38,7 @@ signals:
 private:
     void showCalibration();
     void showCodes();
+    void showDesign();
     void showSummary();
     void chooseBackdrop();
     void showBackdrop(const QString &path);
@@ -57,6 +58,8 @@ private:
     const double formCoefficientY;
     QString backdrop;
     CodePositions codePositions;
+    QString design;
+    DesignPlacement designPlacement = DesignPlacement::Object;
     std::vector<Binding> bindings;
 };
 

@@ -8,6 +8,43 @@
 
 #include <tuple>
 
+// Where the customer's design is printed under the numbers: its first page
+// in every object at its own size from the object's corner, fitted into the
+// object keeping its proportions, or under the whole sheet from the paper's
+// corner.
+enum class DesignPlacement
+{
+    Object,
+    ObjectFit,
+    Sheet,
+};
+
+// The names of the profile file and the batch printer's option.
+inline QString designPlacementName(DesignPlacement placement)
+{
+    switch (placement) {
+    case DesignPlacement::ObjectFit:
+        return QStringLiteral("object-fit");
+    case DesignPlacement::Sheet:
+        return QStringLiteral("sheet");
+    case DesignPlacement::Object:
+        break;
+    }
+    return QStringLiteral("object");
+}
+
+// False, and `placement` untouched, for a name of none.
+inline bool designPlacementFromName(const QString &name, DesignPlacement &placement)
+{
+    for (const DesignPlacement each :
+         {DesignPlacement::Object, DesignPlacement::ObjectFit, DesignPlacement::Sheet})
+        if (name == designPlacementName(each)) {
+            placement = each;
+            return true;
+        }
+    return false;
+}
+
 // What a print shop sets beyond the form's own controls: the step between
 // numbers, lifts, sets, the last sheet first, and text around the number.
 // A profile keeps them and the job prints with them as they are; files
@@ -32,6 +69,10 @@ struct ProductionSettings
     checkdigit::Method checkDigit = checkdigit::Method::None; // after the digits, before the suffix
     CodePositions codes;                                      // barcodes and QR codes of the number
     bool cutMarks = false; // marks on the continuations of the grid's lines
+    // The customer's design printed under the numbers (a PDF's first page, a
+    // PNG or JPEG at its dots per inch); empty: none.
+    QString design;
+    DesignPlacement designPlacement = DesignPlacement::Object;
 };
 
 // Every field, for comparing field by field: binding them all fails to
@@ -40,10 +81,10 @@ inline auto settingsFields(const ProductionSettings &p)
 {
     const auto &[step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
                  backdropOpacity, series, setPart, setParts, descending, checkDigit, codes,
-                 cutMarks] = p;
+                 cutMarks, design, designPlacement] = p;
     return std::tie(step, stackSheets, sheetCopies, reverseSheets, prefix, suffix, backdrop,
                     backdropOpacity, series, setPart, setParts, descending, checkDigit, codes,
-                    cutMarks);
+                    cutMarks, design, designPlacement);
 }
 
 inline bool operator==(const ProductionSettings &a, const ProductionSettings &b)

@@ -16,6 +16,7 @@ class QPrinter;
 // its row of outputKinds(). The run engine drives every kind the same way:
 //
 //     refusal()           before anything is opened
+//     forJob(job)         the job it is to take
 //     open(printer)       points the printer at the output
 //     ... the sheets are painted ...
 //     beforeEnd()         right before the painter ends
@@ -33,6 +34,12 @@ public:
     virtual QString destination() const = 0;
     // Why nothing can go there, before anything is opened; empty when it can.
     virtual QString refusal() const = 0;
+    // The job the output is to take, before open().
+    virtual void forJob(const PrintJob &job) { Q_UNUSED(job) }
+    // Whether the output puts the job's design under the sheets itself (the
+    // PDF file composes the customer's PDF); otherwise the sheet painter
+    // draws it.
+    virtual bool composesDesign() const { return false; }
     // Points `printer` at the output. Why it cannot, empty when it can.
     virtual QString open(QPrinter &printer) = 0;
     // Right before the painter ends and the printer hands over the job.

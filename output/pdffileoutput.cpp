@@ -3,6 +3,7 @@
 
 #include "output.h"
 
+#include "designcompose.h"
 #include "regularfile.h"
 #include "safepdfoutput.h"
 
@@ -38,6 +39,9 @@ public:
         return cause.isEmpty() ? QString() : unwritable(cause);
     }
 
+    void forJob(const PrintJob &job) override { printed = job; }
+    bool composesDesign() const override { return designcompose::composes(printed); }
+
     QString open(QPrinter &printer) override
     {
         existedBefore = QFileInfo::exists(target.name);
@@ -51,8 +55,19 @@ public:
     QString finish(QPrinter &printer) override
     {
         const bool writerFailed = printer.printerState() == QPrinter::Error;
+        const int dotsPerInch = printer.resolution();
         printer.setOutputFileName(target.name);
-        return file->complete(writerFailed) ? QString() : file->failureMessage();
+        if (!file->complete(writerFailed))
+            return file->failureMessage();
+        if (!composesDesign())
+            return QString();
+        const QString failure = composeDesign(dotsPerInch);
+        if (failure.isEmpty())
+            return QString();
+        file->discard();
+        return tr("Макет «%1» не удалось положить под номера в файле «%2»: %3.")
+            .arg(QDir::toNativeSeparators(printed.production.design),
+                 QDir::toNativeSeparators(target.name), failure);
     }
 
     QString publish() override { return file->replace() ? QString() : file->failureMessage(); }
@@ -77,6 +92,34 @@ public:
     }
 
 private:
+    // The written file becomes the numbers over the design, through a file
+    // beside it.
+    QString composeDesign(int dotsPerInch)
+    {
+        const QString numbers = file->writtenFileName();
+        const QString composed = numbers + QStringLiteral(".design");
+        const QString failure =
+            designcompose::compose(numbers, printed.production.design,
+                                   designcompose::placesInPoints(printed, dotsPerInch), composed);
+        if (!failure.isEmpty()) {
+            QFile::remove(composed);
+            return failure;
+        }
+        QFile written(numbers);
+        QFile from(composed);
+        // Written over in place: the written file may be the target itself,
+        // with its mode and links kept.
+        if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !from.open(QIODevice::ReadOnly) || written.write(from.readAll()) != from.size()) {
+            const QString cause = written.errorString();
+            from.remove();
+            return cause;
+        }
+        written.close();
+        from.remove();
+        return QString();
+    }
+
     QString unwritable(const QString &cause) const
     {
         return tr("Не удалось записать файл «%1»: %2.")
@@ -84,6 +127,7 @@ private:
     }
 
     OutputTarget target;
+    PrintJob printed;
     std::unique_ptr<SafePdfOutput> file;
     bool existedBefore = false;
 };

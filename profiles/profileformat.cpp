@@ -173,6 +173,17 @@ const std::vector<Key> &keys()
                            s.production.checkDigit = method;
                        }});
         all.push_back(productionKey("CutMarks", &ProductionSettings::cutMarks));
+        all.push_back(productionKey("Design", &ProductionSettings::design));
+        // By name; a name this version does not know reads as on every object.
+        all.push_back({QStringLiteral("DesignPlacement"),
+                       [](const ProfileSettings &s) {
+                           return QVariant(designPlacementName(s.production.designPlacement));
+                       },
+                       [](ProfileSettings &s, const QVariant &value) {
+                           DesignPlacement placement = DesignPlacement::Object;
+                           designPlacementFromName(value.toString(), placement);
+                           s.production.designPlacement = placement;
+                       }});
         for (int p = 0; p < codes::positionCount; ++p) {
             all.push_back(symbologyKey(p));
             all.push_back(codeKey("CodeX", p, &CodeSettings::offsetX));

@@ -3,6 +3,7 @@
 #include "codepainter.h"
 #include "culling.h"
 #include "cutmarks.h"
+#include "design.h"
 #include "numberglyphs.h"
 #include "sheetcheck.h"
 
@@ -150,6 +151,13 @@ bool SheetPainter::paintSheet(QPainter &painter, int sheetOfJob,
     if (!layoutOfSheet)
         return false;
     const Layout &sheet = *layoutOfSheet;
+    if (!job.production.design.isEmpty()) {
+        if (!designPicture)
+            designPicture = std::make_unique<design::Picture>(
+                job, painter.device()->logicalDpiX(),
+                painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf);
+        designPicture->draw(painter);
+    }
     // Often enough to answer within a fraction of a second on the biggest
     // sheets, rarely enough to cost nothing on the others.
     constexpr unsigned askEvery = 256;

@@ -11,6 +11,9 @@
 
 class QPainter;
 class QPaintDevice;
+namespace design {
+class Picture;
+}
 
 // Paints the sheets of one job on any QPainter: walks the objects of a sheet
 // in the job's order and draws every copy of each object's number.
@@ -29,8 +32,8 @@ public:
     // The job's font and colour on the painter, once before the first sheet.
     void preparePainter(QPainter &painter) const;
     // Draws sheet `sheet` (from 1) of the job on the painter's current page,
-    // with the objects' outlines when the job asks for them. Starting a new
-    // page is the caller's business. `giveUp`, when given, is asked every few
+    // over the job's design when it has one, with the objects' outlines when the job asks for them.
+    // Starting a new page is the caller's business. `giveUp`, when given, is asked every few
     // hundred objects, and every few milliseconds while the font is checked
     // before the first sheet; once it says yes the sheet is left half drawn
     // and false is returned.
@@ -50,6 +53,7 @@ private:
     numbering::Run run;
     QString text; // reused for every number, so that a run does not allocate per object
     std::unique_ptr<Layout> layout;
+    std::unique_ptr<design::Picture> designPicture; // read at the first sheet
 };
 
 // What one sheet of `job` costs on `device` (the printer, set up for the job

@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: install missing Debian packages and build.
 
 RUNTIME_PACKAGES="cmake make g++ pkg-config ccache qtbase5-dev qtbase5-dev-tools libcups2-dev libpoppler-qt5-dev libxlsxwriter-dev
-libzint-dev
+libzint-dev libqpdf-dev
 fonts-dejavu-core fonts-liberation
 qttranslations5-l10n"
 TEST_PACKAGES="libpoppler-qt5-dev poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf

@@ -292,6 +292,8 @@ private slots:
     void backdropShownNeverPrinted_data();
     void backdropShownNeverPrinted();
     void backdropPictureBounded();
+    void designShownAndPrinted_data();
+    void designShownAndPrinted();
 
 private:
     void clickPrint();
@@ -717,6 +719,98 @@ void TestPreview::backdropPictureBounded()
     QCOMPARE(shown.picture.size(), QSize(960, 640));
     QVERIFY(qAbs(inchesWide(shown.picture) - 10) < 0.01);
     QVERIFY(qAbs(inchesHigh(shown.picture) - 20.0 / 3) < 0.01);
+}
+
+void TestPreview::designShownAndPrinted_data()
+{
+    QTest::addColumn<int>("placementsDown"); // key presses in the list of placements
+    QTest::addColumn<bool>("offObject");
+    QTest::addRow("on every object, larger than it") << 0 << true;
+    QTest::addRow("under the whole sheet") << 2 << false;
+}
+
+// The design chosen with «Тираж…» → «Макет…» lies under the numbers in the
+// preview at its true size (a 2-inch page, its top-left inch green), takes
+// the backdrop's place, and is printed; placed on objects smaller than it,
+// the preview says it runs off its object.
+void TestPreview::designShownAndPrinted()
+{
+    QFETCH(int, placementsDown);
+    QFETCH(bool, offObject);
+    const QString path = workDir->file(QStringLiteral("design.pdf"));
+    writeFormPdf(path);
+    const QString backdrop = workDir->file(QStringLiteral("backdrop.png"));
+    QImage magenta(700, 700, QImage::Format_RGB32);
+    magenta.fill(Qt::magenta);
+    QVERIFY(magenta.save(backdrop));
+    const PrintJob job = faultyTickets(1);
+    QVERIFY(fillForm(*dialog, job));
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    answerer->then([&](QWidget *settings) {
+        QTimer::singleShot(0, settings, [&, settings] {
+            QTest::mouseClick(control<QPushButton>(settings, QStringLiteral("btnBackdrop")),
+                              Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(settings, QStringLiteral("btnDesign")),
+                              Qt::LeftButton);
+            qobject_cast<QDialog *>(settings)->accept();
+        });
+    });
+    const auto typeFile = [](const QString &file) {
+        return [file](QWidget *chooser) {
+            auto *files = qobject_cast<QFileDialog *>(chooser);
+            QVERIFY(files);
+            control<QLineEdit>(files, QStringLiteral("fileNameEdit"))->setText(file);
+            static_cast<QDialog *>(files)->accept();
+        };
+    };
+    answerer->then(typeFile(backdrop));
+    answerer->then([&](QWidget *design) {
+        QCOMPARE(design->objectName(), QStringLiteral("DesignDialog"));
+        QTimer::singleShot(0, design, [&, design] {
+            QTest::mouseClick(control<QPushButton>(design, QStringLiteral("btnChooseDesign")),
+                              Qt::LeftButton);
+            auto *where = control<QComboBox>(design, QStringLiteral("cmbDesignPlacement"));
+            where->setFocus();
+            for (int press = 0; press < placementsDown; ++press)
+                QTest::keyClick(where, Qt::Key_Down);
+            QTest::keyClick(design, Qt::Key_Return);
+        });
+    });
+    answerer->then(typeFile(path));
+    QTest::mouseClick(control<QPushButton>(dialog.get(), QStringLiteral("btnRunSettings")),
+                      Qt::LeftButton);
+    QCOMPARE(answerer->pendingCount(), 0);
+
+    QList<QImage> shown;
+    bool saidOffObject = false;
+    answerWithPreview();
+    answerer->then([&](QWidget *window) {
+        shown = previewPages(window, paperOf(job));
+        saidOffObject = window->findChild<QLabel *>(QStringLiteral("labDesignOffObject"));
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("btnPreviewPrint")),
+                          Qt::LeftButton);
+    });
+    clickPrint();
+
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(saidOffObject, offObject);
+    const QRect inside(4, 30, 88, 60); // the design's green inch, below the first numbers
+    QVERIFY(pixelsOf(shown[0], formGreen, inside) > inside.width() * inside.height() * 9 / 10);
+    // No backdrop (magenta, half seen), not even beyond the design.
+    QCOMPARE(pixelsOf(shown[0], QColor(255, 128, 255), QRect(450, 500, 50, 50)), 0);
+#ifdef Q_OS_WIN
+    // The Windows build keeps the design in its PDF as a picture, a JPEG,
+    // which its poppler does not read: the pictures drawn are counted, once
+    // per object or once for the sheet.
+    QCOMPARE(pdf::drawingOperators(printPdf()).count(" Do"), offObject ? 6 : 1);
+#else
+    const QImage paper = pdf::renderPage(printPdf(), 0, printUnitsPerInch);
+    QVERIFY(pixelsOf(paper, formGreen, inside) > inside.width() * inside.height() * 9 / 10);
+    // Under the whole sheet the design is there once, from the paper's corner.
+    const QRect secondObject(104, 30, 88, 60);
+    QCOMPARE(pixelsOf(paper, formGreen, secondObject) > 0, offObject);
+#endif
 }
 
 QTEST_MAIN(TestPreview)

@@ -409,7 +409,10 @@ void TestProfileFormat::settledLikeTheForm()
                     1,
                     true,
                     checkdigit::Method::Mod97,
-                    codesStored};
+                    codesStored,
+                    false,
+                    "d.pdf",
+                    DesignPlacement::Sheet};
 
     const QStringList fonts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const ProfileSettings settled = profileformat::settledInForm(s, fonts);
@@ -439,7 +442,8 @@ void TestProfileFormat::settledLikeTheForm()
     QCOMPARE(settled.production,
              (ProductionSettings{1, 9999, 99, true, QString(40, QLatin1Char('x')),
                                  QStringLiteral("/26"), "a.png", 10, QString(40, QLatin1Char('s')),
-                                 2, 2, true, checkdigit::Method::Mod97, settledCodes}));
+                                 2, 2, true, checkdigit::Method::Mod97, settledCodes, false,
+                                 "d.pdf", DesignPlacement::Sheet}));
     QCOMPARE(profileformat::settledInForm(settled, fonts), settled);
     const QStringList defaultFont{formDefaults().fontFamily};
     QCOMPARE(profileformat::settledInForm(formDefaults(), defaultFont), formDefaults());
