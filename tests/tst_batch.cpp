@@ -8,6 +8,7 @@
 #include "consolerun.h"
 #include "eventwait.h"
 #include "fontsetup.h"
+#include "gridprofile.h"
 #include "journal.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
@@ -113,23 +114,9 @@ Finished runAsProcess(const QStringList &arguments, const QProcessEnvironment &v
 // and 1.5 cm down.
 ProfileSettings baseProfile()
 {
-    ProfileSettings s;
-    s.startNumber = QStringLiteral("1");
-    s.digits = 2;
-    s.sheets = 2;
-    s.sizeX = 4;
-    s.sizeY = 2;
-    s.coefficientX = 40;
-    s.coefficientY = 40;
-    s.across = 3;
-    s.down = 2;
-    s.driver = profileformat::pdfDriverCaption();
-    s.orientation = profileformat::portraitCaption();
+    ProfileSettings s = gridProfile();
     s.fontIndex = int(proportionalFontFamilies().indexOf(QStringLiteral("DejaVu Sans")));
-    s.fontSize = 12;
-    s.color = Qt::black;
     s.positions[0] = {true, 0.5, 1.5, 0};
-    s.order = 0; // as the dialog saves it
     return s;
 }
 

@@ -2,6 +2,7 @@
 // poppler's pdftotext and renderer, which did not make the file.
 
 #include "batchrun.h"
+#include "gridprofile.h"
 #include "journal.h"
 #include "pdfreader.h"
 #include "profileformat.h"
@@ -49,22 +50,9 @@ void writeDesign(const QString &path)
 // PDF writer's 96 dots per inch: an object is 160 × 80 units, 120 × 60 points.
 ProfileSettings profile()
 {
-    ProfileSettings s;
-    s.startNumber = QStringLiteral("1");
+    ProfileSettings s = gridProfile();
     s.digits = 3;
-    s.sheets = 2;
-    s.sizeX = 4;
-    s.sizeY = 2;
-    s.coefficientX = 40;
-    s.coefficientY = 40;
-    s.across = 3;
-    s.down = 2;
-    s.driver = profileformat::pdfDriverCaption();
-    s.orientation = profileformat::portraitCaption();
-    s.fontSize = 12;
-    s.color = Qt::black;
     s.positions[0] = {true, 1.5, 1, 0};
-    s.order = 0;
     return s;
 }
 const QSizeF cellPoints(120, 60);

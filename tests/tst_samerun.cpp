@@ -9,6 +9,7 @@
 #include "artnum.h"
 #include "eventwait.h"
 #include "formdriver.h"
+#include "gridprofile.h"
 #include "modalanswerer.h"
 #include "pdfreader.h"
 #include "profileformat.h"
@@ -34,24 +35,12 @@ const QString profileName = QStringLiteral("Job");
 // Three objects of 4 × 2 cm across, two down, on four sheets.
 ProfileSettings baseProfile()
 {
-    ProfileSettings s;
-    s.startNumber = QStringLiteral("1");
+    ProfileSettings s = gridProfile();
     s.digits = 3;
     s.sheets = 4;
-    s.sizeX = 4;
-    s.sizeY = 2;
-    s.coefficientX = 40;
-    s.coefficientY = 40;
-    s.across = 3;
-    s.down = 2;
-    s.driver = profileformat::pdfDriverCaption();
-    s.orientation = profileformat::portraitCaption();
     s.fontFamily = QStringLiteral("DejaVu Sans");
-    s.fontSize = 12;
-    s.color = Qt::black;
     s.positions[0] = {true, 0.5, 1.5, 0};
     s.positions[1] = {true, 2.5, 0.5, 2};
-    s.order = 0;
     return s;
 }
 
