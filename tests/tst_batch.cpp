@@ -1245,18 +1245,8 @@ void TestBatch::descendingMirrorsTheAscendingJob()
     const Finished down = runInProcess(job + QStringList{"--descending", "--pdf", "down.pdf"});
     QCOMPARE(down.exitCode, 0);
 
-    const auto numbersOf = [](const QString &file) {
-        QVector<QVector<quint64>> pages;
-        for (const pdf::Page &page : pdf::readPages(file)) {
-            QVector<quint64> numbers;
-            for (const pdf::Word &word : inReadingOrder(page.words))
-                numbers << word.text.toULongLong();
-            pages << numbers;
-        }
-        return pages;
-    };
-    const QVector<QVector<quint64>> up = numbersOf(dir.file("up.pdf"));
-    const QVector<QVector<quint64>> descending = numbersOf(dir.file("down.pdf"));
+    const QVector<QVector<quint64>> up = pageNumbers(dir.file("up.pdf"));
+    const QVector<QVector<quint64>> descending = pageNumbers(dir.file("down.pdf"));
     QVERIFY(!up.isEmpty());
     quint64 low = up[0][0], high = up[0][0];
     for (const QVector<quint64> &page : up)
